@@ -1,0 +1,54 @@
+#pragma once
+// Object: the base of everything that lives in a scene (scene objects and components).
+// Each object has a name, a process-unique instance id and a liveness token that Ref<T> and
+// member event subscriptions watch, so that no handle ever reaches a destroyed object.
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+/// Shared between an object and every handle to it. `object` is null once it is destroyed.
+struct ObjectControl {
+  class Object* object = nullptr;
+  std::string name;  // kept for the error text of a dead handle
+};
+
+class Object {
+ public:
+  Object();
+  explicit Object(std::string name);
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  /// Components report the name of their scene object.
+  virtual const std::string& GetName() const { return name_; }
+  void SetName(std::string name);
+  /// Unique for the process, increasing in creation order.
+  int GetInstanceId() const { return instanceId_; }
+
+  /// The liveness token; handles keep it to learn when this object is gone.
+  const std::shared_ptr<ObjectControl>& Control() const { return control_; }
+
+  /// True for an object whose destruction has been requested (it dies at the end of the frame).
+  bool IsDestroyPending() const { return destroyPending_; }
+
+ protected:
+  friend class Engine;
+  friend class SceneObject;
+  void MarkDestroyPending() { destroyPending_ = true; }
+
+ private:
+  std::string name_;
+  int instanceId_;
+  std::shared_ptr<ObjectControl> control_;
+  bool destroyPending_ = false;
+};
+
+/// True when `object` is non-null; a helper for code that holds raw pointers.
+inline bool IsAlive(const std::shared_ptr<ObjectControl>& control) {
+  return control && control->object != nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#include "engine/core/rect_transform.h"
+
+namespace engine {
+namespace {
+Vec2 rootSize{1080.0f, 1920.0f};
+}
+
+Vec2 RectTransform::RootSize() { return rootSize; }
+void RectTransform::SetRootSize(const Vec2& size) { rootSize = size; }
+
+Rect RectTransform::ParentScreenRect() const {
+  if (auto* parent = dynamic_cast<RectTransform*>(GetParent())) return parent->GetScreenRect();
+  return {0, 0, rootSize.x, rootSize.y};
+}
+
+Vec2 RectTransform::GetSize() const {
+  const Rect parent = ParentScreenRect();
+  return {parent.width * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+          parent.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+}
+
+void RectTransform::SetSize(const Vec2& size) {
+  const Rect parent = ParentScreenRect();
+  sizeDelta = {size.x - parent.width * (anchorMax.x - anchorMin.x),
+               size.y - parent.height * (anchorMax.y - anchorMin.y)};
+}
+
+Rect RectTransform::GetLocalRect() const {
+  const Rect parent = ParentScreenRect();
+  const Vec2 size = GetSize();
+  // Reference point: where the pivot sits when anchoredPosition is zero.
+  const Vec2 anchorRef{parent.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
+                       parent.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
+  const Vec2 pivotPos = anchorRef + anchoredPosition;
+  return {pivotPos.x - size.x * pivot.x, pivotPos.y - size.y * pivot.y, size.x, size.y};
+}
+
+Rect RectTransform::GetScreenRect() const {
+  const Rect parent = ParentScreenRect();
+  Rect local = GetLocalRect();
+  const Vec3 s = GetLocalScale();
+  // Scale about the pivot.
+  const Vec2 pivotPos{local.x + local.width * pivot.x, local.y + local.height * pivot.y};
+  local.width *= s.x;
+  local.height *= s.y;
+  local.x = pivotPos.x - local.width * pivot.x;
+  local.y = pivotPos.y - local.height * pivot.y;
+  return {parent.x + local.x, parent.y + local.y, local.width, local.height};
+}
+
+}  // namespace engine

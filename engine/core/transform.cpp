@@ -1,0 +1,230 @@
+#include "engine/core/transform.h"
+
+#include <algorithm>
+
+#include "engine/core/errors.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/runtime/engine.h"
+
+namespace engine {
+
+Transform::Transform() = default;
+Transform::~Transform() = default;
+
+Mat4 Transform::LocalToWorldMatrix() const {
+  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+               glm::scale(Mat4(1.0f), localScale_);
+  return parent_ != nullptr ? parent_->LocalToWorldMatrix() * local : local;
+}
+
+Mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+  Vec3 p = localPosition_ + localRotation_ * (localScale_ * local);
+  return parent_ != nullptr ? parent_->TransformPoint(p) : p;
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+  const Vec3 inParent = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
+  const Vec3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
+  return {localScale_.x != 0 ? unrotated.x / localScale_.x : 0.0f,
+          localScale_.y != 0 ? unrotated.y / localScale_.y : 0.0f,
+          localScale_.z != 0 ? unrotated.z / localScale_.z : 0.0f};
+}
+
+Vec3 Transform::TransformVector(const Vec3& local) const {
+  Vec3 v = localRotation_ * (localScale_ * local);
+  return parent_ != nullptr ? parent_->TransformVector(v) : v;
+}
+
+Vec3 Transform::GetPosition() const {
+  return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(const Vec3& p) {
+  localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(p) : p;
+}
+
+Quat Transform::GetRotation() const {
+  return parent_ != nullptr ? glm::normalize(parent_->GetRotation() * localRotation_)
+                            : localRotation_;
+}
+
+void Transform::SetRotation(const Quat& q) {
+  localRotation_ = parent_ != nullptr ? glm::normalize(glm::inverse(parent_->GetRotation()) * q)
+                                      : glm::normalize(q);
+}
+
+void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
+  SetPosition(p);
+  SetRotation(q);
+}
+
+Vec3 Transform::GetLossyScale() const {
+  return parent_ != nullptr ? parent_->GetLossyScale() * localScale_ : localScale_;
+}
+
+void Transform::LookAt(const Vec3& target, const Vec3& up) {
+  const Vec3 d = target - GetPosition();
+  if (glm::length(d) < 1e-6f) return;
+  SetRotation(math::LookRotation(d, up));
+}
+
+void Transform::Rotate(const Vec3& eulerDegrees) {
+  SetLocalRotation(localRotation_ * math::FromEuler(eulerDegrees));
+}
+
+Transform* Transform::Find(const std::string& name) const {
+  for (Transform* child : children_)
+    if (child->GetSceneObject().GetName() == name) return child;
+  return nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+  if (parent_ != nullptr) {
+    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+    return static_cast<int>(it - parent_->children_.begin());
+  }
+  if (Scene* scene = GetSceneObject().GetScene()) {
+    for (size_t i = 0; i < scene->roots_.size(); ++i)
+      if (scene->roots_[i].get() == &GetSceneObject()) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+namespace {
+template <class V>
+void MoveElement(V& v, size_t from, size_t to) {
+  if (from == to) return;
+  auto item = std::move(v[from]);
+  v.erase(v.begin() + static_cast<long>(from));
+  v.insert(v.begin() + static_cast<long>(to), std::move(item));
+}
+}  // namespace
+
+void Transform::SetSiblingIndex(int index) {
+  const int current = GetSiblingIndex();
+  if (parent_ != nullptr) {
+    const int last = static_cast<int>(parent_->children_.size()) - 1;
+    const size_t to = static_cast<size_t>(std::clamp(index, 0, last));
+    MoveElement(parent_->children_, static_cast<size_t>(current), to);
+    MoveElement(parent_->ownedChildren_, static_cast<size_t>(current), to);
+  } else if (Scene* scene = GetSceneObject().GetScene()) {
+    const int last = static_cast<int>(scene->roots_.size()) - 1;
+    MoveElement(scene->roots_, static_cast<size_t>(current),
+                static_cast<size_t>(std::clamp(index, 0, last)));
+  }
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+Transform& Transform::Root() {
+  Transform* t = this;
+  while (t->parent_ != nullptr) t = t->parent_;
+  return *t;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t != nullptr; t = t->parent_)
+    if (t == &other) return true;
+  return false;
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorldPose) {
+  if (parent == parent_) return;
+  if (parent != nullptr && parent->IsChildOf(*this))
+    throw EngineError("Cannot parent an object under itself or its descendants");
+  SceneObject& self = GetSceneObject();
+  Scene* oldScene = self.GetScene();
+
+  const Vec3 worldPos = GetPosition();
+  const Quat worldRot = GetRotation();
+  const Vec3 worldScale = GetLossyScale();
+
+  // Take ownership out of the current place.
+  std::unique_ptr<SceneObject> owned;
+  if (parent_ != nullptr) {
+    auto& siblings = parent_->ownedChildren_;
+    auto it = std::find_if(siblings.begin(), siblings.end(),
+                           [&](const auto& p) { return p.get() == &self; });
+    owned = std::move(*it);
+    const long index = it - siblings.begin();
+    siblings.erase(it);
+    parent_->children_.erase(parent_->children_.begin() + index);
+  } else if (oldScene != nullptr) {
+    auto& roots = oldScene->roots_;
+    auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& p) { return p.get() == &self; });
+    owned = std::move(*it);
+    roots.erase(it);
+  } else {
+    throw EngineError("A detached root is owned by its holder; place it with AdoptChild or "
+                      "Scene::AddRoot");
+  }
+
+  parent_ = parent;
+  Scene* newScene = nullptr;
+  if (parent != nullptr) {
+    newScene = parent->GetSceneObject().GetScene();
+    parent->children_.push_back(this);
+    parent->ownedChildren_.push_back(std::move(owned));
+  } else {
+    // Leaving its parent: a scene object becomes a root of its scene. An object under a detached
+    // parent cannot become a root of nothing, so it stays owned by the old hierarchy's scene.
+    newScene = oldScene;
+    if (newScene == nullptr) throw EngineError("Cannot unparent an object of a detached hierarchy");
+    newScene->roots_.push_back(std::move(owned));
+  }
+
+  if (keepWorldPose) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    const Vec3 ps = parent_ != nullptr ? parent_->GetLossyScale() : Vec3(1.0f);
+    localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 0.0f, ps.y != 0 ? worldScale.y / ps.y : 0.0f,
+                   ps.z != 0 ? worldScale.z / ps.z : 0.0f};
+  }
+
+  if (newScene != oldScene) self.SetSceneRecursive(newScene);
+  std::vector<SceneObject*> activated, deactivated;
+  self.RefreshActivation(activated, deactivated);
+  if (Engine* engine = Engine::TryCurrent()) {
+    if (!deactivated.empty()) engine->OnObjectsDeactivated(deactivated);
+    if (!activated.empty()) engine->OnObjectsActivated(activated);
+  }
+}
+
+SceneObject& Transform::AdoptChild(std::unique_ptr<SceneObject> child, bool keepWorldPose) {
+  SceneObject& ref = *child;
+  Transform& t = child->GetTransform();
+  if (t.parent_ != nullptr || child->GetScene() != nullptr)
+    throw EngineError("AdoptChild takes a detached root");
+  const Vec3 worldPos = t.GetPosition();
+  const Quat worldRot = t.GetRotation();
+  t.parent_ = this;
+  children_.push_back(&t);
+  ownedChildren_.push_back(std::move(child));
+  if (keepWorldPose) {
+    t.SetPosition(worldPos);
+    t.SetRotation(worldRot);
+  }
+  Scene* scene = GetSceneObject().GetScene();
+  if (scene != nullptr) ref.SetSceneRecursive(scene);
+  std::vector<SceneObject*> activated, deactivated;
+  ref.RefreshActivation(activated, deactivated);
+  if (Engine* engine = Engine::TryCurrent(); engine != nullptr && !activated.empty())
+    engine->OnObjectsActivated(activated);
+  return ref;
+}
+
+std::unique_ptr<SceneObject> Transform::ReleaseChild(Transform& child) {
+  auto it = std::find(children_.begin(), children_.end(), &child);
+  if (it == children_.end()) throw EngineError("Not a child of this transform");
+  const long index = it - children_.begin();
+  std::unique_ptr<SceneObject> owned = std::move(ownedChildren_[static_cast<size_t>(index)]);
+  ownedChildren_.erase(ownedChildren_.begin() + index);
+  children_.erase(it);
+  child.parent_ = nullptr;
+  return owned;
+}
+
+}  // namespace engine

@@ -1,0 +1,258 @@
+#pragma once
+// The standard field codecs: bool, int, float, text, enumerations (by name or number),
+// 2/3/4-vectors, rotations (Euler degrees), colours, references ({"ref": "id"} to an object or
+// component of the file, {"template": "file"} to a template file), lists, nested records and
+// callback lists.
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/callback_list.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/reflect/field_codec.h"
+
+namespace engine {
+
+class SceneObject;
+
+// Non-template parts, in codecs.cpp.
+namespace codec_detail {
+bool ReadBool(const nlohmann::json& v, bool& out);
+bool ReadInt(const nlohmann::json& v, int& out);
+bool ReadFloat(const nlohmann::json& v, float& out);
+bool ReadFloats(const nlohmann::json& v, float* out, int count);
+bool ReadColor(const nlohmann::json& v, Color& out);
+bool ReadRotation(const nlohmann::json& v, Quat& out);
+/// Reads an enum value by name or number; reports errors itself.
+bool ReadEnum(std::type_index type, const nlohmann::json& v, int& out, ReadContext& ctx,
+              const std::string& path);
+/// Reads {"ref": id} / {"template": file} / null. Calls `assign` with the resolved object.
+void ReadReference(const nlohmann::json& v, ReadContext& ctx, const std::string& path,
+                   const std::string& expected, std::function<std::string(Object*)> assign);
+/// Reads a record's JSON object into `self` using the registered fields of `type`.
+void ReadRecord(std::type_index type, void* self, const nlohmann::json& v, ReadContext& ctx,
+                const std::string& path);
+void CopyRecord(std::type_index type, const void* src, void* dst, const CopyContext& ctx);
+void ReadCallbackList(CallbackList& list, const nlohmann::json& v, ReadContext& ctx,
+                      const std::string& path);
+void CopyCallbackList(const CallbackList& src, CallbackList& dst, const CopyContext& ctx);
+/// Resolves `target` into a T: the object itself, or the first matching component of a
+/// SceneObject. Returns null when nothing fits.
+Object* MatchTarget(Object* target, const std::function<bool(Object*)>& fits);
+std::string TypeNameOf(std::type_index type);
+}  // namespace codec_detail
+
+template <>
+struct CodecFor<bool> {
+  struct Codec : ValueCodec<bool> {
+    void Read(void* f, const nlohmann::json& v, ReadContext& ctx, const std::string& p) const override {
+      if (!codec_detail::ReadBool(v, *static_cast<bool*>(f))) ctx.Expected(p, Describe(), v);
+    }
+    std::string Describe() const override { return "true or false"; }
+  };
+  static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
+};
+
+template <>
+struct CodecFor<int> {
+  struct Codec : ValueCodec<int> {
+    void Read(void* f, const nlohmann::json& v, ReadContext& ctx, const std::string& p) const override {
+      if (!codec_detail::ReadInt(v, *static_cast<int*>(f))) ctx.Expected(p, Describe(), v);
+    }
+    std::string Describe() const override { return "an integer"; }
+  };
+  static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
+};
+
+template <>
+struct CodecFor<float> {
+  struct Codec : ValueCodec<float> {
+    void Read(void* f, const nlohmann::json& v, ReadContext& ctx, const std::string& p) const override {
+      if (!codec_detail::ReadFloat(v, *static_cast<float*>(f))) ctx.Expected(p, Describe(), v);
+    }
+    std::string Describe() const override { return "a number"; }
+  };
+  static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
+};
+
+template <>
+struct CodecFor<std::string> {
+  struct Codec : ValueCodec<std::string> {
+    void Read(void* f, const nlohmann::json& v, ReadContext& ctx, const std::string& p) const override {
+      if (!v.is_string()) {
+        ctx.Expected(p, Describe(), v);
+        return;
+      }
+      *static_cast<std::string*>(f) = v.get<std::string>();
+    }
+    std::string Describe() const override { return "a text"; }
+  };
+  static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
+};
+
+template <class E>
+struct CodecFor<E, std::enable_if_t<std::is_enum_v<E>>> {
+  struct Codec : ValueCodec<E> {
+    void Read(void* f, const nlohmann::json& v, ReadContext& ctx, const std::string& p) const override {
+      int value = 0;
+      if (codec_detail::ReadEnum(std::type_index(typeid(E)), v, value, ctx, p))
+        *static_cast<E*>(f) = static_cast<E>(value);
+    }
+    std::string Describe() const override { return "an enumeration name or number"; }
+  };
+  static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
+};
+
+template <int N>
+struct VecCodec : ValueCodec<glm::vec<N, float, glm::defaultp>> {
+  void Read(void* f, const nlohmann::json& v, ReadContext& ctx, const std::string& p) const override {
+    auto* out = static_cast<glm::vec<N, float, glm::defaultp>*>(f);
+    float values[4] = {0, 0, 0, 0};
+    if (!codec_detail::ReadFloats(v, values, N)) {
+      ctx.Expected(p, Describe(), v);
+      return;
+    }
+    for (int i = 0; i < N; ++i) (*out)[i] = values[i];
+  }
+  std::string Describe() const override {
+    return "an array of " + std::to_string(N) + " numbers";
+  }
+};
+template <>
+struct CodecFor<Vec2> {
+  static std::shared_ptr<FieldCodec> Make() { return std::make_shared<VecCodec<2>>(); }
+};
+template <>
+struct CodecFor<Vec3> {
+  static std::shared_ptr<FieldCodec> Make() { return std::make_shared<VecCodec<3>>(); }
+};
+template <>
+struct CodecFor<Vec4> {
+  static std::shared_ptr<FieldCodec> Make() { return std::make_shared<VecCodec<4>>(); }
+};
+
+template <>
+struct CodecFor<Quat> {
+  struct Codec : ValueCodec<Quat> {
+    void Read(void* f, const nlohmann::json& v, ReadContext& ctx, const std::string& p) const override {
+      if (!codec_detail::ReadRotation(v, *static_cast<Quat*>(f))) ctx.Expected(p, Describe(), v);
+    }
+    std::string Describe() const override { return "Euler angles [x, y, z] in degrees"; }
+  };
+  static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
+};
+
+template <>
+struct CodecFor<Color> {
+  struct Codec : ValueCodec<Color> {
+    void Read(void* f, const nlohmann::json& v, ReadContext& ctx, const std::string& p) const override {
+      if (!codec_detail::ReadColor(v, *static_cast<Color*>(f))) ctx.Expected(p, Describe(), v);
+    }
+    std::string Describe() const override {
+      return "a colour: [r, g, b] or [r, g, b, a] in 0..1, or \"#RRGGBB\" / \"#RRGGBBAA\"";
+    }
+  };
+  static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
+};
+
+template <class T>
+struct CodecFor<Ref<T>> {
+  struct Codec : FieldCodec {
+    void Read(void* f, const nlohmann::json& v, ReadContext& ctx, const std::string& p) const override {
+      auto* field = static_cast<Ref<T>*>(f);
+      codec_detail::ReadReference(v, ctx, p, Describe(), [field](Object* target) -> std::string {
+        Object* match = codec_detail::MatchTarget(
+            target, [](Object* o) { return dynamic_cast<T*>(o) != nullptr; });
+        if (match == nullptr)
+          return "expected a reference to " + codec_detail::TypeNameOf(typeid(T));
+        *field = Ref<T>(dynamic_cast<T*>(match));
+        return {};
+      });
+    }
+    void Copy(const void* s, void* d, const CopyContext& ctx) const override {
+      const auto& src = *static_cast<const Ref<T>*>(s);
+      auto& dst = *static_cast<Ref<T>*>(d);
+      T* p = src.Get();
+      if (p == nullptr) {
+        dst = Ref<T>();
+        return;
+      }
+      Object* mapped = ctx.Map(detail::AsObject(p));
+      dst = Ref<T>(dynamic_cast<T*>(mapped));
+    }
+    std::string Describe() const override {
+      return "{\"ref\": id} or {\"template\": file} naming a " + codec_detail::TypeNameOf(typeid(T));
+    }
+  };
+  static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
+};
+
+template <class V>
+struct CodecFor<std::vector<V>> {
+  struct Codec : FieldCodec {
+    std::shared_ptr<FieldCodec> element = CodecFor<V>::Make();
+    void Read(void* f, const nlohmann::json& v, ReadContext& ctx, const std::string& p) const override {
+      auto* out = static_cast<std::vector<V>*>(f);
+      if (!v.is_array()) {
+        ctx.Expected(p, Describe(), v);
+        return;
+      }
+      out->clear();
+      out->resize(v.size());
+      for (size_t i = 0; i < v.size(); ++i)
+        element->Read(&(*out)[i], v[i], ctx, p + "/" + std::to_string(i));
+    }
+    void Copy(const void* s, void* d, const CopyContext& ctx) const override {
+      const auto& src = *static_cast<const std::vector<V>*>(s);
+      auto& dst = *static_cast<std::vector<V>*>(d);
+      dst.clear();
+      dst.resize(src.size());
+      for (size_t i = 0; i < src.size(); ++i) element->Copy(&src[i], &dst[i], ctx);
+    }
+    std::string Describe() const override { return "an array of " + element->Describe(); }
+  };
+  static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
+};
+
+template <>
+struct CodecFor<CallbackList> {
+  struct Codec : FieldCodec {
+    void Read(void* f, const nlohmann::json& v, ReadContext& ctx, const std::string& p) const override {
+      codec_detail::ReadCallbackList(*static_cast<CallbackList*>(f), v, ctx, p);
+    }
+    void Copy(const void* s, void* d, const CopyContext& ctx) const override {
+      codec_detail::CopyCallbackList(*static_cast<const CallbackList*>(s),
+                                     *static_cast<CallbackList*>(d), ctx);
+    }
+    std::string Describe() const override {
+      return "an array of {\"target\": {\"ref\": id}, \"method\": name, \"arg\": value}";
+    }
+  };
+  static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
+};
+
+/// Records: any other class type, registered with TypeRegistry::Record.
+template <class V, class Enable>
+struct CodecFor {
+  static_assert(std::is_class_v<V>, "No codec for this field type");
+  struct Codec : FieldCodec {
+    void Read(void* f, const nlohmann::json& v, ReadContext& ctx, const std::string& p) const override {
+      codec_detail::ReadRecord(std::type_index(typeid(V)), f, v, ctx, p);
+    }
+    void Copy(const void* s, void* d, const CopyContext& ctx) const override {
+      // Plain members first, then the registered fields again so that references remap.
+      if constexpr (std::is_copy_assignable_v<V>) *static_cast<V*>(d) = *static_cast<const V*>(s);
+      codec_detail::CopyRecord(std::type_index(typeid(V)), s, d, ctx);
+    }
+    std::string Describe() const override {
+      return "an object of " + codec_detail::TypeNameOf(typeid(V));
+    }
+  };
+  static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
+};
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#pragma once
+// Conversions used when calling registered methods by name and Inject operations with bound
+// values.
+
+#include <any>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/reflect/method_arg.h"
+
+namespace engine {
+
+class SceneObject;
+Object* FirstComponentMatching(SceneObject& object, const std::function<bool(Object*)>& match);
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+  using Element = T;
+};
+
+/// Converts a method argument to the parameter type; a missing argument gives the default.
+template <class Arg>
+std::optional<Arg> ConvertArg(const MethodArg& arg) {
+  if (std::holds_alternative<std::monostate>(arg)) return Arg{};
+  if constexpr (std::is_same_v<Arg, bool>) {
+    if (auto* v = std::get_if<bool>(&arg)) return *v;
+    if (auto* v = std::get_if<int>(&arg)) return *v != 0;
+    return std::nullopt;
+  } else if constexpr (std::is_same_v<Arg, int>) {
+    if (auto* v = std::get_if<int>(&arg)) return *v;
+    if (auto* v = std::get_if<bool>(&arg)) return *v ? 1 : 0;
+    return std::nullopt;
+  } else if constexpr (std::is_same_v<Arg, float>) {
+    if (auto* v = std::get_if<float>(&arg)) return *v;
+    if (auto* v = std::get_if<int>(&arg)) return static_cast<float>(*v);
+    return std::nullopt;
+  } else if constexpr (std::is_same_v<Arg, std::string>) {
+    if (auto* v = std::get_if<std::string>(&arg)) return *v;
+    return std::nullopt;
+  } else if constexpr (std::is_pointer_v<Arg>) {
+    using U = std::remove_pointer_t<Arg>;
+    auto* ref = std::get_if<Ref<Object>>(&arg);
+    if (ref == nullptr) return std::nullopt;
+    Object* o = ref->Get();
+    if (o == nullptr) return Arg{nullptr};
+    if (auto* p = dynamic_cast<U*>(o)) return p;
+    if (auto* so = dynamic_cast<SceneObject*>(o)) {
+      Object* c = FirstComponentMatching(*so, [](Object* x) { return dynamic_cast<U*>(x) != nullptr; });
+      if (c != nullptr) return dynamic_cast<U*>(c);
+    }
+    return std::nullopt;
+  } else if constexpr (IsRef<Arg>::value) {
+    auto p = ConvertArg<typename IsRef<Arg>::Element*>(arg);
+    if (!p) return std::nullopt;
+    return Arg(*p);
+  } else {
+    static_assert(sizeof(Arg) == 0, "Unsupported argument type for a method called by name");
+  }
+}
+
+/// How an Inject parameter type maps to a container key and reads a bound value.
+template <class P>
+struct InjectParamTraits;
+
+template <class U>
+struct InjectParamTraits<std::shared_ptr<U>> {
+  using Key = U;
+  static std::shared_ptr<U> From(const std::any& v) {
+    if (auto* p = std::any_cast<std::shared_ptr<U>>(&v)) return *p;
+    return nullptr;
+  }
+};
+
+template <class U>
+struct InjectParamTraits<U*> {
+  using Key = U;
+  static U* From(const std::any& v) {
+    if (auto* p = std::any_cast<Ref<U>>(&v)) return p->Get();
+    if (auto* p = std::any_cast<U*>(&v)) return *p;
+    if (auto* p = std::any_cast<std::shared_ptr<U>>(&v)) return p->get();
+    return nullptr;
+  }
+};
+
+template <class U>
+struct InjectParamTraits<Ref<U>> {
+  using Key = U;
+  static Ref<U> From(const std::any& v) { return Ref<U>(InjectParamTraits<U*>::From(v)); }
+};
+
+template <class P>
+struct InjectParamTraits<const P&> : InjectParamTraits<P> {};
+
+template <class C, class... P, class T, std::size_t... I>
+void InvokeInject(T* self, void (C::*method)(P...), const std::vector<std::any>& args,
+                  std::index_sequence<I...>) {
+  (self->*method)(InjectParamTraits<std::decay_t<P>>::From(args.at(I))...);
+}
+
+}  // namespace engine

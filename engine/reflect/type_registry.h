@@ -1,0 +1,314 @@
+#pragma once
+// TypeRegistry: one process-wide description of every engine and game type that works by name:
+// full name with namespace ("Weapon.GenericWeapon"), module, base type, component flag, factory,
+// authored fields with codecs, methods callable by name (authored callbacks, animation events,
+// messages) and Inject operations with their parameter types. The dependency container, the
+// scene loader, Instantiate and callback lists all read it.
+//
+// Registration is explicit, from one Register...Types(TypeRegistry&) function per area:
+//
+//   reg.SetModule("Sightline.Game");
+//   reg.Component<GenericWeapon>("Weapon.GenericWeapon")
+//       .Base<Behaviour>()
+//       .Field("ammoCount", &GenericWeapon::ammoCount)
+//       .Method("Fire", &GenericWeapon::Fire)
+//       .Inject(&GenericWeapon::Inject);
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/scene_object.h"
+#include "engine/reflect/codecs.h"
+#include "engine/reflect/field_codec.h"
+#include "engine/reflect/method_arg.h"
+#include "engine/reflect/method_call.h"
+
+namespace engine {
+
+struct TypeInfo;
+
+struct FieldInfo {
+  std::string name;
+  std::shared_ptr<FieldCodec> codec;
+  /// From a pointer to the declaring type to the field.
+  std::function<void*(void*)> access;
+};
+
+struct MethodInfo {
+  std::string name;
+  /// Argument kind the method takes: "none", "bool", "int", "float", "string", "object".
+  std::string argKind;
+  /// Calls the method on an object of the declaring type; returns an error text or "".
+  std::function<std::string(void* self, const MethodArg& arg)> invoke;
+};
+
+/// A bound value as the dependency container keeps it (a shared_ptr<T>, a Ref<T> or a T*).
+using BoundValue = std::any;
+
+struct InjectParam {
+  std::type_index type;
+};
+
+struct InjectOperation {
+  std::string name = "Inject";
+  const TypeInfo* declaringType = nullptr;
+  std::vector<InjectParam> params;
+  /// Invokes on `self` (a pointer to the declaring type) with one value per parameter; an
+  /// empty value passes null.
+  std::function<void(void* self, const std::vector<BoundValue>& args)> invoke;
+};
+
+struct EnumInfo {
+  std::string fullName;
+  std::vector<std::pair<std::string, int>> values;
+  std::optional<int> ValueOf(const std::string& name) const;
+  const std::string* NameOf(int value) const;
+};
+
+struct TypeInfo {
+  std::string fullName;
+  std::string module;
+  std::type_index type = std::type_index(typeid(void));
+  std::optional<std::type_index> baseType;
+  bool isComponent = false;
+  /// Derives from the script-component base (Behaviour).
+  bool isBehaviour = false;
+  bool isRecord = false;
+  bool isPublic = true;
+  int registrationIndex = 0;
+  std::function<std::unique_ptr<Component>()> factory;  // empty for abstract types
+  /// From an Object to this type (dynamic_cast); null when the object is not one.
+  std::function<void*(Object*)> fromObject;
+  /// Checks whether an Object is of this type.
+  std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
+  std::vector<InjectOperation> injects;
+  /// Creates a value of a record type (for lists of records).
+  std::function<std::shared_ptr<void>()> recordFactory;
+
+  const TypeInfo* Base() const;
+  /// Own operations named `name`, then inherited ones (base chain, nearest first).
+  bool HasMethod(const std::string& name) const;
+  /// Every Inject operation the type declares or inherits (own first, then base chain).
+  std::vector<const InjectOperation*> AllInjectOperations() const;
+  bool DerivesFrom(const TypeInfo& other) const;
+};
+
+class TypeRegistry;
+
+template <class T>
+class TypeBuilder {
+ public:
+  TypeBuilder(TypeRegistry& registry, TypeInfo& info) : registry_(registry), info_(info) {}
+
+  template <class B>
+  TypeBuilder& Base() {
+    static_assert(std::is_base_of_v<B, T>, "Base<B>: T must derive from B");
+    info_.baseType = std::type_index(typeid(B));
+    if constexpr (std::is_base_of_v<Behaviour, B> || std::is_same_v<B, Behaviour>)
+      info_.isBehaviour = true;
+    return *this;
+  }
+
+  template <class V>
+  TypeBuilder& Field(std::string name, V T::*member) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.codec = CodecFor<V>::Make();
+    f.access = [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  /// A method callable by name, taking nothing or one argument.
+  template <class C, class R, class... A>
+  TypeBuilder& Method(std::string name, R (C::*method)(A...)) {
+    static_assert(std::is_base_of_v<C, T>, "Method must belong to T or a base of it");
+    static_assert(sizeof...(A) <= 1, "Methods called by name take at most one argument");
+    MethodInfo m;
+    m.name = std::move(name);
+    m.argKind = MethodArgKind<A...>();
+    m.invoke = [method](void* self, const MethodArg& arg) -> std::string {
+      return CallWithArg<C, R, A...>(static_cast<T*>(self), method, arg);
+    };
+    info_.methods.push_back(std::move(m));
+    return *this;
+  }
+  template <class C, class R, class... A>
+  TypeBuilder& Method(std::string name, R (C::*method)(A...) const) {
+    MethodInfo m;
+    m.name = std::move(name);
+    m.argKind = MethodArgKind<A...>();
+    m.invoke = [method](void* self, const MethodArg& arg) -> std::string {
+      return CallWithArg<const C, R, A...>(static_cast<const T*>(static_cast<T*>(self)), method, arg);
+    };
+    info_.methods.push_back(std::move(m));
+    return *this;
+  }
+  /// A method given as a function of the object, for operations with no single member function.
+  TypeBuilder& Method(std::string name, std::function<void(T&, const MethodArg&)> call,
+                      std::string argKind = "none") {
+    MethodInfo m;
+    m.name = std::move(name);
+    m.argKind = std::move(argKind);
+    m.invoke = [call = std::move(call)](void* self, const MethodArg& arg) -> std::string {
+      call(*static_cast<T*>(self), arg);
+      return {};
+    };
+    info_.methods.push_back(std::move(m));
+    return *this;
+  }
+
+  /// An operation named "Inject": each parameter is resolved by its exact declared type.
+  /// Parameters may be std::shared_ptr<U>, Ref<U> or U*.
+  template <class C, class... P>
+  TypeBuilder& Inject(void (C::*method)(P...)) {
+    InjectOperation op;
+    op.declaringType = &info_;
+    op.params = {InjectParam{std::type_index(typeid(typename InjectParamTraits<std::decay_t<P>>::Key))}...};
+    op.invoke = [method](void* self, const std::vector<BoundValue>& args) {
+      InvokeInject<C, P...>(static_cast<T*>(self), method, args, std::index_sequence_for<P...>{});
+    };
+    info_.injects.push_back(std::move(op));
+    return *this;
+  }
+
+  /// Marks the type as not public (the container does not scan it).
+  TypeBuilder& Internal() {
+    info_.isPublic = false;
+    return *this;
+  }
+
+  TypeInfo& Info() { return info_; }
+
+  // ---- helpers -----------------------------------------------------------------------------
+  template <class... A>
+  static std::string MethodArgKind() {
+    if constexpr (sizeof...(A) == 0) {
+      return "none";
+    } else {
+      using Arg = std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>;
+      if constexpr (std::is_same_v<Arg, bool>) return "bool";
+      else if constexpr (std::is_same_v<Arg, int>) return "int";
+      else if constexpr (std::is_same_v<Arg, float>) return "float";
+      else if constexpr (std::is_same_v<Arg, std::string>) return "string";
+      else return "object";
+    }
+  }
+
+  template <class C, class R, class... A, class Self, class M>
+  static std::string CallWithArg(Self* self, M method, const MethodArg& arg) {
+    if constexpr (sizeof...(A) == 0) {
+      (self->*method)();
+      return {};
+    } else {
+      using Arg = std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>;
+      std::optional<Arg> value = ConvertArg<Arg>(arg);
+      if (!value) return std::string("argument of kind ") + ArgKindName(arg) + " does not fit";
+      (self->*method)(*value);
+      return {};
+    }
+  }
+
+ private:
+  TypeRegistry& registry_;
+  TypeInfo& info_;
+};
+
+class TypeRegistry {
+ public:
+  /// The process-wide registry.
+  static TypeRegistry& Global();
+
+  /// Subsequent registrations belong to module `name` (modules are listed in first-use order).
+  void SetModule(const std::string& name);
+  const std::vector<std::string>& Modules() const { return modules_; }
+
+  /// Registers a component type. Abstract types get no factory.
+  template <class T>
+  TypeBuilder<T> Component(const std::string& fullName) {
+    static_assert(std::is_base_of_v<engine::Component, T>, "Component<T>: T must be a Component");
+    TypeInfo& info = Add(typeid(T), fullName);
+    info.isComponent = true;
+    if constexpr (std::is_base_of_v<Behaviour, T>) info.isBehaviour = true;
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+      info.factory = []() -> std::unique_ptr<engine::Component> {
+        return SceneObject::NewComponent<T>();
+      };
+    }
+    info.fromObject = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
+    return TypeBuilder<T>(*this, info);
+  }
+
+  /// Registers a plain class or interface (services, holders, interfaces) so that it has a full
+  /// name and, where it has them, Inject operations and methods.
+  template <class T>
+  TypeBuilder<T> Class(const std::string& fullName) {
+    TypeInfo& info = Add(typeid(T), fullName);
+    if constexpr (std::is_polymorphic_v<T>)
+      info.fromObject = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
+    return TypeBuilder<T>(*this, info);
+  }
+
+  /// Registers a nested record (a plain struct of authored fields).
+  template <class T>
+  TypeBuilder<T> Record(const std::string& fullName) {
+    TypeInfo& info = Add(typeid(T), fullName);
+    info.isRecord = true;
+    info.recordFactory = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+    return TypeBuilder<T>(*this, info);
+  }
+
+  /// Registers an enumeration's names and values.
+  template <class E>
+  void Enum(const std::string& fullName, std::vector<std::pair<std::string, int>> values) {
+    EnumInfo& e = enums_[std::type_index(typeid(E))];
+    e.fullName = fullName;
+    e.values = std::move(values);
+  }
+
+  const TypeInfo* Find(std::type_index type) const;
+  const TypeInfo* FindByName(const std::string& fullName) const;
+  /// The registered type of an object's run-time type (nearest registered base is not searched).
+  const TypeInfo* FindFor(const Object& object) const;
+  const EnumInfo* FindEnum(std::type_index type) const;
+  /// Full name of a type, or its C++ name when it is not registered.
+  std::string NameOf(std::type_index type) const;
+
+  /// Types in registration order.
+  const std::vector<std::unique_ptr<TypeInfo>>& Types() const { return types_; }
+  /// Types of one module in registration order.
+  std::vector<const TypeInfo*> TypesOf(const std::string& module) const;
+
+  /// Calls the method `name` on `target`: a component (its type chain), or a scene object
+  /// (SceneObject's own methods). Returns false when no such method exists; a method whose
+  /// argument does not fit logs an error and returns true.
+  bool InvokeMethod(Object& target, const std::string& name, const MethodArg& arg) const;
+  /// Calls every method named `name` on every component of `object`, in component order.
+  int SendMessage(const SceneObject& object, const std::string& name, const MethodArg& arg) const;
+  /// Whether the object (or, for a scene object, the object itself) has a method of that name.
+  bool HasMethod(const Object& target, const std::string& name) const;
+
+  /// Number of registered types (useful to check that registration ran).
+  int Count() const { return static_cast<int>(types_.size()); }
+
+ private:
+  TypeInfo& Add(const std::type_info& type, const std::string& fullName);
+
+  std::string module_ = "Engine";
+  std::vector<std::string> modules_;
+  std::vector<std::unique_ptr<TypeInfo>> types_;
+  std::unordered_map<std::type_index, TypeInfo*> byType_;
+  std::unordered_map<std::string, TypeInfo*> byName_;
+  std::unordered_map<std::type_index, EnumInfo> enums_;
+};
+
+}  // namespace engine
