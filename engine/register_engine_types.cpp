@@ -3,6 +3,16 @@
 #include "engine/core/rect_transform.h"
 #include "engine/core/scene_object.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/assets/register_assets_types.h"
+#include "engine/tween/register_tween_types.h"
+#include "engine/physics/register_physics_types.h"
+#include "engine/animation/register_animation_types.h"
+#include "engine/render/register_render_types.h"
+#include "engine/ui/register_ui_types.h"
+#include "engine/camera/register_camera_types.h"
+#include "engine/spline/register_spline_types.h"
+#include "engine/storage/register_storage_types.h"
+#include "engine/services/register_services_types.h"
 
 namespace engine {
 
@@ -27,6 +37,18 @@ void RegisterCoreTypes(TypeRegistry& registry) {
       .Field("sizeDelta", &RectTransform::sizeDelta);
 }
 
-void RegisterEngineTypes(TypeRegistry& registry) { RegisterCoreTypes(registry); }
+void RegisterEngineTypes(TypeRegistry& registry) {
+  RegisterCoreTypes(registry);
+  RegisterAssetsTypes(registry);
+  RegisterTweenTypes(registry);
+  RegisterPhysicsTypes(registry);
+  RegisterAnimationTypes(registry);
+  RegisterRenderTypes(registry);
+  RegisterUiTypes(registry);
+  RegisterCameraTypes(registry);
+  RegisterSplineTypes(registry);
+  RegisterStorageTypes(registry);
+  RegisterServicesTypes(registry);
+}
 
 }  // namespace engine
