@@ -1,25 +1,24 @@
 #include "engine/register_engine_types.h"
 
+#include "engine/animation/register_animation_types.h"
+#include "engine/assets/register_assets_types.h"
+#include "engine/camera/register_camera_types.h"
 #include "engine/core/rect_transform.h"
 #include "engine/core/scene_object.h"
-#include "engine/reflect/type_registry.h"
-#include "engine/assets/register_assets_types.h"
-#include "engine/tween/register_tween_types.h"
 #include "engine/physics/register_physics_types.h"
-#include "engine/animation/register_animation_types.h"
+#include "engine/reflect/type_registry.h"
 #include "engine/render/register_render_types.h"
-#include "engine/ui/register_ui_types.h"
-#include "engine/camera/register_camera_types.h"
+#include "engine/services/register_services_types.h"
 #include "engine/spline/register_spline_types.h"
 #include "engine/storage/register_storage_types.h"
-#include "engine/services/register_services_types.h"
+#include "engine/tween/register_tween_types.h"
+#include "engine/ui/register_ui_types.h"
 
 namespace engine {
 
 void RegisterCoreTypes(TypeRegistry& registry) {
   registry.SetModule("Engine");
-  registry.Class<SceneObject>("Engine.SceneObject")
-      .Method("SetActive", &SceneObject::SetActive);
+  registry.Class<SceneObject>("Engine.SceneObject").Method("SetActive", &SceneObject::SetActive);
   registry.Class<Component>("Engine.Component");
   registry.Class<Behaviour>("Engine.Behaviour")
       .Base<Component>()

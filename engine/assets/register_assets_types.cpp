@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void RegisterAssetsTypes(TypeRegistry& registry) { (void)registry; }
+void RegisterAssetsTypes(TypeRegistry& registry) {
+  (void)registry;
+}
 
 }  // namespace engine

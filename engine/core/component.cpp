@@ -15,8 +15,12 @@ const std::string& Component::GetName() const {
   return owner_ != nullptr ? owner_->GetName() : Object::GetName();
 }
 
-const std::string& Component::GetTag() const { return owner_->GetTag(); }
-bool Component::CompareTag(const std::string& tag) const { return owner_->GetTag() == tag; }
+const std::string& Component::GetTag() const {
+  return owner_->GetTag();
+}
+bool Component::CompareTag(const std::string& tag) const {
+  return owner_->GetTag() == tag;
+}
 
 bool Component::IsActiveAndEnabled() const {
   return owner_ != nullptr && owner_->IsActiveInHierarchy() && IsEnabled();
@@ -27,7 +31,9 @@ void Component::OnTriggerExit(Collider&) {}
 
 Behaviour::Behaviour() = default;
 
-Behaviour::~Behaviour() { StopAllRoutines(); }
+Behaviour::~Behaviour() {
+  StopAllRoutines();
+}
 
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;

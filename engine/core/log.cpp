@@ -77,8 +77,12 @@ void Log::SetEcho(bool echo) {
   state.echo = echo;
 }
 
-CapturingLogSink::CapturingLogSink() { Log::AddSink(this); }
-CapturingLogSink::~CapturingLogSink() { Log::RemoveSink(this); }
+CapturingLogSink::CapturingLogSink() {
+  Log::AddSink(this);
+}
+CapturingLogSink::~CapturingLogSink() {
+  Log::RemoveSink(this);
+}
 
 void CapturingLogSink::Write(const LogEntry& entry) {
   std::lock_guard lock(mutex_);
@@ -100,8 +104,8 @@ std::vector<std::string> CapturingLogSink::Texts(LogLevel level) const {
 
 int CapturingLogSink::Count(std::string_view text) const {
   std::lock_guard lock(mutex_);
-  return static_cast<int>(
-      std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.text == text; }));
+  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
+                                        [&](const LogEntry& e) { return e.text == text; }));
 }
 
 int CapturingLogSink::CountContaining(std::string_view part) const {

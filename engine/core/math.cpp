@@ -66,8 +66,11 @@ Quat LookRotation(const Vec3& forwardIn, const Vec3& upIn) {
 }
 
 float Angle(const Quat& a, const Quat& b) {
-  const float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
-  return glm::degrees(2.0f * std::acos(d));
+  // The difference rotation's half-angle through atan2 stays exact near zero, where acos of a
+  // float dot product would not.
+  const Quat d = glm::inverse(glm::normalize(a)) * glm::normalize(b);
+  const float s = glm::length(Vec3(d.x, d.y, d.z));
+  return glm::degrees(2.0f * std::atan2(s, std::abs(d.w)));
 }
 
 float Angle(const Vec3& a, const Vec3& b) {
@@ -107,14 +110,18 @@ float DeltaAngle(float a, float b) {
   return d;
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+  return std::clamp(v, 0.0f, 1.0f);
+}
 
 float InverseLerp(float a, float b, float v) {
   if (a == b) return 0.0f;
   return Clamp01((v - a) / (b - a));
 }
 
-bool Approximately(float a, float b, float epsilon) { return std::abs(a - b) <= epsilon; }
+bool Approximately(float a, float b, float epsilon) {
+  return std::abs(a - b) <= epsilon;
+}
 
 Vec3 ClampMagnitude(const Vec3& v, float maxLength) {
   const float l = glm::length(v);

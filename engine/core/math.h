@@ -30,9 +30,15 @@ struct Color {
 
 namespace math {
 
-constexpr Vec3 Forward() { return {0, 0, 1}; }
-constexpr Vec3 Up() { return {0, 1, 0}; }
-constexpr Vec3 Right() { return {1, 0, 0}; }
+constexpr Vec3 Forward() {
+  return {0, 0, 1};
+}
+constexpr Vec3 Up() {
+  return {0, 1, 0};
+}
+constexpr Vec3 Right() {
+  return {1, 0, 0};
+}
 
 /// Rotation from Euler degrees (x, y, z), applied Z first, then X, then Y.
 Quat FromEuler(const Vec3& degrees);

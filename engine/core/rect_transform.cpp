@@ -5,8 +5,12 @@ namespace {
 Vec2 rootSize{1080.0f, 1920.0f};
 }
 
-Vec2 RectTransform::RootSize() { return rootSize; }
-void RectTransform::SetRootSize(const Vec2& size) { rootSize = size; }
+Vec2 RectTransform::RootSize() {
+  return rootSize;
+}
+void RectTransform::SetRootSize(const Vec2& size) {
+  rootSize = size;
+}
 
 Rect RectTransform::ParentScreenRect() const {
   if (auto* parent = dynamic_cast<RectTransform*>(GetParent())) return parent->GetScreenRect();

@@ -55,6 +55,21 @@ SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> object) {
   return ref;
 }
 
+void Scene::AddRoots(std::vector<std::unique_ptr<SceneObject>> objects) {
+  std::vector<SceneObject*> added;
+  for (auto& object : objects) {
+    if (object->GetTransform().GetParent() != nullptr || object->GetScene() != nullptr)
+      throw EngineError("AddRoots takes detached roots");
+    added.push_back(object.get());
+    roots_.push_back(std::move(object));
+    added.back()->SetSceneRecursive(this);
+  }
+  std::vector<SceneObject*> activated, deactivated;
+  for (SceneObject* o : added) o->RefreshActivation(activated, deactivated);
+  if (Engine* engine = Engine::TryCurrent(); engine != nullptr && !activated.empty())
+    engine->OnObjectsActivated(activated);
+}
+
 SceneObject& Scene::CreateObject(std::string name, bool rect) {
   return AddRoot(SceneObject::CreateDetached(std::move(name), rect));
 }

@@ -55,6 +55,9 @@ class Scene {
 
   /// Adds a detached root object to the end of the roots; it wakes when active.
   SceneObject& AddRoot(std::unique_ptr<SceneObject> object);
+  /// Adds several detached roots, then wakes them in one pass (execution order holds across
+  /// all of them).
+  void AddRoots(std::vector<std::unique_ptr<SceneObject>> objects);
   /// Creates an empty active root object.
   SceneObject& CreateObject(std::string name, bool rect = false);
 

@@ -33,7 +33,8 @@ SceneObject::~SceneObject() {
 }
 
 void SceneObject::SetLayer(int layer) {
-  if (layer < 0 || layer > 31) throw EngineError("Layer must be in 0..31, got " + std::to_string(layer));
+  if (layer < 0 || layer > 31)
+    throw EngineError("Layer must be in 0..31, got " + std::to_string(layer));
   if (layer_ == layer) return;
   layer_ = layer;
   for (const auto& c : components_) c->OnLayerChanged();

@@ -18,7 +18,9 @@ Mat4 Transform::LocalToWorldMatrix() const {
   return parent_ != nullptr ? parent_->LocalToWorldMatrix() * local : local;
 }
 
-Mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Mat4 Transform::WorldToLocalMatrix() const {
+  return glm::inverse(LocalToWorldMatrix());
+}
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
   Vec3 p = localPosition_ + localRotation_ * (localScale_ * local);
@@ -117,7 +119,9 @@ void Transform::SetSiblingIndex(int index) {
   }
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(1 << 30);
+}
 
 Transform& Transform::Root() {
   Transform* t = this;
@@ -154,12 +158,14 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     parent_->children_.erase(parent_->children_.begin() + index);
   } else if (oldScene != nullptr) {
     auto& roots = oldScene->roots_;
-    auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& p) { return p.get() == &self; });
+    auto it =
+        std::find_if(roots.begin(), roots.end(), [&](const auto& p) { return p.get() == &self; });
     owned = std::move(*it);
     roots.erase(it);
   } else {
-    throw EngineError("A detached root is owned by its holder; place it with AdoptChild or "
-                      "Scene::AddRoot");
+    throw EngineError(
+        "A detached root is owned by its holder; place it with AdoptChild or "
+        "Scene::AddRoot");
   }
 
   parent_ = parent;

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-std::string ContentError::ToString() const { return file + ": " + path + ": " + message; }
+std::string ContentError::ToString() const {
+  return file + ": " + path + ": " + message;
+}
 
 namespace {
 std::string JoinErrors(const std::vector<ContentError>& errors) {
@@ -207,7 +209,9 @@ Object* MatchTarget(Object* target, const std::function<bool(Object*)>& fits) {
   return nullptr;
 }
 
-std::string TypeNameOf(std::type_index type) { return TypeRegistry::Global().NameOf(type); }
+std::string TypeNameOf(std::type_index type) {
+  return TypeRegistry::Global().NameOf(type);
+}
 
 static const FieldInfo* FindField(const TypeInfo& info, const std::string& name) {
   for (const FieldInfo& f : info.fields)
@@ -276,10 +280,11 @@ void ReadCallbackList(CallbackList& list, const nlohmann::json& v, ReadContext& 
       } else if (a.is_string()) {
         entry->argument = a.get<std::string>();
       } else if (a.is_object()) {
-        ReadReference(a, ctx, at + "/arg", "an object reference", [entry](Object* o) -> std::string {
-          entry->argument = Ref<Object>(o);
-          return {};
-        });
+        ReadReference(a, ctx, at + "/arg", "an object reference",
+                      [entry](Object* o) -> std::string {
+                        entry->argument = Ref<Object>(o);
+                        return {};
+                      });
       } else if (!a.is_null()) {
         ctx.Expected(at + "/arg", "a bool, number, text or {\"ref\": id}", a);
       }

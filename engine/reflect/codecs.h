@@ -49,7 +49,8 @@ std::string TypeNameOf(std::type_index type);
 template <>
 struct CodecFor<bool> {
   struct Codec : ValueCodec<bool> {
-    void Read(void* f, const nlohmann::json& v, ReadContext& ctx, const std::string& p) const override {
+    void Read(void* f, const nlohmann::json& v, ReadContext& ctx,
+              const std::string& p) const override {
       if (!codec_detail::ReadBool(v, *static_cast<bool*>(f))) ctx.Expected(p, Describe(), v);
     }
     std::string Describe() const override { return "true or false"; }
@@ -60,7 +61,8 @@ struct CodecFor<bool> {
 template <>
 struct CodecFor<int> {
   struct Codec : ValueCodec<int> {
-    void Read(void* f, const nlohmann::json& v, ReadContext& ctx, const std::string& p) const override {
+    void Read(void* f, const nlohmann::json& v, ReadContext& ctx,
+              const std::string& p) const override {
       if (!codec_detail::ReadInt(v, *static_cast<int*>(f))) ctx.Expected(p, Describe(), v);
     }
     std::string Describe() const override { return "an integer"; }
@@ -71,7 +73,8 @@ struct CodecFor<int> {
 template <>
 struct CodecFor<float> {
   struct Codec : ValueCodec<float> {
-    void Read(void* f, const nlohmann::json& v, ReadContext& ctx, const std::string& p) const override {
+    void Read(void* f, const nlohmann::json& v, ReadContext& ctx,
+              const std::string& p) const override {
       if (!codec_detail::ReadFloat(v, *static_cast<float*>(f))) ctx.Expected(p, Describe(), v);
     }
     std::string Describe() const override { return "a number"; }
@@ -82,7 +85,8 @@ struct CodecFor<float> {
 template <>
 struct CodecFor<std::string> {
   struct Codec : ValueCodec<std::string> {
-    void Read(void* f, const nlohmann::json& v, ReadContext& ctx, const std::string& p) const override {
+    void Read(void* f, const nlohmann::json& v, ReadContext& ctx,
+              const std::string& p) const override {
       if (!v.is_string()) {
         ctx.Expected(p, Describe(), v);
         return;
@@ -97,7 +101,8 @@ struct CodecFor<std::string> {
 template <class E>
 struct CodecFor<E, std::enable_if_t<std::is_enum_v<E>>> {
   struct Codec : ValueCodec<E> {
-    void Read(void* f, const nlohmann::json& v, ReadContext& ctx, const std::string& p) const override {
+    void Read(void* f, const nlohmann::json& v, ReadContext& ctx,
+              const std::string& p) const override {
       int value = 0;
       if (codec_detail::ReadEnum(std::type_index(typeid(E)), v, value, ctx, p))
         *static_cast<E*>(f) = static_cast<E>(value);
@@ -109,7 +114,8 @@ struct CodecFor<E, std::enable_if_t<std::is_enum_v<E>>> {
 
 template <int N>
 struct VecCodec : ValueCodec<glm::vec<N, float, glm::defaultp>> {
-  void Read(void* f, const nlohmann::json& v, ReadContext& ctx, const std::string& p) const override {
+  void Read(void* f, const nlohmann::json& v, ReadContext& ctx,
+            const std::string& p) const override {
     auto* out = static_cast<glm::vec<N, float, glm::defaultp>*>(f);
     float values[4] = {0, 0, 0, 0};
     if (!codec_detail::ReadFloats(v, values, N)) {
@@ -118,9 +124,7 @@ struct VecCodec : ValueCodec<glm::vec<N, float, glm::defaultp>> {
     }
     for (int i = 0; i < N; ++i) (*out)[i] = values[i];
   }
-  std::string Describe() const override {
-    return "an array of " + std::to_string(N) + " numbers";
-  }
+  std::string Describe() const override { return "an array of " + std::to_string(N) + " numbers"; }
 };
 template <>
 struct CodecFor<Vec2> {
@@ -138,7 +142,8 @@ struct CodecFor<Vec4> {
 template <>
 struct CodecFor<Quat> {
   struct Codec : ValueCodec<Quat> {
-    void Read(void* f, const nlohmann::json& v, ReadContext& ctx, const std::string& p) const override {
+    void Read(void* f, const nlohmann::json& v, ReadContext& ctx,
+              const std::string& p) const override {
       if (!codec_detail::ReadRotation(v, *static_cast<Quat*>(f))) ctx.Expected(p, Describe(), v);
     }
     std::string Describe() const override { return "Euler angles [x, y, z] in degrees"; }
@@ -149,7 +154,8 @@ struct CodecFor<Quat> {
 template <>
 struct CodecFor<Color> {
   struct Codec : ValueCodec<Color> {
-    void Read(void* f, const nlohmann::json& v, ReadContext& ctx, const std::string& p) const override {
+    void Read(void* f, const nlohmann::json& v, ReadContext& ctx,
+              const std::string& p) const override {
       if (!codec_detail::ReadColor(v, *static_cast<Color*>(f))) ctx.Expected(p, Describe(), v);
     }
     std::string Describe() const override {
@@ -162,7 +168,8 @@ struct CodecFor<Color> {
 template <class T>
 struct CodecFor<Ref<T>> {
   struct Codec : FieldCodec {
-    void Read(void* f, const nlohmann::json& v, ReadContext& ctx, const std::string& p) const override {
+    void Read(void* f, const nlohmann::json& v, ReadContext& ctx,
+              const std::string& p) const override {
       auto* field = static_cast<Ref<T>*>(f);
       codec_detail::ReadReference(v, ctx, p, Describe(), [field](Object* target) -> std::string {
         Object* match = codec_detail::MatchTarget(
@@ -185,7 +192,8 @@ struct CodecFor<Ref<T>> {
       dst = Ref<T>(dynamic_cast<T*>(mapped));
     }
     std::string Describe() const override {
-      return "{\"ref\": id} or {\"template\": file} naming a " + codec_detail::TypeNameOf(typeid(T));
+      return "{\"ref\": id} or {\"template\": file} naming a " +
+             codec_detail::TypeNameOf(typeid(T));
     }
   };
   static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
@@ -195,7 +203,8 @@ template <class V>
 struct CodecFor<std::vector<V>> {
   struct Codec : FieldCodec {
     std::shared_ptr<FieldCodec> element = CodecFor<V>::Make();
-    void Read(void* f, const nlohmann::json& v, ReadContext& ctx, const std::string& p) const override {
+    void Read(void* f, const nlohmann::json& v, ReadContext& ctx,
+              const std::string& p) const override {
       auto* out = static_cast<std::vector<V>*>(f);
       if (!v.is_array()) {
         ctx.Expected(p, Describe(), v);
@@ -221,7 +230,8 @@ struct CodecFor<std::vector<V>> {
 template <>
 struct CodecFor<CallbackList> {
   struct Codec : FieldCodec {
-    void Read(void* f, const nlohmann::json& v, ReadContext& ctx, const std::string& p) const override {
+    void Read(void* f, const nlohmann::json& v, ReadContext& ctx,
+              const std::string& p) const override {
       codec_detail::ReadCallbackList(*static_cast<CallbackList*>(f), v, ctx, p);
     }
     void Copy(const void* s, void* d, const CopyContext& ctx) const override {
@@ -240,7 +250,8 @@ template <class V, class Enable>
 struct CodecFor {
   static_assert(std::is_class_v<V>, "No codec for this field type");
   struct Codec : FieldCodec {
-    void Read(void* f, const nlohmann::json& v, ReadContext& ctx, const std::string& p) const override {
+    void Read(void* f, const nlohmann::json& v, ReadContext& ctx,
+              const std::string& p) const override {
       codec_detail::ReadRecord(std::type_index(typeid(V)), f, v, ctx, p);
     }
     void Copy(const void* s, void* d, const CopyContext& ctx) const override {

@@ -52,7 +52,8 @@ std::optional<Arg> ConvertArg(const MethodArg& arg) {
     if (o == nullptr) return Arg{nullptr};
     if (auto* p = dynamic_cast<U*>(o)) return p;
     if (auto* so = dynamic_cast<SceneObject*>(o)) {
-      Object* c = FirstComponentMatching(*so, [](Object* x) { return dynamic_cast<U*>(x) != nullptr; });
+      Object* c =
+          FirstComponentMatching(*so, [](Object* x) { return dynamic_cast<U*>(x) != nullptr; });
       if (c != nullptr) return dynamic_cast<U*>(c);
     }
     return std::nullopt;

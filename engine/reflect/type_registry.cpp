@@ -55,10 +55,8 @@ void TypeRegistry::SetModule(const std::string& name) {
 
 TypeInfo& TypeRegistry::Add(const std::type_info& type, const std::string& fullName) {
   const std::type_index key(type);
-  if (byType_.count(key) != 0)
-    throw EngineError("Type registered twice: " + fullName);
-  if (byName_.count(fullName) != 0)
-    throw EngineError("Type name registered twice: " + fullName);
+  if (byType_.count(key) != 0) throw EngineError("Type registered twice: " + fullName);
+  if (byName_.count(fullName) != 0) throw EngineError("Type name registered twice: " + fullName);
   if (std::find(modules_.begin(), modules_.end(), module_) == modules_.end())
     modules_.push_back(module_);
   auto info = std::make_unique<TypeInfo>();
@@ -125,7 +123,8 @@ bool ForEachMethod(const TypeRegistry& reg, Object& target, const std::string& n
 }
 }  // namespace
 
-bool TypeRegistry::InvokeMethod(Object& target, const std::string& name, const MethodArg& arg) const {
+bool TypeRegistry::InvokeMethod(Object& target, const std::string& name,
+                                const MethodArg& arg) const {
   return ForEachMethod(*this, target, name, [&](const MethodInfo& m, void* self) {
     const std::string error = m.invoke(self, arg);
     if (!error.empty())

@@ -148,7 +148,8 @@ class TypeBuilder {
     m.name = std::move(name);
     m.argKind = MethodArgKind<A...>();
     m.invoke = [method](void* self, const MethodArg& arg) -> std::string {
-      return CallWithArg<const C, R, A...>(static_cast<const T*>(static_cast<T*>(self)), method, arg);
+      return CallWithArg<const C, R, A...>(static_cast<const T*>(static_cast<T*>(self)), method,
+                                           arg);
     };
     info_.methods.push_back(std::move(m));
     return *this;
@@ -173,7 +174,8 @@ class TypeBuilder {
   TypeBuilder& Inject(void (C::*method)(P...)) {
     InjectOperation op;
     op.declaringType = &info_;
-    op.params = {InjectParam{std::type_index(typeid(typename InjectParamTraits<std::decay_t<P>>::Key))}...};
+    op.params = {
+        InjectParam{std::type_index(typeid(typename InjectParamTraits<std::decay_t<P>>::Key))}...};
     op.invoke = [method](void* self, const std::vector<BoundValue>& args) {
       InvokeInject<C, P...>(static_cast<T*>(self), method, args, std::index_sequence_for<P...>{});
     };
@@ -196,11 +198,16 @@ class TypeBuilder {
       return "none";
     } else {
       using Arg = std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>;
-      if constexpr (std::is_same_v<Arg, bool>) return "bool";
-      else if constexpr (std::is_same_v<Arg, int>) return "int";
-      else if constexpr (std::is_same_v<Arg, float>) return "float";
-      else if constexpr (std::is_same_v<Arg, std::string>) return "string";
-      else return "object";
+      if constexpr (std::is_same_v<Arg, bool>)
+        return "bool";
+      else if constexpr (std::is_same_v<Arg, int>)
+        return "int";
+      else if constexpr (std::is_same_v<Arg, float>)
+        return "float";
+      else if constexpr (std::is_same_v<Arg, std::string>)
+        return "string";
+      else
+        return "object";
     }
   }
 

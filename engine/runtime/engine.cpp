@@ -47,7 +47,9 @@ Engine& Engine::Current() {
   return *current;
 }
 
-Engine* Engine::TryCurrent() { return current; }
+Engine* Engine::TryCurrent() {
+  return current;
+}
 
 void Engine::Guard(Component& component, const char* what, const std::function<void()>& call) {
   try {
@@ -379,8 +381,8 @@ void Engine::DestroyObjectNow(SceneObject& object) {
     owned = parent->ReleaseChild(t);
   } else if (Scene* scene = object.GetScene()) {
     auto& roots = scene->roots_;
-    auto it = std::find_if(roots.begin(), roots.end(),
-                           [&](const auto& p) { return p.get() == &object; });
+    auto it =
+        std::find_if(roots.begin(), roots.end(), [&](const auto& p) { return p.get() == &object; });
     if (it != roots.end()) {
       owned = std::move(*it);
       roots.erase(it);
@@ -398,8 +400,8 @@ void Engine::DestroyComponentNow(Component& component) {
   if (auto* b = dynamic_cast<Behaviour*>(&component)) b->StopAllRoutines();
   if (component.awoken_) Guard(component, "OnDestroy", [&component] { component.OnDestroy(); });
   auto& list = owner.components_;
-  auto it = std::find_if(list.begin(), list.end(),
-                         [&](const auto& p) { return p.get() == &component; });
+  auto it =
+      std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
   if (it != list.end()) list.erase(it);
 }
 
@@ -444,7 +446,8 @@ void Engine::LoadSceneNow(int buildIndex) {
   source.build(*scene_);
   scene_->loaded_ = true;
   std::vector<SceneObject*> activated, deactivated;
-  for (SceneObject* root : scene_->GetRootObjects()) root->RefreshActivation(activated, deactivated);
+  for (SceneObject* root : scene_->GetRootObjects())
+    root->RefreshActivation(activated, deactivated);
   OnObjectsActivated(activated);
   for (auto& system : systems_) system->OnSceneLoaded(*scene_);
 }
@@ -455,6 +458,8 @@ Scene& Engine::LoadSceneFrom(const std::string& name, const std::function<void(S
   return *scene_;
 }
 
-void Destroy(Object* object) { Engine::Current().Destroy(object); }
+void Destroy(Object* object) {
+  Engine::Current().Destroy(object);
+}
 
 }  // namespace engine

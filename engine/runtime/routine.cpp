@@ -60,9 +60,9 @@ RoutineHandle StartRoutine(Behaviour& owner, Routine routine) {
   std::shared_ptr<RoutineState> state = routine.Release();
   if (!state) return {};
   if (!owner.GetSceneObject().IsActiveInHierarchy()) {
-    Log::Warning("Routine could not be started because the object '" + owner.GetName() +
-                     "' is inactive",
-                 &owner);
+    Log::Warning(
+        "Routine could not be started because the object '" + owner.GetName() + "' is inactive",
+        &owner);
     return {};
   }
   state->owner = &owner;
@@ -73,7 +73,9 @@ RoutineHandle StartRoutine(Behaviour& owner, Routine routine) {
   return handle;
 }
 
-void StopRoutine(RoutineHandle& handle) { handle.Stop(); }
+void StopRoutine(RoutineHandle& handle) {
+  handle.Stop();
+}
 
 void ScheduleWait(WaitKind kind, std::shared_ptr<Resumable> waiter, double seconds,
                   std::function<bool()> predicate) {

@@ -110,11 +110,21 @@ struct WaitAwaitable {
   void await_resume() const noexcept {}
 };
 
-inline WaitAwaitable NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
-inline WaitAwaitable EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
-inline WaitAwaitable Seconds(double t) { return {WaitKind::ScaledTime, t, {}}; }
-inline WaitAwaitable RealSeconds(double t) { return {WaitKind::RealTime, t, {}}; }
-inline WaitAwaitable PhysicsStep() { return {WaitKind::PhysicsStep, 0, {}}; }
+inline WaitAwaitable NextFrame() {
+  return {WaitKind::NextFrame, 0, {}};
+}
+inline WaitAwaitable EndOfFrame() {
+  return {WaitKind::EndOfFrame, 0, {}};
+}
+inline WaitAwaitable Seconds(double t) {
+  return {WaitKind::ScaledTime, t, {}};
+}
+inline WaitAwaitable RealSeconds(double t) {
+  return {WaitKind::RealTime, t, {}};
+}
+inline WaitAwaitable PhysicsStep() {
+  return {WaitKind::PhysicsStep, 0, {}};
+}
 inline WaitAwaitable Until(std::function<bool()> predicate) {
   return {WaitKind::Until, 0, std::move(predicate)};
 }

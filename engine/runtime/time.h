@@ -5,13 +5,13 @@
 namespace engine {
 
 struct Clock {
-  double time = 0;           // scaled time since start
-  double realTime = 0;       // real time since start
-  float deltaTime = 0;       // scaled delta of this frame (the fixed step inside physics steps)
-  float realDeltaTime = 0;   // real delta of this frame
+  double time = 0;          // scaled time since start
+  double realTime = 0;      // real time since start
+  float deltaTime = 0;      // scaled delta of this frame (the fixed step inside physics steps)
+  float realDeltaTime = 0;  // real delta of this frame
   float timeScale = 1;
   float fixedDeltaTime = 0.02f;
-  double fixedTime = 0;      // scaled time of the last physics step
+  double fixedTime = 0;  // scaled time of the last physics step
   double fixedAccumulator = 0;
   long long frameCount = 0;
   bool inFixedStep = false;

@@ -11,7 +11,9 @@ EngineTest::EngineTest() {
   engine_ = std::make_unique<engine::Engine>();
 }
 
-EngineTest::~EngineTest() { engine_.reset(); }
+EngineTest::~EngineTest() {
+  engine_.reset();
+}
 
 std::string SourceDir() {
   if (const char* dir = std::getenv("SIGHTLINE_SOURCE_DIR")) return dir;

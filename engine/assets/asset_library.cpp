@@ -1,0 +1,424 @@
+#include "engine/assets/asset_library.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets/instantiate.h"
+#include "engine/core/errors.h"
+#include "engine/core/rect_transform.h"
+#include "engine/reflect/type_registry.h"
+
+namespace engine {
+namespace {
+
+LayerNameResolver& Resolver() {
+  static LayerNameResolver resolver = [](const std::string& name) {
+    return name == "Default" ? 0 : -1;
+  };
+  return resolver;
+}
+
+std::string Key(const std::filesystem::path& file) {
+  std::error_code ec;
+  auto canonical = std::filesystem::weakly_canonical(file, ec);
+  return (ec ? file : canonical).lexically_normal().string();
+}
+
+}  // namespace
+
+std::string ReadTextFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw ContentLoadError({{file.string(), "", "cannot open the file"}});
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+/// Builds the objects of one file, collecting errors; references resolve once all exist.
+class FileReader : public ReadContext {
+ public:
+  FileReader(AssetLibrary& library, const std::filesystem::path& path)
+      : library_(library), path_(path) {
+    file = path.string();
+    registry = &TypeRegistry::Global();
+  }
+
+  void RequestRef(const std::string& id, const std::string& at,
+                  std::function<std::string(Object*)> assign) override {
+    pending_.push_back({id, at, std::move(assign)});
+  }
+
+  SceneObject* LoadTemplate(const std::string& name, const std::string& at) override {
+    std::filesystem::path target(name);
+    if (target.is_relative()) target = path_.parent_path() / target;
+    return library_.LoadTemplateForReader(target, errors, at, file);
+  }
+
+  std::unique_ptr<SceneObject> ReadObject(const nlohmann::json& j, const std::string& at) {
+    if (!j.is_object()) {
+      Expected(at, "an object description", j);
+      return nullptr;
+    }
+    if (j.contains("template")) return ReadPlacedTemplate(j, at);
+    static const std::vector<std::string> keys = {"name",       "id",        "tag",  "layer",
+                                                  "active",     "hideFlags", "rect", "transform",
+                                                  "components", "children"};
+    CheckKeys(j, keys, at, "an object");
+    const std::string name = j.value("name", std::string("Object"));
+    bool rect = false;
+    if (j.contains("rect") && !codec_detail::ReadBool(j["rect"], rect))
+      Expected(at + "/rect", "true or false", j["rect"]);
+    auto object = SceneObject::CreateDetached(name, rect);
+    ReadCommon(*object, j, at);
+    if (j.contains("components")) {
+      const auto& list = j["components"];
+      if (!list.is_array()) {
+        Expected(at + "/components", "an array of components", list);
+      } else {
+        for (size_t i = 0; i < list.size(); ++i)
+          ReadComponent(*object, list[i], at + "/components/" + std::to_string(i));
+      }
+    }
+    if (j.contains("children")) {
+      const auto& list = j["children"];
+      if (!list.is_array()) {
+        Expected(at + "/children", "an array of objects", list);
+      } else {
+        for (size_t i = 0; i < list.size(); ++i) {
+          auto child = ReadObject(list[i], at + "/children/" + std::to_string(i));
+          if (child) object->GetTransform().AdoptChild(std::move(child));
+        }
+      }
+    }
+    return object;
+  }
+
+  /// Resolves the references; returns false when there were errors anywhere.
+  bool Finish() {
+    for (const Pending& p : pending_) {
+      auto it = ids_.find(p.id);
+      if (it == ids_.end()) {
+        Error(p.path, "dangling reference: no object or component has the id '" + p.id + "'");
+        continue;
+      }
+      const std::string error = p.assign(it->second);
+      if (!error.empty()) Error(p.path, error + " (the id '" + p.id + "' names something else)");
+    }
+    return errors.empty();
+  }
+
+ private:
+  struct Pending {
+    std::string id;
+    std::string path;
+    std::function<std::string(Object*)> assign;
+  };
+
+  void CheckKeys(const nlohmann::json& j, const std::vector<std::string>& allowed,
+                 const std::string& at, const std::string& what) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
+        Error(at + "/" + it.key(), "unknown key '" + it.key() + "' of " + what);
+    }
+  }
+
+  void Register(const nlohmann::json& j, const std::string& at, Object& object) {
+    if (!j.contains("id")) return;
+    if (!j["id"].is_string()) {
+      Expected(at + "/id", "a text", j["id"]);
+      return;
+    }
+    const std::string id = j["id"].get<std::string>();
+    if (!ids_.emplace(id, &object).second) Error(at + "/id", "the id '" + id + "' is used twice");
+  }
+
+  void ReadCommon(SceneObject& object, const nlohmann::json& j, const std::string& at) {
+    if (j.contains("name")) {
+      if (j["name"].is_string())
+        object.SetName(j["name"].get<std::string>());
+      else
+        Expected(at + "/name", "a text", j["name"]);
+    }
+    Register(j, at, object);
+    if (j.contains("tag")) {
+      if (j["tag"].is_string())
+        object.SetTag(j["tag"].get<std::string>());
+      else
+        Expected(at + "/tag", "a text", j["tag"]);
+    }
+    if (j.contains("layer")) {
+      const auto& l = j["layer"];
+      int layer = -1;
+      if (l.is_number_integer())
+        layer = l.get<int>();
+      else if (l.is_string())
+        layer = AssetLibrary::ResolveLayerName(l.get<std::string>());
+      if (layer < 0 || layer > 31)
+        Expected(at + "/layer", "a layer number 0..31 or a layer name", l);
+      else
+        object.SetLayer(layer);
+    }
+    if (j.contains("active")) {
+      bool active = true;
+      if (codec_detail::ReadBool(j["active"], active))
+        object.SetActive(active);
+      else
+        Expected(at + "/active", "true or false", j["active"]);
+    }
+    if (j.contains("hideFlags")) {
+      int flags = 0;
+      if (codec_detail::ReadInt(j["hideFlags"], flags))
+        object.SetHideFlags(flags);
+      else
+        Expected(at + "/hideFlags", "an integer", j["hideFlags"]);
+    }
+    if (j.contains("transform"))
+      ReadTransform(object.GetTransform(), j["transform"], at + "/transform");
+  }
+
+  void ReadTransform(Transform& t, const nlohmann::json& j, const std::string& at) {
+    if (!j.is_object()) {
+      Expected(at, "an object with position, rotation, scale", j);
+      return;
+    }
+    auto* rect = dynamic_cast<RectTransform*>(&t);
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& k = it.key();
+      const std::string p = at + "/" + k;
+      float v[3];
+      if (k == "position" || k == "scale") {
+        if (!codec_detail::ReadFloats(it.value(), v, 3)) {
+          Expected(p, "an array of 3 numbers", it.value());
+          continue;
+        }
+        if (k == "position")
+          t.SetLocalPosition({v[0], v[1], v[2]});
+        else
+          t.SetLocalScale({v[0], v[1], v[2]});
+      } else if (k == "rotation") {
+        Quat q;
+        if (codec_detail::ReadRotation(it.value(), q))
+          t.SetLocalRotation(q);
+        else
+          Expected(p, "Euler angles [x, y, z] in degrees", it.value());
+      } else if (rect != nullptr && (k == "anchorMin" || k == "anchorMax" || k == "pivot" ||
+                                     k == "anchoredPosition" || k == "sizeDelta")) {
+        if (!codec_detail::ReadFloats(it.value(), v, 2)) {
+          Expected(p, "an array of 2 numbers", it.value());
+          continue;
+        }
+        Vec2 value{v[0], v[1]};
+        if (k == "anchorMin")
+          rect->anchorMin = value;
+        else if (k == "anchorMax")
+          rect->anchorMax = value;
+        else if (k == "pivot")
+          rect->pivot = value;
+        else if (k == "anchoredPosition")
+          rect->anchoredPosition = value;
+        else
+          rect->sizeDelta = value;
+      } else {
+        Error(p, "unknown key '" + k + "' of a transform" +
+                     (rect == nullptr ? " (rect keys need \"rect\": true on the object)" : ""));
+      }
+    }
+  }
+
+  void ReadComponent(SceneObject& object, const nlohmann::json& j, const std::string& at) {
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+      Expected(at, "{\"type\": \"Full.TypeName\", \"fields\": {...}}", j);
+      return;
+    }
+    CheckKeys(j, {"type", "id", "enabled", "fields"}, at, "a component");
+    const std::string typeName = j["type"].get<std::string>();
+    const TypeInfo* info = registry->FindByName(typeName);
+    if (info == nullptr || !info->isComponent) {
+      Error(at + "/type", "unknown component type '" + typeName + "'");
+      return;
+    }
+    if (!info->factory) {
+      Error(at + "/type", "the type '" + typeName + "' is abstract and cannot be placed");
+      return;
+    }
+    Component& component = object.AttachComponent(info->factory());
+    Register(j, at, component);
+    if (j.contains("enabled")) {
+      bool enabled = true;
+      if (!codec_detail::ReadBool(j["enabled"], enabled)) {
+        Expected(at + "/enabled", "true or false", j["enabled"]);
+      } else if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        b->SetEnabled(enabled);
+      } else if (!enabled) {
+        Error(at + "/enabled", "the type '" + typeName + "' cannot be disabled");
+      }
+    }
+    if (!j.contains("fields")) return;
+    const auto& fields = j["fields"];
+    if (!fields.is_object()) {
+      Expected(at + "/fields", "an object of field values", fields);
+      return;
+    }
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+      const std::string p = at + "/fields/" + it.key();
+      bool found = false;
+      for (const TypeInfo* t = info; t != nullptr && !found; t = t->Base()) {
+        for (const FieldInfo& f : t->fields) {
+          if (f.name != it.key()) continue;
+          void* self = t->fromObject(&component);
+          f.codec->Read(f.access(self), it.value(), *this, p);
+          found = true;
+          break;
+        }
+      }
+      if (!found) Error(p, "unknown field '" + it.key() + "' of " + typeName);
+    }
+  }
+
+  std::unique_ptr<SceneObject> ReadPlacedTemplate(const nlohmann::json& j, const std::string& at) {
+    CheckKeys(j, {"template", "name", "id", "tag", "layer", "active", "transform"}, at,
+              "a placed template");
+    if (!j["template"].is_string()) {
+      Expected(at + "/template", "a template file name", j["template"]);
+      return nullptr;
+    }
+    SceneObject* root = LoadTemplate(j["template"].get<std::string>(), at + "/template");
+    if (root == nullptr) return nullptr;
+    CopyContext ctx;
+    auto copy = CloneDetached(*root, ctx);
+    ReadCommon(*copy, j, at);
+    return copy;
+  }
+
+  AssetLibrary& library_;
+  std::filesystem::path path_;
+  std::map<std::string, Object*> ids_;
+  std::vector<Pending> pending_;
+};
+
+namespace {
+nlohmann::json Parse(const std::string& text, const std::string& file) {
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw ContentLoadError({{file, "", std::string("not valid JSON: ") + e.what()}});
+  }
+}
+}  // namespace
+
+AssetLibrary::AssetLibrary(Engine&) {}
+AssetLibrary::~AssetLibrary() = default;
+
+AssetLibrary& AssetLibrary::Current() {
+  return Engine::Current().GetSystem<AssetLibrary>();
+}
+
+void AssetLibrary::SetLayerNameResolver(LayerNameResolver resolver) {
+  Resolver() = std::move(resolver);
+}
+
+int AssetLibrary::ResolveLayerName(const std::string& name) {
+  return Resolver()(name);
+}
+
+void AssetLibrary::LoadSceneFile(const std::filesystem::path& file, Scene& scene) {
+  LoadSceneText(ReadTextFile(file), file, scene);
+}
+
+void AssetLibrary::LoadSceneText(const std::string& text, const std::filesystem::path& file,
+                                 Scene& scene) {
+  const nlohmann::json doc = Parse(text, file.string());
+  FileReader reader(*this, file);
+  std::vector<std::unique_ptr<SceneObject>> roots;
+  if (!doc.is_object()) {
+    reader.Expected("", "a scene: {\"objects\": [...]}", doc);
+  } else {
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+      if (it.key() != "name" && it.key() != "objects")
+        reader.Error("/" + it.key(), "unknown key '" + it.key() + "' of a scene");
+    if (!doc.contains("objects") || !doc["objects"].is_array()) {
+      reader.Expected("/objects", "an array of objects", doc.value("objects", nlohmann::json()));
+    } else {
+      const auto& objects = doc["objects"];
+      for (size_t i = 0; i < objects.size(); ++i)
+        if (auto o = reader.ReadObject(objects[i], "/objects/" + std::to_string(i)))
+          roots.push_back(std::move(o));
+    }
+  }
+  if (!reader.Finish()) throw ContentLoadError(reader.errors);
+  scene.AddRoots(std::move(roots));
+}
+
+std::unique_ptr<SceneObject> AssetLibrary::BuildTemplateText(const std::string& text,
+                                                             const std::filesystem::path& file) {
+  const nlohmann::json doc = Parse(text, file.string());
+  FileReader reader(*this, file);
+  std::unique_ptr<SceneObject> root;
+  if (!doc.is_object() || !doc.contains("object")) {
+    reader.Expected("", "a template: {\"object\": {...}}", doc);
+  } else {
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+      if (it.key() != "object")
+        reader.Error("/" + it.key(), "unknown key '" + it.key() + "' of a template");
+    root = reader.ReadObject(doc["object"], "/object");
+  }
+  if (!reader.Finish()) throw ContentLoadError(reader.errors);
+  return root;
+}
+
+SceneObject& AssetLibrary::LoadTemplate(const std::filesystem::path& file) {
+  std::vector<ContentError> errors;
+  SceneObject* root = LoadTemplateForReader(file, errors, "", file.string());
+  if (root == nullptr) throw ContentLoadError(errors);
+  return *root;
+}
+
+SceneObject* AssetLibrary::LoadTemplateForReader(const std::filesystem::path& file,
+                                                 std::vector<ContentError>& errors,
+                                                 const std::string& path,
+                                                 const std::string& referrer) {
+  const std::string key = Key(file);
+  if (auto it = templates_.find(key); it != templates_.end()) return it->second.get();
+  if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
+    errors.push_back({referrer, path, "the template '" + file.string() + "' includes itself"});
+    return nullptr;
+  }
+  loading_.push_back(key);
+  try {
+    auto root = BuildTemplateText(ReadTextFile(file), file);
+    loading_.pop_back();
+    SceneObject* raw = root.get();
+    templates_[key] = std::move(root);
+    return raw;
+  } catch (const ContentLoadError& e) {
+    loading_.pop_back();
+    if (!path.empty())
+      errors.push_back({referrer, path, "the template '" + file.string() + "' has errors"});
+    errors.insert(errors.end(), e.Errors().begin(), e.Errors().end());
+    return nullptr;
+  }
+}
+
+std::vector<ContentError> AssetLibrary::Validate(const std::filesystem::path& file) {
+  try {
+    const std::string text = ReadTextFile(file);
+    const nlohmann::json doc = Parse(text, file.string());
+    if (doc.is_object() && doc.contains("object")) {
+      BuildTemplateText(text, file);
+    } else {
+      Scene scratch("validate");
+      LoadSceneText(text, file, scratch);
+    }
+  } catch (const ContentLoadError& e) {
+    return e.Errors();
+  }
+  return {};
+}
+
+SceneSource AssetLibrary::FileSceneSource(const std::string& name,
+                                          const std::filesystem::path& file) {
+  return {name, [file](Scene& scene) { AssetLibrary::Current().LoadSceneFile(file, scene); }};
+}
+
+}  // namespace engine

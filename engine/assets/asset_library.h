@@ -1,0 +1,77 @@
+#pragma once
+// AssetLibrary: loads scene and template files (JSON) and keeps loaded templates for the life of
+// the engine. Template paths are resolved relative to the file that names them (or absolute).
+//
+// Scene file:    {"name": "Main", "objects": [OBJECT, ...]}
+// Template file: {"object": OBJECT}
+// OBJECT: {"name", "id", "tag", "layer" (number or layer name), "active", "hideFlags", "rect",
+//          "transform": {"position", "rotation" (Euler degrees), "scale", and for rect objects
+//                        "anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta"},
+//          "components": [{"type": "Full.Name", "id", "enabled", "fields": {...}}],
+//          "children": [OBJECT, ...]}
+//   or a placed template: {"template": "file", plus any of "name", "id", "tag", "layer",
+//          "active", "transform"} — a copy of the template's root with those values changed.
+// Every error is reported with the file, the JSON path and what was expected; a file with
+// errors builds nothing (ContentLoadError lists them all).
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/scene.h"
+#include "engine/reflect/content_error.h"
+#include "engine/runtime/engine.h"
+
+namespace engine {
+
+/// Turns a layer name into its number (-1 when unknown). Physics installs the real table.
+using LayerNameResolver = std::function<int(const std::string&)>;
+
+class AssetLibrary : public EngineSystem {
+ public:
+  explicit AssetLibrary(Engine& engine);
+  ~AssetLibrary() override;
+
+  /// The library of the current engine.
+  static AssetLibrary& Current();
+
+  /// Loads a scene file into `scene` (its roots are appended). Throws ContentLoadError.
+  void LoadSceneFile(const std::filesystem::path& file, Scene& scene);
+  /// Loads scene JSON text (`file` names it in errors and anchors relative template paths).
+  void LoadSceneText(const std::string& text, const std::filesystem::path& file, Scene& scene);
+  /// The root object of a template file, loaded once. Throws ContentLoadError.
+  SceneObject& LoadTemplate(const std::filesystem::path& file);
+  /// Parses and builds a template from JSON text without caching it.
+  std::unique_ptr<SceneObject> BuildTemplateText(const std::string& text,
+                                                 const std::filesystem::path& file);
+  /// Checks a scene or template file without keeping anything; returns every error.
+  std::vector<ContentError> Validate(const std::filesystem::path& file);
+
+  /// A scene source for Engine::AddSceneSource that loads `file`.
+  static SceneSource FileSceneSource(const std::string& name, const std::filesystem::path& file);
+
+  static void SetLayerNameResolver(LayerNameResolver resolver);
+  static int ResolveLayerName(const std::string& name);
+
+  /// Number of templates loaded so far.
+  int TemplateCount() const { return static_cast<int>(templates_.size()); }
+
+ private:
+  friend class FileReader;
+  SceneObject* LoadTemplateForReader(const std::filesystem::path& file,
+                                     std::vector<ContentError>& errors, const std::string& path,
+                                     const std::string& referrer);
+
+  std::map<std::string, std::unique_ptr<SceneObject>> templates_;
+  std::vector<std::string> loading_;  // detects template cycles
+};
+
+/// Reads a whole text file; throws ContentLoadError with a clear message when it cannot.
+std::string ReadTextFile(const std::filesystem::path& file);
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+// Transforms: world and local poses, parenting, Euler angles, point transforms.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/math.h"
+#include "tests/support/engine_test.h"
+
+namespace {
+
+using engine::Quat;
+using engine::Vec3;
+
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class TransformTest : public testing_support::EngineTest {};
+
+TEST_F(TransformTest, LeftHandedAxesAndYaw) {
+  auto& t = Create("a").GetTransform();
+  ExpectNear(t.Forward(), {0, 0, 1});
+  ExpectNear(t.Right(), {1, 0, 0});
+  t.SetEulerAngles({0, 90, 0});
+  ExpectNear(t.Forward(), {1, 0, 0});  // turning right about +Y faces +X
+  ExpectNear(t.Right(), {0, 0, -1});
+}
+
+TEST(EulerTest, RoundTripsThroughQuaternions) {
+  const Vec3 cases[] = {{10, 20, 30}, {0, 270, 0}, {45, 0, 300}, {350, 100, 5}};
+  for (const Vec3& e : cases) {
+    const Quat q = engine::math::FromEuler(e);
+    const Quat back = engine::math::FromEuler(engine::math::ToEuler(q));
+    EXPECT_LT(engine::math::Angle(q, back), 0.01f) << e.x << "," << e.y << "," << e.z;
+  }
+  // Z is applied first, then X, then Y.
+  const Quat zxy = engine::math::FromEuler({90, 90, 0});
+  ExpectNear(zxy * Vec3(0, 0, 1), Vec3(0, -1, 0));
+}
+
+TEST_F(TransformTest, WorldPoseComposesThroughParents) {
+  auto& parent = Create("p").GetTransform();
+  auto& child = Create("c").GetTransform();
+  parent.SetPosition({10, 0, 0});
+  parent.SetEulerAngles({0, 90, 0});
+  parent.SetLocalScale({2, 2, 2});
+  child.SetParent(&parent, false);
+  child.SetLocalPosition({0, 0, 1});
+  ExpectNear(child.GetPosition(), {12, 0, 0});
+  ExpectNear(parent.InverseTransformPoint(child.GetPosition()), {0, 0, 1});
+  child.SetPosition({10, 5, 0});
+  ExpectNear(child.GetLocalPosition(), {0, 2.5f, 0});
+}
+
+TEST_F(TransformTest, SetParentKeepsOrResetsTheWorldPose) {
+  auto& parent = Create("p").GetTransform();
+  parent.SetPosition({5, 0, 0});
+  auto& kept = Create("kept").GetTransform();
+  kept.SetPosition({1, 1, 1});
+  kept.SetParent(&parent, true);
+  ExpectNear(kept.GetPosition(), {1, 1, 1});
+  ExpectNear(kept.GetLocalPosition(), {-4, 1, 1});
+
+  auto& moved = Create("moved").GetTransform();
+  moved.SetPosition({1, 1, 1});
+  moved.SetParent(&parent, false);
+  ExpectNear(moved.GetPosition(), {6, 1, 1});
+
+  EXPECT_EQ(parent.ChildCount(), 2);
+  EXPECT_EQ(moved.GetSiblingIndex(), 1);
+  moved.SetAsFirstSibling();
+  EXPECT_EQ(parent.GetChild(0), &moved);
+  moved.SetParent(nullptr);
+  EXPECT_EQ(moved.GetParent(), nullptr);
+  EXPECT_EQ(ActiveScene().GetRootObjects().back(), &moved.GetSceneObject());
+  EXPECT_THROW(parent.SetParent(&kept), engine::EngineError);
+}
+
+TEST_F(TransformTest, LookAtFacesTheTarget) {
+  auto& t = Create("a").GetTransform();
+  t.SetPosition({1, 2, 3});
+  t.LookAt({1, 2, 10});
+  ExpectNear(t.Forward(), {0, 0, 1});
+  t.LookAt({-5, 2, 3});
+  ExpectNear(t.Forward(), {-1, 0, 0});
+  ExpectNear(t.Up(), {0, 1, 0});
+}
+
+TEST_F(TransformTest, QueriesFindComponentsOnInactiveObjects) {
+  auto& a = Create("a");
+  auto& b = Create("b");
+  b.SetTag("Enemy");
+  b.GetTransform().SetParent(&a.GetTransform());
+  a.SetActive(false);
+  b.AddComponent<engine::Behaviour>();
+  EXPECT_EQ(ActiveScene().FindComponents<engine::Behaviour>().size(), 1u);
+  EXPECT_EQ(ActiveScene().FindComponentsWithTag<engine::Behaviour>("Enemy").size(), 1u);
+  EXPECT_EQ(ActiveScene().FindComponentsWithName<engine::Behaviour>("b").size(), 1u);
+  EXPECT_EQ(a.GetComponentInChildren<engine::Behaviour>(), nullptr);
+  EXPECT_NE(a.GetComponentInChildren<engine::Behaviour>(true), nullptr);
+}
+
+}  // namespace
