@@ -177,7 +177,11 @@ void Engine::RunPhaseList(int index, void (Component::*method)(), const char* wh
   PhaseList& list = lists_[index];
   list.iterating++;
   const size_t count = list.items.size();
+  Component* const* items = list.items.data();
   for (size_t k = 0; k < count; ++k) {
+    // Components live in separate allocations; fetching a few ahead hides most of the misses
+    // when thousands of them run per frame.
+    if (k + 8 < count && items[k + 8] != nullptr) __builtin_prefetch(items[k + 8]);
     Component* c = list.items[k];
     // Components that have not had their first frame yet wait for the next one.
     if (c == nullptr || !c->started_) continue;
