@@ -1,16 +1,30 @@
 #include "game/register_game_types.h"
 
 #include "engine/reflect/type_registry.h"
+#include "game/analytics/register_analytics_types.h"
+#include "game/enemies/register_enemies_types.h"
 #include "game/injection/register_injection_types.h"
 #include "game/level_flow/register_level_flow_types.h"
+#include "game/level_flow/register_leveling_types.h"
+#include "game/player/register_player_types.h"
+#include "game/player_data/register_player_data_types.h"
 #include "game/scenario/register_scenario_types.h"
+#include "game/weapons/register_weapons_types.h"
 
 namespace game {
 
+// Areas register in a fixed order: the order of types within and across modules is what the
+// dependency container scans.
 void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterInjectionTypes(registry);
-  RegisterScenarioTypes(registry);
+  RegisterPlayerDataTypes(registry);
+  RegisterLevelingTypes(registry);
   RegisterLevelFlowTypes(registry);
+  RegisterScenarioTypes(registry);
+  RegisterAnalyticsTypes(registry);
+  RegisterWeaponsTypes(registry);
+  RegisterPlayerTypes(registry);
+  RegisterEnemiesTypes(registry);
 }
 
 }  // namespace game
