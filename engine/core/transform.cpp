@@ -46,6 +46,7 @@ Vec3 Transform::GetPosition() const {
 
 void Transform::SetPosition(const Vec3& p) {
   localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(p) : p;
+  ++poseChanges_;
 }
 
 Quat Transform::GetRotation() const {
@@ -56,6 +57,7 @@ Quat Transform::GetRotation() const {
 void Transform::SetRotation(const Quat& q) {
   localRotation_ = parent_ != nullptr ? glm::normalize(glm::inverse(parent_->GetRotation()) * q)
                                       : glm::normalize(q);
+  ++poseChanges_;
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
@@ -169,6 +171,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
   }
 
   parent_ = parent;
+  ++poseChanges_;
   Scene* newScene = nullptr;
   if (parent != nullptr) {
     newScene = parent->GetSceneObject().GetScene();
@@ -188,6 +191,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     const Vec3 ps = parent_ != nullptr ? parent_->GetLossyScale() : Vec3(1.0f);
     localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 0.0f, ps.y != 0 ? worldScale.y / ps.y : 0.0f,
                    ps.z != 0 ? worldScale.z / ps.z : 0.0f};
+    ++poseChanges_;
   }
 
   if (newScene != oldScene) self.SetSceneRecursive(newScene);
@@ -207,6 +211,7 @@ SceneObject& Transform::AdoptChild(std::unique_ptr<SceneObject> child, bool keep
   const Vec3 worldPos = t.GetPosition();
   const Quat worldRot = t.GetRotation();
   t.parent_ = this;
+  ++poseChanges_;
   children_.push_back(&t);
   ownedChildren_.push_back(std::move(child));
   if (keepWorldPose) {
@@ -230,6 +235,7 @@ std::unique_ptr<SceneObject> Transform::ReleaseChild(Transform& child) {
   ownedChildren_.erase(ownedChildren_.begin() + index);
   children_.erase(it);
   child.parent_ = nullptr;
+  ++poseChanges_;
   return owned;
 }
 

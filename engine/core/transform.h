@@ -21,11 +21,20 @@ class Transform : public Component {
 
   // Local pose.
   const Vec3& GetLocalPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    ++poseChanges_;
+  }
   const Quat& GetLocalRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    ++poseChanges_;
+  }
   const Vec3& GetLocalScale() const { return localScale_; }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    ++poseChanges_;
+  }
   Vec3 GetLocalEulerAngles() const { return math::ToEuler(localRotation_); }
   void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(math::FromEuler(degrees)); }
 
@@ -81,6 +90,10 @@ class Transform : public Component {
   Transform& Root();
   bool IsChildOf(const Transform& other) const;
 
+  /// Counts the changes of any transform's local pose, scale or parent in the process. Systems
+  /// that mirror world poses (physics) compare it to skip re-reading poses that cannot have moved.
+  static unsigned long long PoseChangeCount() { return poseChanges_; }
+
  private:
   friend class SceneObject;
   friend class Scene;
@@ -93,6 +106,7 @@ class Transform : public Component {
   std::vector<Transform*> children_;
   // Child objects owned through their parent's transform.
   std::vector<std::unique_ptr<SceneObject>> ownedChildren_;
+  static inline unsigned long long poseChanges_ = 0;
 };
 
 }  // namespace engine
