@@ -120,7 +120,7 @@ class AnimationController : public Behaviour {
 
   // Run-time state, rebuilt whenever the asset changes (mutable: built lazily on first use,
   // also from const readers, since a copied controller receives its asset by field copy).
-  mutable const AnimationControllerAsset* runtimeAsset_ = nullptr;
+  mutable std::shared_ptr<const AnimationControllerAsset> runtimeAsset_;
   mutable std::vector<Value> values_;
   mutable std::vector<Layer> layers_;
 };

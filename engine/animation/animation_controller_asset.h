@@ -24,6 +24,7 @@
 // LocalScale; interpolations Linear, Constant, Smooth.
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/animation/animation_clip.h"
@@ -52,6 +53,11 @@ class AnimationControllerAsset {
   int FindClip(const std::string& name) const;
   /// Index of the layer named exactly `name`, or -1.
   int FindLayer(const std::string& name) const;
+
+ private:
+  std::unordered_map<std::string, int> parameterIndex_;
+  std::unordered_map<std::string, int> clipIndex_;
+  std::unordered_map<std::string, int> layerIndex_;
 };
 
 }  // namespace engine

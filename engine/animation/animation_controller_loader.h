@@ -13,6 +13,11 @@
 
 namespace engine {
 
+/// Links an asset built in code (see AnimationControllerAsset::Link) and shares it. Throws
+/// ContentLoadError listing the problems.
+std::shared_ptr<const AnimationControllerAsset> MakeAnimationController(
+    AnimationControllerAsset asset);
+
 /// Parses controller JSON text; `file` names it in errors. Throws ContentLoadError listing every
 /// problem.
 std::shared_ptr<const AnimationControllerAsset> ParseAnimationController(const std::string& text,

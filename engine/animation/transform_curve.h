@@ -2,7 +2,8 @@
 // TransformCurve: keyframes of one local transform property of the controller's object, or of
 // a descendant named by `path` ("" for the object itself, "Rig/Head" for a grandchild, each step
 // the first child of that name). Rotation keys are Euler degrees, interpolated as rotations
-// (spherically). Before the first key the first value holds, after the last key the last.
+// (spherically, the shorter way between two keys). Before the first key the first value holds,
+// after the last key the last.
 
 #include <string>
 #include <vector>

@@ -7,15 +7,15 @@
 // for `duration` seconds, or until stopped when `looping`. It is playing while it emits or
 // any of its particles lives. Stop with StopEmitting ends emission and lets the live particles
 // die out; with StopEmittingAndClear it also removes them, and the effect stops playing at
-// once. The `withChildren` variants act on every particle effect of the object and its
-// descendants (inactive ones included). With `playOnAwake`, the effect plays whenever it is
-// enabled on an active object. Effects advance in scaled time after LateUpdate, only while
-// their object is active.
+// once. With `withChildren`, Play acts on every particle effect of the object and its active
+// descendants, Stop, Clear and IsAlive on all of them (inactive ones included). With `playOnAwake`,
+// the effect plays whenever it is enabled on an active object. Effects advance in scaled time after
+// LateUpdate, only while their object is active.
 //
 // Emission shapes: Point (the origin), Sphere (inside a sphere of `shapeRadius`), Box (inside
 // a box of `shapeSize`), Mesh (on the surface of the mesh given by SetShapeMesh, in the effect's
-// local space, area-weighted; nothing is emitted without a mesh). Velocities point away from the
-// origin of the shape at `startSpeed`.
+// local space, area-weighted; nothing is emitted without a mesh). Particles leave at `startSpeed`
+// away from the shape's origin (from a mesh, along the surface normal).
 
 #include <cstdint>
 #include <memory>
@@ -85,7 +85,7 @@ class ParticleEffect : public Renderer {
   void OnEnable() override;
 
  private:
-  std::vector<ParticleEffect*> Family(bool withChildren);
+  std::vector<ParticleEffect*> Family(bool withChildren, bool includeInactive);
   void PlaySelf();
   void StopSelf(ParticleStopBehavior behavior);
   void Emit(int count);

@@ -1,0 +1,27 @@
+#include "engine/animation/animation_event_arg.h"
+
+namespace engine {
+
+void CodecFor<AnimationEventArg>::Codec::Read(void* field, const nlohmann::json& value,
+                                              ReadContext& ctx, const std::string& path) const {
+  MethodArg& out = static_cast<AnimationEventArg*>(field)->value;
+  if (value.is_null()) {
+    out = std::monostate{};
+  } else if (value.is_boolean()) {
+    out = value.get<bool>();
+  } else if (value.is_number_integer()) {
+    out = value.get<int>();
+  } else if (value.is_number_float()) {
+    out = value.get<float>();
+  } else if (value.is_string()) {
+    out = value.get<std::string>();
+  } else {
+    ctx.Expected(path, Describe(), value);
+  }
+}
+
+std::string CodecFor<AnimationEventArg>::Codec::Describe() const {
+  return "null, true or false, a number or a text";
+}
+
+}  // namespace engine
