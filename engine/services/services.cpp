@@ -1,0 +1,69 @@
+#include "engine/services/services.h"
+
+#include "engine/services/file_analytics_service.h"
+#include "engine/services/offline_social_platform.h"
+#include "engine/services/recording_analytics_service.h"
+#include "engine/services/system_device_services.h"
+#include "engine/storage/file_key_value_store.h"
+#include "engine/storage/memory_key_value_store.h"
+
+namespace engine {
+namespace {
+
+struct Installed {
+  std::shared_ptr<KeyValueStore> store;
+  std::shared_ptr<AnalyticsService> analytics;
+  std::shared_ptr<SocialPlatform> social;
+  std::shared_ptr<DeviceServices> device;
+};
+
+Installed& State() {
+  static Installed installed;
+  return installed;
+}
+
+template <class Default, class Interface>
+Interface& OrDefault(std::shared_ptr<Interface>& slot) {
+  if (!slot) slot = std::make_shared<Default>();
+  return *slot;
+}
+
+}  // namespace
+
+KeyValueStore& Services::Store() {
+  return OrDefault<MemoryKeyValueStore>(State().store);
+}
+AnalyticsService& Services::Analytics() {
+  return OrDefault<RecordingAnalyticsService>(State().analytics);
+}
+SocialPlatform& Services::Social() {
+  return OrDefault<OfflineSocialPlatform>(State().social);
+}
+DeviceServices& Services::Device() {
+  return OrDefault<SystemDeviceServices>(State().device);
+}
+
+void Services::SetStore(std::shared_ptr<KeyValueStore> store) {
+  State().store = std::move(store);
+}
+void Services::SetAnalytics(std::shared_ptr<AnalyticsService> analytics) {
+  State().analytics = std::move(analytics);
+}
+void Services::SetSocial(std::shared_ptr<SocialPlatform> social) {
+  State().social = std::move(social);
+}
+void Services::SetDevice(std::shared_ptr<DeviceServices> device) {
+  State().device = std::move(device);
+}
+
+void Services::UsePersistentDefaults(const std::filesystem::path& dataFolder) {
+  SetStore(std::make_shared<FileKeyValueStore>(dataFolder));
+  SetAnalytics(
+      std::make_shared<FileAnalyticsService>(dataFolder / FileAnalyticsService::kFileName));
+}
+
+void Services::Reset() {
+  State() = Installed{};
+}
+
+}  // namespace engine

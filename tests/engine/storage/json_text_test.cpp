@@ -1,0 +1,70 @@
+#include "engine/storage/json_text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(JsonTextTest, ParseErrorsNameTheSourceLineAndColumn) {
+  struct Case {
+    std::string text;
+    int line;
+    int column;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {"{x", 1, 2, "object key"},
+      {"{\"a\": 1,\n  \"b\": }", 2, 8, "unexpected '}'"},
+      {"", 1, 1, "unexpected end of input"},
+      {"[1, 2", 1, 6, "expected ']'"},
+      {"{}\n{}", 2, 1, "expected end of input"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      engine::ParseJson(c.text, "levels.json");
+      ADD_FAILURE() << "parsed";
+    } catch (const engine::JsonParseError& e) {
+      EXPECT_EQ(e.Line(), c.line);
+      EXPECT_EQ(e.Column(), c.column);
+      std::string message = e.what();
+      std::string where = "levels.json: invalid JSON at line " + std::to_string(c.line) +
+                          ", column " + std::to_string(c.column) + ": ";
+      EXPECT_EQ(message.rfind(where, 0), 0u) << message;
+      EXPECT_NE(message.find(c.why), std::string::npos) << message;
+      EXPECT_EQ(message.find("json.exception"), std::string::npos) << message;
+    }
+  }
+}
+
+TEST(JsonTextTest, TryParseGivesTheValueOrTheMessage) {
+  std::string error;
+  auto value = engine::TryParseJson(R"({"c": 250})", "p", &error);
+  ASSERT_TRUE(value.has_value());
+  EXPECT_EQ((*value)["c"], 250);
+  EXPECT_TRUE(error.empty());
+
+  EXPECT_FALSE(engine::TryParseJson("{", "p", &error).has_value());
+  EXPECT_EQ(error.rfind("p: invalid JSON at line 1, column 2", 0), 0u) << error;
+  EXPECT_FALSE(engine::TryParseJson("nope", "p").has_value());
+}
+
+TEST(JsonTextTest, WriteRoundTripsAndRejectsBrokenText) {
+  nlohmann::json value = {{"name", "ünï \"q\"\n"}, {"n", 3}};
+  EXPECT_EQ(engine::ParseJson(engine::WriteJson(value), "x"), value);
+  EXPECT_EQ(engine::ParseJson(engine::WriteJson(value, 2), "x"), value);
+  EXPECT_EQ(engine::WriteJson(nlohmann::json::object()), "{}");
+  EXPECT_THROW(engine::WriteJson(nlohmann::json("\xFF")), engine::StorageError);
+}
+
+TEST(JsonTextTest, Utf8Check) {
+  EXPECT_TRUE(engine::IsValidUtf8(""));
+  EXPECT_TRUE(engine::IsValidUtf8("plain"));
+  EXPECT_TRUE(engine::IsValidUtf8("ü 🎯"));
+  EXPECT_TRUE(engine::IsValidUtf8(std::string("a\0b", 3)));
+  EXPECT_FALSE(engine::IsValidUtf8("\xC3"));          // cut off
+  EXPECT_FALSE(engine::IsValidUtf8("\xC0\xAF"));      // overlong
+  EXPECT_FALSE(engine::IsValidUtf8("\xED\xA0\x80"));  // a surrogate
+  EXPECT_FALSE(engine::IsValidUtf8("\xFF"));
+}
+
+}  // namespace
