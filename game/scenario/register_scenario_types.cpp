@@ -1,9 +1,61 @@
 #include "game/scenario/register_scenario_types.h"
 
 #include "engine/reflect/type_registry.h"
+#include "game/injection/auto_inject_target.h"
+#include "game/injection/module_names.h"
+#include "game/scenario/abortable_scenario_step.h"
+#include "game/scenario/async_scenario_step.h"
+#include "game/scenario/auto_start_trigger.h"
+#include "game/scenario/base_scenario.h"
+#include "game/scenario/composite_parallel_scenario_step.h"
+#include "game/scenario/composite_scenario_step.h"
+#include "game/scenario/scenario_step.h"
+#include "game/scenario/scenario_trigger.h"
+#include "game/scenario/step_by_step_scenario.h"
 
 namespace game {
 
-void RegisterScenarioTypes(engine::TypeRegistry& registry) { (void)registry; }
+void RegisterScenarioTypes(engine::TypeRegistry& registry) {
+  using namespace ScenarioEngine;
+  using namespace CustomScenarioSteps;
+  registry.SetModule(kantrel::modules::kGame);
+
+  registry.Component<ScenarioStep>("ScenarioEngine.ScenarioStep")
+      .Base<kantrel::AutoInjectTarget>()
+      .Field("onStepBreak", &ScenarioStep::onStepBreak)
+      .Method("StopImmediately", &ScenarioStep::StopImmediately);
+  registry.Component<AsyncScenarioStep>("ScenarioEngine.AsyncScenarioStep")
+      .Base<engine::Behaviour>()
+      .Method("StopImmediately", &AsyncScenarioStep::StopImmediately);
+  registry.Component<CompositeParallelScenarioStep>("ScenarioEngine.CompositeParallelScenarioStep")
+      .Base<AsyncScenarioStep>()
+      .Field("internalSteps", &CompositeParallelScenarioStep::internalSteps);
+
+  registry.Component<ScenarioTrigger>("ScenarioEngine.ScenarioTrigger")
+      .Base<engine::Behaviour>()
+      .Method("ManualTrigger", &ScenarioTrigger::ManualTrigger);
+  registry
+      .Component<CustomScenarioTriggers::AutoStartTrigger>(
+          "CustomScenarioTriggers.AutoStartTrigger")
+      .Base<ScenarioTrigger>();
+
+  registry.Component<StepByStepScenario>("StepByStepScenario")
+      .Base<engine::Behaviour>()
+      .Field("triggers", &StepByStepScenario::triggers)
+      .Field("steps", &StepByStepScenario::steps)
+      .Method("Run", &StepByStepScenario::Run);
+  registry.Component<BaseScenario>("ScenarioEngine.BaseScenario")
+      .Base<engine::Behaviour>()
+      .Field("triggers", &BaseScenario::triggers)
+      .Field("step", &BaseScenario::step);
+
+  registry.Component<AbortableScenarioStep>("CustomScenarioSteps.AbortableScenarioStep")
+      .Base<ScenarioStep>()
+      .Method("Abort", &AbortableScenarioStep::Abort)
+      .Inject(&AbortableScenarioStep::Inject);
+  registry.Component<CompositeScenarioStep>("CustomScenarioSteps.CompositeScenarioStep")
+      .Base<AbortableScenarioStep>()
+      .Field("steps", &CompositeScenarioStep::steps);
+}
 
 }  // namespace game

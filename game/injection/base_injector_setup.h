@@ -1,0 +1,80 @@
+#pragma once
+// BaseInjectorSetup: the base of composition roots. The scene pass builds every root on an
+// active object before any component is injected; a root builds once unless it allows multiple
+// injection. The static queries find a scene's single components for the composition.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/runtime/engine.h"
+
+namespace kantrel {
+
+class BaseInjectorSetup : public engine::Behaviour {
+ public:
+  /// Authored: build again on every pass.
+  bool allowMultiInjection = false;
+
+  /// Builds when not built yet or when multiple injection is allowed, then marks it built. A
+  /// failure raised by BuildSetup is not caught and leaves the root unbuilt.
+  void Setup();
+  bool IsInjected() const { return injected; }
+
+ protected:
+  /// The composition itself.
+  virtual void BuildSetup() = 0;
+
+  // Scene queries for the composition: each returns a new list.
+  /// Components of type T that live in a loaded scene (inactive objects included, templates not),
+  /// without objects whose hide flags are exactly 8 or exactly 61, in creation order.
+  template <class T>
+  static std::vector<T*> GetInstancedComponents() {
+    return Filter(engine::FindObjectsOfType<T>());
+  }
+  /// As GetInstancedComponents, keeping only objects named exactly `name`.
+  template <class T>
+  static std::vector<T*> GetInstancedComponentsWithName(const std::string& name) {
+    std::vector<T*> candidates;
+    for (T* c : engine::FindObjectsOfType<T>())
+      if (const engine::Component* component = AsComponent(c))
+        if (component->GetName() == name) candidates.push_back(c);
+    return Filter(candidates);
+  }
+  /// As GetInstancedComponents, keeping only objects whose scene object has tag `tag`.
+  template <class T>
+  static std::vector<T*> GetInstancedComponentsWithTag(const std::string& tag) {
+    std::vector<T*> candidates;
+    for (T* c : engine::FindObjectsOfType<T>())
+      if (const engine::Component* component = AsComponent(c))
+        if (component->GetSceneObject().CompareTag(tag)) candidates.push_back(c);
+    return Filter(candidates);
+  }
+
+  bool injected = false;
+
+ private:
+  template <class T>
+  static const engine::Component* AsComponent(T* c) {
+    if constexpr (std::is_base_of_v<engine::Component, T>) {
+      return c;
+    } else {
+      return dynamic_cast<const engine::Component*>(c);
+    }
+  }
+  template <class T>
+  static std::vector<T*> Filter(const std::vector<T*>& candidates) {
+    std::vector<T*> out;
+    out.reserve(candidates.size());
+    for (T* c : candidates) {
+      const engine::Component* component = AsComponent(c);
+      if (component != nullptr && Keeps(component->GetSceneObject())) out.push_back(c);
+    }
+    return out;
+  }
+  static bool Keeps(const engine::SceneObject& object);
+};
+
+}  // namespace kantrel

@@ -1,0 +1,395 @@
+#include "game/injection/injector.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/worker_pool.h"
+#include "game/injection/base_injector_setup.h"
+
+namespace kantrel {
+namespace {
+
+using engine::TypeInfo;
+using OperationList = std::vector<const engine::InjectOperation*>;
+
+// Queued asynchronous injections. The main thread numbers them as it queues them; an item may
+// run only once the main thread has released its number, and the main thread releases items
+// only while it waits for them (Join). So a worker and the main thread are never both running:
+// every table and every game object is touched by one thread at a time, with the mutex giving
+// the ordering between the two.
+struct AsyncQueue {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::uint64_t queued = 0;    // written by the main thread only
+  std::uint64_t released = 0;  // items with a number up to this may run
+  std::uint64_t finished = 0;
+  bool cancelled = false;  // process exit: queued items give up without running
+  std::function<void(std::function<void()>)> queueOverride;
+  std::unique_ptr<engine::WorkerPool> worker;  // one thread: items run one at a time, in order
+};
+
+// True on the worker while it runs an item (an Inject operation that calls back into the
+// container must not wait for itself).
+thread_local bool insideAsyncItem = false;
+
+struct State {
+  std::unordered_map<std::type_index, engine::BoundValue> dependencyMap;
+  std::vector<std::string> assemblies{Injector::kEarlyModule, Injector::kMainModule};
+  std::optional<std::vector<const TypeInfo*>> cachedTypes;
+  std::optional<std::unordered_map<std::type_index, OperationList>> injMethods;
+
+  // Derived from the caches, built with them: the behaviour types with Inject operations, and
+  // for each run-time type met in a scene pass, the indices of those types it is one of.
+  std::optional<std::vector<const TypeInfo*>> injectableComponentTypes;
+  std::unordered_map<std::type_index, std::vector<int>> passMatches;
+
+  AsyncQueue async;
+
+  ~State() {
+    {
+      std::lock_guard lock(async.mutex);
+      async.cancelled = true;
+    }
+    async.changed.notify_all();
+    async.worker.reset();  // joins the worker after the queued items gave up
+  }
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+std::vector<std::string> InitialAssemblies() {
+  return {Injector::kEarlyModule, Injector::kMainModule};
+}
+
+bool HasOperationNamed(const TypeInfo& type, const std::string& name) {
+  if (name == Injector::InjectorMethodName) {
+    for (const engine::InjectOperation* op : type.AllInjectOperations())
+      if (op->name == name) return true;
+    return false;
+  }
+  return type.HasMethod(name);
+}
+
+const OperationList* OperationsOf(std::type_index type) {
+  auto& map = *S().injMethods;
+  auto it = map.find(type);
+  return it == map.end() ? nullptr : &it->second;
+}
+
+void InvokeOperations(const OperationList& operations, engine::Object& x) {
+  for (const engine::InjectOperation* op : operations) {
+    std::vector<engine::BoundValue> args;
+    args.reserve(op->params.size());
+    for (const engine::InjectParam& param : op->params)
+      args.push_back(Injector::GetDependencyFor(param.type));
+    void* self = op->declaringType->fromObject ? op->declaringType->fromObject(&x) : nullptr;
+    if (self == nullptr)
+      throw engine::EngineError("Cannot inject " + x.GetName() + " as " +
+                                op->declaringType->fullName + ": it is not one");
+    op->invoke(self, args);
+  }
+}
+
+void InjectToCmpUnjoined(std::type_index type, engine::Object& x) {
+  if (!S().injMethods) Injector::BuildCache();
+  if (const OperationList* operations = OperationsOf(type)) InvokeOperations(*operations, x);
+}
+
+// Waits for the queued asynchronous injections unless called from one of them.
+void Join() {
+  if (insideAsyncItem) return;
+  Injector::CompleteAsyncInjections();
+}
+
+const std::vector<const TypeInfo*>& InjectableComponentTypes() {
+  State& s = S();
+  if (!s.injectableComponentTypes)
+    s.injectableComponentTypes =
+        Injector::GetComponentTypesWithMethodName(Injector::InjectorMethodName);
+  return *s.injectableComponentTypes;
+}
+
+// Indices (into InjectableComponentTypes) of the types `c` is one of; computed once per
+// run-time type, since a dynamic cast depends on nothing else.
+const std::vector<int>& MatchesOf(engine::Component& c) {
+  State& s = S();
+  const std::type_index key(typeid(c));
+  auto it = s.passMatches.find(key);
+  if (it != s.passMatches.end()) return it->second;
+  std::vector<int> matches;
+  const auto& types = InjectableComponentTypes();
+  for (size_t i = 0; i < types.size(); ++i)
+    if (types[i]->fromObject && types[i]->fromObject(&c) != nullptr)
+      matches.push_back(static_cast<int>(i));
+  return s.passMatches.emplace(key, std::move(matches)).first->second;
+}
+
+struct PassEntry {
+  engine::Object* component;
+  std::shared_ptr<engine::ObjectControl> token;
+};
+
+void CollectInjectable(const engine::SceneObject& object,
+                       std::vector<std::vector<PassEntry>>& out) {
+  for (const auto& c : object.Components()) {
+    const std::vector<int>& matches = MatchesOf(*c);
+    for (int index : matches) out[static_cast<size_t>(index)].push_back({c.get(), c->Control()});
+  }
+  for (engine::Transform* child : object.GetTransform().Children())
+    CollectInjectable(child->GetSceneObject(), out);
+}
+
+void CollectActiveSetups(
+    const engine::SceneObject& object,
+    std::vector<std::pair<BaseInjectorSetup*, std::shared_ptr<engine::ObjectControl>>>& out) {
+  if (!object.IsActiveInHierarchy()) return;
+  for (const auto& c : object.Components())
+    if (auto* setup = dynamic_cast<BaseInjectorSetup*>(c.get()))
+      out.emplace_back(setup, c->Control());
+  for (engine::Transform* child : object.GetTransform().Children())
+    CollectActiveSetups(child->GetSceneObject(), out);
+}
+
+// Joins the queued injections at the start of every frame (before physics steps and first
+// frames), so that an asynchronous injection is done before its component's first frame.
+class AsyncInjectionJoin : public engine::EngineSystem {
+ public:
+  explicit AsyncInjectionJoin(engine::Engine&) {}
+  void RunPhase(engine::Phase phase) override {
+    if (phase == engine::Phase::FixedBegin || phase == engine::Phase::Input)
+      if (Injector::PendingAsyncInjections() > 0) Injector::CompleteAsyncInjections();
+  }
+};
+
+}  // namespace
+
+// ---- Binding --------------------------------------------------------------------------------
+
+void Injector::BindValue(std::type_index type, engine::BoundValue value) {
+  Join();
+  S().dependencyMap[type] = std::move(value);
+}
+
+void Injector::ThrowInvalidCast(std::type_index from, std::type_index to) {
+  const engine::TypeRegistry& reg = engine::TypeRegistry::Global();
+  throw InvalidCastError("Unable to cast object of type '" + reg.NameOf(from) + "' to type '" +
+                         reg.NameOf(to) + "'.");
+}
+
+void Injector::AddAssemblies(const std::vector<std::string>& names) {
+  Join();
+  auto& assemblies = S().assemblies;
+  assemblies.insert(assemblies.end(), names.begin(), names.end());
+}
+
+// ---- Caches ---------------------------------------------------------------------------------
+
+void Injector::BuildCache() {
+  State& s = S();
+  const engine::TypeRegistry& reg = engine::TypeRegistry::Global();
+  if (!s.cachedTypes) {
+    std::vector<const TypeInfo*> types;
+    for (const std::string& module : reg.Modules()) {
+      if (std::find(s.assemblies.begin(), s.assemblies.end(), module) == s.assemblies.end())
+        continue;
+      for (const TypeInfo* type : reg.TypesOf(module))
+        if (type->isPublic && HasOperationNamed(*type, InjectorMethodName)) types.push_back(type);
+    }
+    s.cachedTypes = std::move(types);
+  }
+  if (!s.injMethods) {
+    std::unordered_map<std::type_index, OperationList> methods;
+    for (const TypeInfo* type : *s.cachedTypes) {
+      OperationList& list = methods[type->type];
+      for (const engine::InjectOperation* op : type->AllInjectOperations())
+        if (op->name == InjectorMethodName) list.push_back(op);
+    }
+    s.injMethods = std::move(methods);
+  }
+}
+
+std::vector<const TypeInfo*> Injector::GetComponentTypesWithMethodName(const std::string& name) {
+  BuildCache();
+  std::vector<const TypeInfo*> out;
+  for (const TypeInfo* type : *S().cachedTypes)
+    if (type->isBehaviour && HasOperationNamed(*type, name)) out.push_back(type);
+  return out;
+}
+
+// ---- Injection ------------------------------------------------------------------------------
+
+engine::BoundValue Injector::GetDependencyFor(std::type_index type) {
+  const auto& map = S().dependencyMap;
+  auto it = map.find(type);
+  if (it != map.end()) return it->second;
+  engine::Log::Error("No type " + engine::TypeRegistry::Global().NameOf(type) +
+                     " in dependency map!");
+  return {};
+}
+
+void Injector::InjectToCmp(std::type_index type, engine::Object& x) {
+  Join();
+  InjectToCmpUnjoined(type, x);
+}
+
+void Injector::InjectToCmpAsync(std::type_index type, engine::Object& x) {
+  AsyncQueue& q = S().async;
+  std::uint64_t number = 0;
+  {
+    std::lock_guard lock(q.mutex);
+    number = ++q.queued;
+  }
+  std::function<void()> item = [type, token = x.Control(), number] {
+    AsyncQueue& queue = S().async;
+    {
+      std::unique_lock lock(queue.mutex);
+      queue.changed.wait(lock, [&] { return queue.cancelled || queue.released >= number; });
+      if (queue.cancelled) return;
+    }
+    struct Finish {
+      AsyncQueue& queue;
+      ~Finish() {
+        insideAsyncItem = false;
+        {
+          std::lock_guard lock(queue.mutex);
+          ++queue.finished;
+        }
+        queue.changed.notify_all();
+      }
+    } finish{queue};
+    insideAsyncItem = true;
+    // The main thread is waiting in Join, so the liveness check and the injection cannot race
+    // with a destroy.
+    if (engine::IsAlive(token)) InjectToCmpUnjoined(type, *token->object);
+  };
+  try {
+    if (q.queueOverride) {
+      q.queueOverride(std::move(item));
+    } else {
+      if (!q.worker) q.worker = std::make_unique<engine::WorkerPool>(1);
+      q.worker->Submit(std::move(item));
+    }
+  } catch (const std::exception& e) {
+    {
+      std::lock_guard lock(q.mutex);
+      --q.queued;  // this number was the last one given out; nothing will run under it
+    }
+    engine::Log::Error("Async injection failed! See error bellow.");
+    engine::Log::Error(e.what());
+    return;
+  }
+  if (engine::Engine* eng = engine::Engine::TryCurrent()) eng->GetSystem<AsyncInjectionJoin>();
+}
+
+void Injector::CompleteAsyncInjections() {
+  AsyncQueue& q = S().async;
+  std::unique_lock lock(q.mutex);
+  if (q.finished >= q.queued) return;
+  q.released = q.queued;
+  q.changed.notify_all();
+  const std::uint64_t target = q.queued;
+  q.changed.wait(lock, [&] { return q.finished >= target; });
+}
+
+int Injector::PendingAsyncInjections() {
+  AsyncQueue& q = S().async;
+  std::lock_guard lock(q.mutex);
+  return static_cast<int>(q.queued - q.finished);
+}
+
+void Injector::InjectToSceneObject(engine::SceneObject& object, bool async) {
+  if (!async) Join();
+  // Injections may add components; visit the ones present now, skipping any destroyed meanwhile.
+  std::vector<PassEntry> components;
+  components.reserve(object.Components().size());
+  for (const auto& c : object.Components()) components.push_back({c.get(), c->Control()});
+  for (const PassEntry& entry : components) {
+    if (!engine::IsAlive(entry.token)) continue;
+    const std::type_index type(typeid(*entry.component));
+    if (async) {
+      InjectToCmpAsync(type, *entry.component);
+    } else {
+      InjectToCmpUnjoined(type, *entry.component);
+    }
+  }
+}
+
+void Injector::InjectAll(engine::Scene& scene) {
+  engine::Log::Info("[kantrel] Starting injection for " + scene.GetName());
+  InjectAll(scene.GetRootObjects());
+}
+
+void Injector::InjectAll(const std::vector<engine::SceneObject*>& roots) {
+  Join();
+  // 1-2. Composition roots on active objects build first, so that every binding of the pass is
+  // made before its first injection.
+  std::vector<std::pair<BaseInjectorSetup*, std::shared_ptr<engine::ObjectControl>>> setups;
+  for (engine::SceneObject* root : roots)
+    if (root != nullptr) CollectActiveSetups(*root, setups);
+  for (auto& [setup, token] : setups)
+    if (engine::IsAlive(token)) setup->Setup();
+
+  // 3. Every injectable type in cache order, over every object (inactive ones included), with
+  // the loop's type. The components are collected once, in hierarchy order, for all types.
+  BuildCache();
+  const auto& types = InjectableComponentTypes();
+  if (types.empty()) return;
+  std::vector<std::vector<PassEntry>> perType(types.size());
+  for (engine::SceneObject* root : roots)
+    if (root != nullptr) CollectInjectable(*root, perType);
+  for (size_t i = 0; i < types.size(); ++i) {
+    if (perType[i].empty()) continue;
+    const OperationList* operations = OperationsOf(types[i]->type);
+    if (operations == nullptr || operations->empty()) continue;
+    for (const PassEntry& entry : perType[i])
+      if (engine::IsAlive(entry.token)) InvokeOperations(*operations, *entry.component);
+  }
+}
+
+// ---- Observers and tests ----------------------------------------------------------------------
+
+const std::vector<std::string>& Injector::Assemblies() {
+  return S().assemblies;
+}
+
+bool Injector::IsCacheBuilt() {
+  return S().cachedTypes.has_value() && S().injMethods.has_value();
+}
+
+std::vector<const TypeInfo*> Injector::CachedTypes() {
+  return S().cachedTypes ? *S().cachedTypes : std::vector<const TypeInfo*>{};
+}
+
+bool Injector::IsBound(std::type_index type) {
+  return S().dependencyMap.count(type) != 0;
+}
+
+void Injector::ResetForTesting() {
+  Join();
+  State& s = S();
+  s.dependencyMap.clear();
+  s.assemblies = InitialAssemblies();
+  s.cachedTypes.reset();
+  s.injMethods.reset();
+  s.injectableComponentTypes.reset();
+  s.passMatches.clear();
+  std::lock_guard lock(s.async.mutex);
+  s.async.queueOverride = nullptr;
+}
+
+void Injector::SetAsyncQueueForTesting(std::function<void(std::function<void()>)> queue) {
+  AsyncQueue& q = S().async;
+  std::lock_guard lock(q.mutex);
+  q.queueOverride = std::move(queue);
+}
+
+}  // namespace kantrel

@@ -1,0 +1,24 @@
+#pragma once
+// CompositeParallelScenarioStep: plays its internal timed steps side by side; its run ends when
+// every one of theirs has ended, and fails if any of them failed. Without internal steps it
+// ends at once.
+
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "game/scenario/async_scenario_step.h"
+
+namespace ScenarioEngine {
+
+class CompositeParallelScenarioStep : public AsyncScenarioStep {
+ public:
+  /// Authored, started in list order.
+  std::vector<engine::Ref<AsyncScenarioStep>> internalSteps;
+
+ protected:
+  engine::Task PlayInternal() override;
+  /// Stops the internal steps that are still playing, in list order.
+  void StopImmediatelyInternal() override;
+};
+
+}  // namespace ScenarioEngine
