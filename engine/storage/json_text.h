@@ -1,5 +1,5 @@
 #pragma once
-// JSON text helpers: parsing that reports where and why a text is not JSON, and writing that
+// JSON text: parsing that reports where and why a text is not JSON, and writing that
 // reports values JSON text cannot hold.
 
 #include <nlohmann/json.hpp>
