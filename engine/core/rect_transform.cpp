@@ -52,4 +52,18 @@ Rect RectTransform::GetScreenRect() const {
   return {parent.x + local.x, parent.y + local.y, local.width, local.height};
 }
 
+Rect RectTransform::GetScreenRect(const Rect& parent) const {
+  const Vec2 size{parent.width * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+                  parent.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+  const Vec2 pivotPos =
+      Vec2{parent.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
+           parent.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)} +
+      anchoredPosition;
+  const Vec3 s = GetLocalScale();
+  const float width = size.x * s.x;
+  const float height = size.y * s.y;
+  return {parent.x + pivotPos.x - width * pivot.x, parent.y + pivotPos.y - height * pivot.y, width,
+          height};
+}
+
 }  // namespace engine

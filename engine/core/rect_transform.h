@@ -36,6 +36,9 @@ class RectTransform : public Transform {
   /// The rectangle in screen pixels, walking up through parent RectTransforms; a RectTransform
   /// with no RectTransform parent uses `RootSize()` as its parent rectangle at the origin.
   Rect GetScreenRect() const;
+  /// The same rectangle computed from the parent's screen rectangle (or the root rectangle when
+  /// the parent is no RectTransform), for walks down a hierarchy that already know it.
+  Rect GetScreenRect(const Rect& parentScreenRect) const;
   /// Size of the root rectangle (the canvas); set by the canvas that owns this hierarchy.
   static Vec2 RootSize();
   static void SetRootSize(const Vec2& size);
