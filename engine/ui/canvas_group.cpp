@@ -9,17 +9,28 @@ void CanvasGroup::SetAlpha(float value) {
 }
 
 GroupState CanvasGroup::StateOf(const SceneObject& object) {
-  GroupState state;
-  for (const SceneObject* o = &object; o != nullptr; o = o->Parent()) {
-    bool stop = false;
-    for (const CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
-      if (!g->IsEnabled()) continue;
-      state.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
-      state.interactable = state.interactable && g->interactable;
-      state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
-      stop = stop || g->ignoreParentGroups;
-    }
-    if (stop) break;
+  const SceneObject* parent = object.Parent();
+  return Combine(parent != nullptr ? StateOf(*parent) : GroupState{}, object);
+}
+
+GroupState CanvasGroup::Combine(const GroupState& parentState, const SceneObject& object) {
+  // Two passes without allocating: this runs for every object of a UI walk.
+  bool any = false;
+  bool ignoreParents = false;
+  for (const auto& c : object.Components()) {
+    const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+    if (g == nullptr || !g->IsEnabled()) continue;
+    any = true;
+    ignoreParents = ignoreParents || g->ignoreParentGroups;
+  }
+  if (!any) return parentState;
+  GroupState state = ignoreParents ? GroupState{} : parentState;
+  for (const auto& c : object.Components()) {
+    const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+    if (g == nullptr || !g->IsEnabled()) continue;
+    state.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+    state.interactable = state.interactable && g->interactable;
+    state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
   }
   return state;
 }

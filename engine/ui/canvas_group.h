@@ -37,6 +37,9 @@ class CanvasGroup : public Behaviour {
   /// The effect of every enabled group on `object` and its ancestors (up to and including the
   /// nearest group that ignores its parent groups).
   static GroupState StateOf(const SceneObject& object);
+  /// The state of `object` given the state of its parent: what StateOf computes one level at a
+  /// time, for walks down a hierarchy.
+  static GroupState Combine(const GroupState& parentState, const SceneObject& object);
 };
 
 }  // namespace engine

@@ -25,11 +25,19 @@ void Place(RectTransform& rect, float x, float y, float width, float height) {
   rect.anchoredPosition = {x + width * rect.pivot.x, y + height * rect.pivot.y};
 }
 
+// The child's unscaled size inside `parent` (RectTransform::GetSize without the walk up).
+Vec2 SizeIn(const RectTransform& rect, const Rect& parent) {
+  return {parent.width * (rect.anchorMax.x - rect.anchorMin.x) + rect.sizeDelta.x,
+          parent.height * (rect.anchorMax.y - rect.anchorMin.y) + rect.sizeDelta.y};
+}
+
 }  // namespace
 
 void HorizontalLayoutGroup::ApplyLayout() {
   auto* self = dynamic_cast<RectTransform*>(&GetTransform());
   if (self == nullptr) return;
+  // Children are placed in the frame they measure themselves against: this rect on screen.
+  const Rect area = self->GetScreenRect();
 
   std::vector<RowItem> items;
   for (Transform* child : self->Children()) {
@@ -38,7 +46,7 @@ void HorizontalLayoutGroup::ApplyLayout() {
     const LayoutElement* element = child->GetSceneObject().GetComponent<LayoutElement>();
     if (element != nullptr && !element->IsEnabled()) element = nullptr;
     if (element != nullptr && element->ignoreLayout) continue;
-    const Vec2 size = rect->GetSize();
+    const Vec2 size = SizeIn(*rect, area);
     RowItem item{rect, size.x, size.y};
     if (element != nullptr && childControlWidth && element->preferredWidth >= 0)
       item.width = element->preferredWidth;
@@ -49,8 +57,6 @@ void HorizontalLayoutGroup::ApplyLayout() {
   if (items.empty()) return;
   if (reverseArrangement) std::reverse(items.begin(), items.end());
 
-  // Children are placed in the frame they measure themselves against: this rect on screen.
-  const Rect area = self->GetScreenRect();
   const float innerWidth = area.width - padding.left - padding.right;
   const float innerHeight = area.height - padding.top - padding.bottom;
   const float alignX = HorizontalFraction(childAlignment);

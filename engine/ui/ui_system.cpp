@@ -4,7 +4,6 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/horizontal_layout_group.h"
 
@@ -29,7 +28,9 @@ int Depth(const SceneObject& object) {
 // An object that carries only disabled canvases hides its subtree.
 bool HiddenByCanvas(const SceneObject& object) {
   bool any = false;
-  for (const Canvas* c : object.GetComponents<Canvas>()) {
+  for (const auto& component : object.Components()) {
+    const auto* c = dynamic_cast<const Canvas*>(component.get());
+    if (c == nullptr) continue;
     if (c->IsEnabled()) return false;
     any = true;
   }
@@ -78,35 +79,48 @@ std::vector<Canvas*> UiSystem::RootCanvases() const {
   return out;
 }
 
-void UiSystem::Collect(SceneObject& object, Canvas* root, std::vector<UiElement>& out) const {
+// Walks down from a canvas carrying each parent's screen rect and group state, so that every
+// element costs one step instead of a walk up its ancestors.
+void UiSystem::Collect(SceneObject& object, Canvas* root, const Rect& parentRect,
+                       const GroupState& parentGroups, std::vector<UiElement>& out) const {
   if (!object.IsActiveInHierarchy()) return;
   if (&object != &root->GetSceneObject() && HiddenByCanvas(object)) return;
-  bool haveState = false;
-  GroupState state;
-  for (Graphic* g : object.GetComponents<Graphic>()) {
-    if (!g->IsEnabled()) continue;
-    RectTransform* rect = g->GetRectTransform();
-    if (rect == nullptr) continue;
-    if (!haveState) {
-      state = CanvasGroup::StateOf(object);
-      haveState = true;
+  auto* rect = dynamic_cast<RectTransform*>(&object.GetTransform());
+  const Rect own = rect != nullptr ? rect->GetScreenRect(parentRect) : Rect{};
+  const GroupState groups = CanvasGroup::Combine(parentGroups, object);
+  if (rect != nullptr) {
+    for (const auto& c : object.Components()) {
+      auto* g = dynamic_cast<Graphic*>(c.get());
+      if (g == nullptr || !g->IsEnabled()) continue;
+      UiElement e;
+      e.graphic = g;
+      e.canvas = root;
+      e.screenRect = own;
+      e.color = g->color.WithAlpha(g->color.a * groups.alpha);
+      e.takesClicks = g->raycastTarget && groups.TakesClicks() && own.width > 0 && own.height > 0;
+      out.push_back(e);
     }
-    UiElement e;
-    e.graphic = g;
-    e.canvas = root;
-    e.screenRect = rect->GetScreenRect();
-    e.color = g->color.WithAlpha(g->color.a * state.alpha);
-    e.takesClicks = g->raycastTarget && state.TakesClicks() && e.screenRect.width > 0 &&
-                    e.screenRect.height > 0;
-    out.push_back(e);
   }
+  // Children of an object without a RectTransform measure against the root rectangle.
+  const Vec2 screen = RectTransform::RootSize();
+  const Rect childFrame = rect != nullptr ? own : Rect{0, 0, screen.x, screen.y};
   for (Transform* child : object.GetTransform().Children())
-    Collect(child->GetSceneObject(), root, out);
+    Collect(child->GetSceneObject(), root, childFrame, groups, out);
 }
 
 std::vector<UiElement> UiSystem::CollectElements() const {
   std::vector<UiElement> out;
-  for (Canvas* root : RootCanvases()) Collect(root->GetSceneObject(), root, out);
+  for (Canvas* root : RootCanvases()) {
+    SceneObject& object = root->GetSceneObject();
+    const SceneObject* parent = object.Parent();
+    const GroupState above = parent != nullptr ? CanvasGroup::StateOf(*parent) : GroupState{};
+    const Vec2 screen = RectTransform::RootSize();
+    Rect frame{0, 0, screen.x, screen.y};
+    if (auto* parentRect =
+            dynamic_cast<RectTransform*>(parent != nullptr ? &parent->GetTransform() : nullptr))
+      frame = parentRect->GetScreenRect();
+    Collect(object, root, frame, above, out);
+  }
   return out;
 }
 

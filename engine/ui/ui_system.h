@@ -8,6 +8,7 @@
 #include "engine/core/math.h"
 #include "engine/core/rect_transform.h"
 #include "engine/runtime/engine.h"
+#include "engine/ui/canvas_group.h"
 
 namespace engine {
 
@@ -58,7 +59,8 @@ class UiSystem : public EngineSystem {
   void RemoveLayoutGroup(HorizontalLayoutGroup& group);
 
  private:
-  void Collect(SceneObject& object, Canvas* root, std::vector<UiElement>& out) const;
+  void Collect(SceneObject& object, Canvas* root, const Rect& parentRect,
+               const GroupState& parentGroups, std::vector<UiElement>& out) const;
 
   Engine& engine_;
   std::vector<Canvas*> canvases_;

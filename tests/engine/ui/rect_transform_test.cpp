@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_system.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace ui_test {
@@ -97,6 +99,8 @@ TEST_F(RectTransformTest, ScreenRectFollowsAnchorsPivotOffsetAndScale) {
     t.sizeDelta = c.sizeDelta;
     t.SetLocalScale({c.scale, c.scale, 1});
     ExpectRect(t.GetScreenRect(), c.expected, c.name);
+    ExpectRect(t.GetScreenRect(Rect{0, 0, 1000, 2000}), c.expected,
+               std::string(c.name) + ", from the parent's rect");
   }
 }
 
@@ -111,6 +115,8 @@ TEST_F(RectTransformTest, ChildAnchorsMeasureAgainstTheParentRect) {
   t.anchoredPosition = {0, 0};
   ExpectRect(t.GetScreenRect(), {300, 200, 200, 300}, "right half");
   ExpectRect(t.GetLocalRect(), {200, 0, 200, 300}, "local rect");
+  ExpectRect(t.GetScreenRect(RectOf(panel).GetScreenRect()), {300, 200, 200, 300},
+             "from the parent's rect");
 
   // Moving the panel moves the child; a size set on stretched anchors is kept as a delta.
   RectOf(panel).anchoredPosition = {0, 0};
@@ -150,6 +156,39 @@ TEST_F(RectTransformTest, NestedCanvasKeepsItsOwnRect) {
   engine::Canvas::ForceUpdateCanvases();
   EXPECT_FALSE(innerCanvas.IsRootCanvas());
   ExpectRect(innerCanvas.GetScreenRect(), {10, 20, 300, 400}, "nested canvas");
+}
+
+TEST_F(RectTransformTest, DrawListAgreesWithEachElementsOwnRectAndGroups) {
+  // A mixed hierarchy: stretched and scaled panels, a plain transform in between, groups.
+  engine::SceneObject& canvas = MakeCanvas();
+  engine::SceneObject& panel = Element(canvas, "panel", {50, 60, 800, 900});
+  RectOf(panel).anchorMax = {1, 1};
+  RectOf(panel).sizeDelta = {-100, -200};
+  RectOf(panel).SetLocalScale({0.5f, 0.75f, 1});
+  panel.AddComponent<engine::CanvasGroup>().SetAlpha(0.5f);
+  engine::SceneObject& a = ImageElement(panel, "a", {10, 20, 30, 40});
+  RectOf(a).anchorMin = {0.5f, 0.5f};
+  RectOf(a).anchorMax = {1, 1};
+  engine::SceneObject& plain =
+      panel.GetTransform().AdoptChild(engine::SceneObject::CreateDetached("plain"));
+  engine::SceneObject& b = ImageElement(plain, "b", {5, 5, 100, 100});
+  RectOf(b).pivot = {0.3f, 0.7f};
+  engine::SceneObject& c = ImageElement(a, "c", {1, 2, 3, 4});
+  RectOf(c).SetLocalScale({2, 2, 1});
+  auto& group = c.AddComponent<engine::CanvasGroup>();
+  group.SetAlpha(0.5f);
+  group.ignoreParentGroups = true;
+
+  const auto elements = engine::UiSystem::Current().CollectElements();
+  ASSERT_EQ(elements.size(), 3u);
+  for (const engine::UiElement& e : elements) {
+    ExpectRect(e.screenRect, e.graphic->GetScreenRect(), e.graphic->GetName());
+    EXPECT_FLOAT_EQ(e.color.a, engine::CanvasGroup::StateOf(e.graphic->GetSceneObject()).alpha)
+        << e.graphic->GetName();
+  }
+  // Drawing order is depth first: c (under a) comes before b.
+  EXPECT_EQ(elements[2].graphic->GetName(), "b");
+  ExpectRect(elements[2].screenRect, {-25, -65, 100, 100}, "below a plain transform: the screen");
 }
 
 }  // namespace
