@@ -67,6 +67,10 @@ bool ExitReached(float exit, float from, float to, bool loop) {
 
 constexpr int kMaxEventsPerAdvance = 1000;
 
+std::string WithArticle(AnimationParameterType type) {
+  return std::string(type == AnimationParameterType::Int ? "an " : "a ") + ToString(type);
+}
+
 }  // namespace
 
 AnimationController::AnimationController() = default;
@@ -131,8 +135,8 @@ const AnimationParameter* AnimationController::Lookup(const std::string& name,
   }
   const AnimationParameter& p = controller->parameters[static_cast<size_t>(index)];
   if (p.type != type) {
-    Log::Warning("Parameter '" + name + "' is a " + ToString(p.type) + ", not a " + ToString(type),
-                 this);
+    Log::Warning(
+        "Parameter '" + name + "' is " + WithArticle(p.type) + ", not " + WithArticle(type), this);
     return nullptr;
   }
   return &p;

@@ -155,14 +155,16 @@ void ParticleEffect::Simulate(float deltaTime) {
                    particles_.end());
   if (!emitting_) return;
   // Emit for the part of this step that lies inside the effect's duration.
-  float window = deltaTime;
-  if (!looping) window = std::clamp(duration - time_, 0.0f, deltaTime);
+  double window = deltaTime;
+  if (!looping) window = std::clamp(static_cast<double>(duration) - time_, 0.0, window);
   time_ += deltaTime;
   emitCarry_ += rateOverTime * window;
-  const int count = static_cast<int>(std::floor(emitCarry_));
-  emitCarry_ -= static_cast<float>(count);
+  // A little slack, so that frame times that do not add up exactly (1/60 s) still emit the
+  // whole count of a second.
+  const int count = static_cast<int>(std::floor(emitCarry_ + 1e-6));
+  emitCarry_ -= count;
   Emit(count);
-  if (!looping && time_ >= duration) emitting_ = false;
+  if (!looping && time_ >= static_cast<double>(duration) - 1e-6) emitting_ = false;
 }
 
 }  // namespace engine

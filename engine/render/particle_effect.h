@@ -70,7 +70,7 @@ class ParticleEffect : public Renderer {
   /// Playing, or (with `withChildren`) any descendant effect playing.
   bool IsAlive(bool withChildren = true) const;
   /// Seconds since the effect last started.
-  float GetTime() const { return time_; }
+  float GetTime() const { return static_cast<float>(time_); }
 
   /// Mesh-shaped emission: emit from the surface of `mesh` (and set `shape` to Mesh).
   void SetShapeMesh(std::shared_ptr<const Mesh> mesh);
@@ -93,8 +93,8 @@ class ParticleEffect : public Renderer {
   Vec3 SamplePoint(Vec3& direction);
 
   bool emitting_ = false;
-  float time_ = 0;
-  float emitCarry_ = 0;
+  double time_ = 0;
+  double emitCarry_ = 0;
   std::uint32_t rng_ = 0;
   std::vector<Particle> particles_;
   std::shared_ptr<const Mesh> shapeMesh_;
