@@ -1,0 +1,61 @@
+#include "tests/game/injection/injection_test_types.h"
+
+#include <mutex>
+
+#include "engine/reflect/type_registry.h"
+
+namespace injection_test {
+
+std::vector<std::string>& Journal() {
+  static std::vector<std::string> journal;
+  return journal;
+}
+
+void RegisterTestTypes() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    engine::TypeRegistry& reg = engine::TypeRegistry::Global();
+    reg.SetModule(kModule);
+    reg.Class<IService>("Tests.IService");
+    reg.Class<Service>("Tests.Service").Base<IService>();
+    reg.Class<Clock>("Tests.Clock");
+    reg.Component<Widget>("Tests.Widget").Base<engine::Behaviour>();
+    reg.Component<FancyWidget>("Tests.FancyWidget").Base<Widget>();
+    reg.Component<Consumer>("Tests.Consumer").Base<engine::Behaviour>().Inject(&Consumer::Inject);
+    reg.Component<InterfaceConsumer>("Tests.InterfaceConsumer")
+        .Base<engine::Behaviour>()
+        .Inject(&InterfaceConsumer::Inject);
+    reg.Component<WidgetConsumer>("Tests.WidgetConsumer")
+        .Base<engine::Behaviour>()
+        .Inject(&WidgetConsumer::Inject);
+    reg.Component<Counter>("Tests.Counter").Base<engine::Behaviour>().Inject(&Counter::Inject);
+    reg.Component<OrderA>("Tests.OrderA").Base<engine::Behaviour>().Inject(&OrderA::Inject);
+    reg.Component<OrderB>("Tests.OrderB").Base<engine::Behaviour>().Inject(&OrderB::Inject);
+    reg.Component<BaseInjectable>("Tests.BaseInjectable")
+        .Base<engine::Behaviour>()
+        .Inject(&BaseInjectable::Inject);
+    reg.Component<DerivedInjectable>("Tests.DerivedInjectable")
+        .Base<BaseInjectable>()
+        .Inject(&DerivedInjectable::InjectOwn);
+    reg.Component<Thrower>("Tests.Thrower").Base<engine::Behaviour>().Inject(&Thrower::Inject);
+    reg.Component<Hidden>("Tests.Hidden")
+        .Base<engine::Behaviour>()
+        .Internal()
+        .Inject(&Hidden::Inject);
+    reg.Class<PlainWithInject>("Tests.PlainWithInject").Inject(&PlainWithInject::Inject);
+    reg.Component<TestSetup>("Tests.TestSetup").Base<kantrel::BaseInjectorSetup>();
+    reg.Component<AwakeReader>("Tests.AwakeReader")
+        .Base<engine::Behaviour>()
+        .Inject(&AwakeReader::Inject);
+
+    reg.SetModule(kLateModule);
+    reg.Component<LateType>("Tests.LateType").Base<engine::Behaviour>().Inject(&LateType::Inject);
+
+    reg.SetModule(kOtherModule);
+    reg.Component<Unscanned>("Tests.Unscanned")
+        .Base<engine::Behaviour>()
+        .Inject(&Unscanned::Inject);
+  });
+}
+
+}  // namespace injection_test

@@ -1,0 +1,275 @@
+// The dependency container: bindings, exact-type lookup, the caches and the scene pass.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "game/injection/injector.h"
+#include "tests/game/injection/injection_fixture.h"
+
+namespace injection_test {
+namespace {
+
+using kantrel::Injector;
+
+TEST_F(InjectionTest, ResolvesPlainObjectsAndInterfacesBoundUnderTheirDeclaredTypes) {
+  auto clock = std::make_shared<Clock>();
+  auto service = std::make_shared<Service>(7);
+  Injector::Bind<Clock>(clock);
+  Injector::Bind<IService>(service);
+  auto& consumer = Create("c").AddComponent<Consumer>();
+  Pass();
+  EXPECT_EQ(consumer.clock, clock);
+  ASSERT_NE(consumer.service, nullptr);
+  EXPECT_EQ(consumer.service->Id(), 7);
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(InjectionTest, LookupIsByExactTypeOnly) {
+  // A concrete binding does not satisfy a parameter declared as its interface or its base.
+  Injector::Bind<Service>(std::make_shared<Service>(1));
+  auto& fancy = Create("w").AddComponent<FancyWidget>();
+  Injector::Bind<FancyWidget>(&fancy);
+  auto& interfaceConsumer = Create("i").AddComponent<InterfaceConsumer>();
+  auto& widgetConsumer = Create("wc").AddComponent<WidgetConsumer>();
+  Pass();
+  EXPECT_EQ(interfaceConsumer.injected, 1);
+  EXPECT_EQ(interfaceConsumer.service, nullptr);
+  EXPECT_EQ(widgetConsumer.injected, 1);
+  EXPECT_FALSE(widgetConsumer.widget.WasSet());
+  EXPECT_EQ(Errors(), (std::vector<std::string>{"No type Tests.IService in dependency map!",
+                                                "No type Tests.Widget in dependency map!"}));
+
+  // Bound under the declared types, the same objects satisfy them.
+  log_.Clear();
+  Injector::Bind<IService>(std::make_shared<Service>(2));
+  Injector::Bind<Widget>(&fancy);
+  Pass();
+  ASSERT_NE(interfaceConsumer.service, nullptr);
+  EXPECT_EQ(interfaceConsumer.service->Id(), 2);
+  EXPECT_EQ(widgetConsumer.widget.Get(), &fancy);
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(InjectionTest, ALaterBindingReplacesTheEarlierOneSilently) {
+  Injector::Bind<IService>(std::make_shared<Service>(1));
+  Injector::Bind<IService>(std::make_shared<Service>(2));
+  auto& consumer = Create("i").AddComponent<InterfaceConsumer>();
+  Pass();
+  ASSERT_NE(consumer.service, nullptr);
+  EXPECT_EQ(consumer.service->Id(), 2);
+  EXPECT_EQ(log_.Entries().size(), 1u);  // only the pass's info line
+}
+
+TEST_F(InjectionTest, OneMissingParameterLogsOneErrorAndPassesNullInItsPlace) {
+  auto service = std::make_shared<Service>(3);
+  Injector::Bind<IService>(service);
+  auto& consumer = Create("c").AddComponent<Consumer>();
+  Pass();
+  EXPECT_EQ(consumer.injected, 1);
+  EXPECT_EQ(consumer.clock, nullptr);
+  EXPECT_EQ(consumer.service, service.get());
+  EXPECT_EQ(Errors(), std::vector<std::string>{"No type Tests.Clock in dependency map!"});
+}
+
+TEST_F(InjectionTest, ABoundNullIsFoundAndPassedAsNull) {
+  Injector::Bind<Clock>(std::shared_ptr<Clock>());
+  Injector::Bind<IService>(static_cast<IService*>(nullptr));
+  auto& consumer = Create("c").AddComponent<Consumer>();
+  Pass();
+  EXPECT_EQ(consumer.injected, 1);
+  EXPECT_EQ(consumer.clock, nullptr);
+  EXPECT_EQ(consumer.service, nullptr);
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(InjectionTest, AComponentBindingReadsAsNullOnceTheComponentIsDestroyed) {
+  auto& widget = Create("w").AddComponent<Widget>();
+  Injector::Bind<Widget>(&widget);
+  Eng().DestroyImmediate(&widget.GetSceneObject());
+  auto& consumer = Create("wc").AddComponent<WidgetConsumer>();
+  Pass();
+  EXPECT_EQ(consumer.injected, 1);
+  EXPECT_EQ(consumer.widget.Get(), nullptr);
+  EXPECT_TRUE(Errors().empty());  // still bound: no lookup error
+}
+
+TEST_F(InjectionTest, TwoTypeBindBindsBothOrFailsAfterTheFirst) {
+  auto service = std::make_shared<Service>(4);
+  Injector::Bind<Service, IService>(service);
+  EXPECT_TRUE(Injector::IsBound(typeid(Service)));
+  EXPECT_TRUE(Injector::IsBound(typeid(IService)));
+
+  auto& widget = Create("w").AddComponent<Widget>();
+  EXPECT_THROW((Injector::Bind<Widget, FancyWidget>(&widget)), kantrel::InvalidCastError);
+  EXPECT_TRUE(Injector::IsBound(typeid(Widget)));
+  EXPECT_FALSE(Injector::IsBound(typeid(FancyWidget)));
+}
+
+TEST_F(InjectionTest, AnOperationWithoutParametersIsInvoked) {
+  auto& counter = Create("n").AddComponent<Counter>();
+  Pass();
+  EXPECT_EQ(counter.injected, 1);
+}
+
+TEST_F(InjectionTest, ThePassLogsTheSceneName) {
+  Pass();
+  EXPECT_EQ(log_.Texts(engine::LogLevel::Info),
+            std::vector<std::string>{"[kantrel] Starting injection for Untitled"});
+}
+
+TEST_F(InjectionTest, InjectsInactiveComponentsButDoesNotBuildInactiveRoots) {
+  engine::SceneObject& parent = CreateInactive("parent");
+  auto& counter = CreateChild(parent, "child").AddComponent<Counter>();
+  auto& inactiveRoot = CreateInactive("root").AddComponent<TestSetup>();
+  auto& activeRoot = Create("root2").AddComponent<TestSetup>();
+  Pass();
+  EXPECT_EQ(counter.injected, 1);
+  EXPECT_EQ(inactiveRoot.builds, 0);
+  EXPECT_FALSE(inactiveRoot.IsInjected());
+  EXPECT_EQ(activeRoot.builds, 1);
+  EXPECT_TRUE(activeRoot.IsInjected());
+}
+
+TEST_F(InjectionTest, CompositionRootsBindBeforeAnyInjectionAndTypesFollowCacheOrder) {
+  // Scene order B, A, root; registration order A before B.
+  Create("b").AddComponent<OrderB>();
+  Create("a").AddComponent<OrderA>();
+  auto& setup = Create("root").AddComponent<TestSetup>();
+  auto clock = std::make_shared<Clock>();
+  setup.build = [clock] { Injector::Bind<Clock>(clock); };
+  auto& reader = Create("reader").AddComponent<AwakeReader>();
+  Pass();
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"setup", "A", "B"}));
+  EXPECT_EQ(reader.clock, clock);
+}
+
+TEST_F(InjectionTest, ADerivedComponentIsInjectedOnceForEveryInjectableTypeItIs) {
+  Injector::Bind<Clock>(std::make_shared<Clock>());
+  Injector::Bind<IService>(std::make_shared<Service>());
+  auto& derived = Create("d").AddComponent<DerivedInjectable>();
+  auto& base = Create("b").AddComponent<BaseInjectable>();
+  Pass();
+  // Base loop: the base's operation; derived loop: its own and the inherited one.
+  std::vector<std::string> calls = derived.calls;
+  std::sort(calls.begin(), calls.end());
+  EXPECT_EQ(calls, (std::vector<std::string>{"base", "base", "derived"}));
+  EXPECT_EQ(base.calls, std::vector<std::string>{"base"});
+}
+
+TEST_F(InjectionTest, InjectToSceneObjectUsesRunTimeTypesAndSkipsChildren) {
+  Injector::Bind<Clock>(std::make_shared<Clock>());
+  Injector::Bind<IService>(std::make_shared<Service>());
+  engine::SceneObject& object = Create("o");
+  auto& derived = object.AddComponent<DerivedInjectable>();
+  auto& childCounter = CreateChild(object, "child").AddComponent<Counter>();
+  Injector::InjectToSceneObject(object, false);
+  std::vector<std::string> calls = derived.calls;
+  std::sort(calls.begin(), calls.end());
+  EXPECT_EQ(calls, (std::vector<std::string>{"base", "derived"}));
+  EXPECT_EQ(childCounter.injected, 0);
+}
+
+TEST_F(InjectionTest, ASecondPassSkipsBuiltRootsUnlessTheyAllowMultipleInjection) {
+  auto& once = Create("once").AddComponent<TestSetup>();
+  auto& every = Create("every").AddComponent<TestSetup>();
+  every.allowMultiInjection = true;
+  auto& counter = Create("n").AddComponent<Counter>();
+  Pass();
+  Pass();
+  EXPECT_EQ(once.builds, 1);
+  EXPECT_EQ(every.builds, 2);
+  EXPECT_EQ(counter.injected, 2);
+}
+
+TEST_F(InjectionTest, SetupBuildsOnceUnlessMultipleInjectionIsAllowed) {
+  auto& root = Create("root").AddComponent<TestSetup>();
+  root.Setup();
+  root.Setup();
+  EXPECT_EQ(root.builds, 1);
+  root.allowMultiInjection = true;
+  root.Setup();
+  EXPECT_EQ(root.builds, 2);
+}
+
+TEST_F(InjectionTest, AFailingBuildEndsThePassBeforeAnyInjection) {
+  auto& root = Create("root").AddComponent<TestSetup>();
+  root.build = [] { throw std::runtime_error("no shop window"); };
+  auto& counter = Create("n").AddComponent<Counter>();
+  EXPECT_THROW(Pass(), std::runtime_error);
+  EXPECT_FALSE(root.IsInjected());
+  EXPECT_EQ(counter.injected, 0);
+  // Not built, so the next pass builds it again.
+  root.build = nullptr;
+  Pass();
+  EXPECT_EQ(root.builds, 2);
+  EXPECT_EQ(counter.injected, 1);
+}
+
+TEST_F(InjectionTest, AFailingInjectEndsThePassAndLaterComponentsStayUninjected) {
+  // Counter and Thrower are registered Counter first, OrderA after Counter; Thrower after both.
+  Create("t").AddComponent<Thrower>();
+  Create("t2").AddComponent<Thrower>();
+  auto& counter = Create("n").AddComponent<Counter>();
+  EXPECT_THROW(Pass(), std::runtime_error);
+  // Counter comes before Thrower in the cache, so it was injected; the second thrower was not.
+  EXPECT_EQ(counter.injected, 1);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"counter", "thrower"}));
+}
+
+TEST_F(InjectionTest, TypesOutsideTheScannedModulesOrNotPublicAreSilentlySkipped) {
+  auto& unscanned = Create("u").AddComponent<Unscanned>();
+  auto& hidden = Create("h").AddComponent<Hidden>();
+  Pass();
+  Injector::InjectToSceneObject(unscanned.GetSceneObject(), false);
+  Injector::InjectToSceneObject(hidden.GetSceneObject(), false);
+  EXPECT_EQ(unscanned.injected, 0);
+  EXPECT_EQ(hidden.injected, 0);
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(InjectionTest, CachesHoldPublicInjectableTypesOfListedModulesInModuleOrder) {
+  Injector::BuildCache();
+  std::vector<std::string> names;
+  for (const engine::TypeInfo* t : Injector::CachedTypes())
+    if (t->module == kModule) names.push_back(t->fullName);
+  EXPECT_EQ(names, (std::vector<std::string>{"Tests.Consumer", "Tests.InterfaceConsumer",
+                                             "Tests.WidgetConsumer", "Tests.Counter",
+                                             "Tests.OrderA", "Tests.OrderB", "Tests.BaseInjectable",
+                                             "Tests.DerivedInjectable", "Tests.Thrower",
+                                             "Tests.PlainWithInject", "Tests.AwakeReader"}));
+  // The game's main module comes before the test module: it was registered first.
+  const auto cached = Injector::CachedTypes();
+  const auto firstTest = std::find_if(cached.begin(), cached.end(),
+                                      [](const auto* t) { return t->module == kModule; });
+  EXPECT_TRUE(std::none_of(firstTest, cached.end(), [](const auto* t) {
+    return t->module == kantrel::Injector::kMainModule;
+  }));
+  // Plain types with an Inject operation are cached but not injected as components.
+  const auto components = Injector::GetComponentTypesWithMethodName("Inject");
+  EXPECT_TRUE(std::none_of(components.begin(), components.end(),
+                           [](const auto* t) { return t->fullName == "Tests.PlainWithInject"; }));
+}
+
+TEST_F(InjectionTest, ModulesAddedAfterTheFirstScanChangeNothing) {
+  auto& late = Create("l").AddComponent<LateType>();
+  Pass();
+  Injector::AddAssemblies({kLateModule});
+  Pass();
+  EXPECT_EQ(late.injected, 0);
+  EXPECT_EQ(Injector::Assemblies().back(), kLateModule);
+
+  // Listed before the first scan of a fresh process, the same module is scanned.
+  Injector::ResetForTesting();
+  Injector::AddAssemblies({kModule, kLateModule, kLateModule});
+  Pass();
+  EXPECT_EQ(late.injected, 1);
+}
+
+TEST_F(InjectionTest, TheModuleListStartsWithTheGamesTwoModules) {
+  Injector::ResetForTesting();
+  EXPECT_EQ(Injector::Assemblies(),
+            (std::vector<std::string>{"Sightline.FirstPass", "Sightline.Game"}));
+}
+
+}  // namespace
+}  // namespace injection_test
