@@ -8,6 +8,7 @@
 #include "engine/render/particle_effect.h"
 #include "engine/render/particle_simulation.h"
 #include "engine/render/primitive_mesh.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "tests/support/engine_test.h"
 
 namespace render_test {
@@ -136,6 +137,34 @@ TEST_F(ParticleTest, MeshShapeEmitsFromTheMeshSurface) {
     const float m =
         std::max({std::abs(p.position.x), std::abs(p.position.y), std::abs(p.position.z)});
     EXPECT_NEAR(m, 1.0f, 1e-4f);  // on a face of the cube
+  }
+}
+
+TEST_F(ParticleTest, DustFromABakedCharacter) {
+  // A character whose skinned mesh is baked in its current pose and handed to its dust effect.
+  engine::SceneObject& body = Create("Body");
+  body.GetTransform().SetPosition({3, 0, 0});
+  engine::SceneObject& bone = Create("Bone");
+  bone.GetTransform().SetParent(&body.GetTransform(), false);
+  auto& skin = body.AddComponent<engine::SkinnedMeshRenderer>();
+  skin.shape = engine::PrimitiveShape::Cube;
+  skin.size = {1, 1, 1};
+  skin.bones = {&bone.GetTransform()};
+  skin.GetSharedMesh();
+  bone.GetTransform().SetLocalPosition({0, 2, 0});  // the pose has moved up by 2
+
+  child.GetTransform().SetParent(&body.GetTransform(), false);
+  child.rateOverTime = 0;
+  child.burstCount = 50;
+  child.startSpeed = 0;
+  child.SetShapeMesh(skin.BakeMesh());
+  child.Play();
+  skin.SetEnabled(false);
+  EXPECT_FALSE(skin.IsVisible());
+  ASSERT_EQ(child.GetParticleCount(), 50);
+  for (const auto& p : child.GetParticles()) {
+    EXPECT_NEAR(p.position.x, 3.0f, 0.5f + 1e-4f);
+    EXPECT_NEAR(p.position.y, 2.0f, 0.5f + 1e-4f);
   }
 }
 
