@@ -66,4 +66,19 @@ Rect RectTransform::GetScreenRect(const Rect& parent) const {
           height};
 }
 
+Vec2 RectTransform::AnchorReference(const Rect& parent) const {
+  return {parent.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
+          parent.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
+}
+
+Vec2 RectTransform::GetScreenPosition() const {
+  const Rect parent = ParentScreenRect();
+  return Vec2{parent.x, parent.y} + AnchorReference(parent) + anchoredPosition;
+}
+
+void RectTransform::SetScreenPosition(const Vec2& screenPoint) {
+  const Rect parent = ParentScreenRect();
+  anchoredPosition = screenPoint - Vec2{parent.x, parent.y} - AnchorReference(parent);
+}
+
 }  // namespace engine

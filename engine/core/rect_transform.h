@@ -39,12 +39,19 @@ class RectTransform : public Transform {
   /// The same rectangle computed from the parent's screen rectangle (or the root rectangle when
   /// the parent is no RectTransform), for walks down a hierarchy that already know it.
   Rect GetScreenRect(const Rect& parentScreenRect) const;
+  /// The screen point of the pivot.
+  Vec2 GetScreenPosition() const;
+  /// Moves the element (through `anchoredPosition`) so that its pivot sits at `screenPoint`.
+  /// The world position of a UI element says nothing about where it shows; use this instead.
+  void SetScreenPosition(const Vec2& screenPoint);
   /// Size of the root rectangle (the canvas); set by the canvas that owns this hierarchy.
   static Vec2 RootSize();
   static void SetRootSize(const Vec2& size);
 
  private:
   Rect ParentScreenRect() const;
+  /// Where the pivot sits in the parent rect when anchoredPosition is zero.
+  Vec2 AnchorReference(const Rect& parent) const;
 };
 
 }  // namespace engine
