@@ -128,6 +128,29 @@ TEST_F(RectTransformTest, ChildAnchorsMeasureAgainstTheParentRect) {
   EXPECT_NEAR(t.GetSize().y, 100.0f, 1e-4f);
 }
 
+TEST_F(RectTransformTest, ScreenPositionPutsThePivotOnAScreenPoint) {
+  engine::SceneObject& canvas = MakeCanvas();
+  engine::SceneObject& panel = Element(canvas, "panel", {100, 200, 400, 300});
+  RectOf(panel).SetLocalScale({2, 2, 1});  // the panel's rect on screen is scaled
+  engine::SceneObject& pointer = Element(panel, "pointer", {0, 0, 40, 40});
+  engine::RectTransform& t = RectOf(pointer);
+  t.anchorMin = {0.25f, 0.5f};
+  t.anchorMax = {0.75f, 0.5f};
+  t.pivot = {0.5f, 0.5f};
+  for (const Vec2 point : {Vec2{640, 480}, Vec2{0, 0}, Vec2{999.5f, 1999.5f}}) {
+    t.SetScreenPosition(point);
+    EXPECT_NEAR(t.GetScreenRect().Center().x, point.x, 1e-3f);
+    EXPECT_NEAR(t.GetScreenRect().Center().y, point.y, 1e-3f);
+    EXPECT_NEAR(t.GetScreenPosition().x, point.x, 1e-3f);
+    EXPECT_NEAR(t.GetScreenPosition().y, point.y, 1e-3f);
+  }
+  // A pivot at a corner puts that corner on the point.
+  t.pivot = {0, 1};
+  t.SetScreenPosition({300, 400});
+  EXPECT_NEAR(t.GetScreenRect().x, 300.0f, 1e-3f);
+  EXPECT_NEAR(t.GetScreenRect().y + t.GetScreenRect().height, 400.0f, 1e-3f);
+}
+
 TEST_F(RectTransformTest, TopLevelCanvasCoversTheScreen) {
   engine::SceneObject& canvas = MakeCanvas();
   engine::RectTransform& t = RectOf(canvas);
