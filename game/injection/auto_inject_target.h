@@ -14,6 +14,7 @@ class AutoInjectTarget : public engine::Behaviour {
   /// wake-up: it runs by the start of the next frame.
   bool async = false;
 
+  /// Derived types that override Awake call this one first.
   void Awake() override;
 };
 

@@ -26,7 +26,7 @@ using OperationList = std::vector<const engine::InjectOperation*>;
 struct AsyncQueue {
   std::mutex mutex;
   std::condition_variable changed;
-  std::uint64_t queued = 0;    // written by the main thread only
+  std::uint64_t queued = 0;    // numbers given out
   std::uint64_t released = 0;  // items with a number up to this may run
   std::uint64_t finished = 0;
   bool cancelled = false;  // process exit: queued items give up without running
@@ -47,7 +47,12 @@ struct State {
   // Derived from the caches, built with them: the behaviour types with Inject operations, and
   // for each run-time type met in a scene pass, the indices of those types it is one of.
   std::optional<std::vector<const TypeInfo*>> injectableComponentTypes;
-  std::unordered_map<std::type_index, std::vector<int>> passMatches;
+  // Keyed by the type_info's address: a type with two type_info objects only gets two equal
+  // entries.
+  std::unordered_map<const std::type_info*, std::vector<int>> passMatches;
+  // Changes with every binding, so that arguments resolved once can be reused while the
+  // bindings stay as they were.
+  std::uint64_t bindGeneration = 0;
 
   AsyncQueue async;
 
@@ -85,17 +90,60 @@ const OperationList* OperationsOf(std::type_index type) {
   return it == map.end() ? nullptr : &it->second;
 }
 
+void* SelfOf(const engine::InjectOperation& op, engine::Object& x) {
+  void* self = op.declaringType->fromObject ? op.declaringType->fromObject(&x) : nullptr;
+  if (self == nullptr)
+    throw engine::EngineError("Cannot inject " + x.GetName() + " as " + op.declaringType->fullName +
+                              ": it is not one");
+  return self;
+}
+
+// Resolves every parameter of `op`; returns whether all of them were bound.
+bool Resolve(const engine::InjectOperation& op, std::vector<engine::BoundValue>& args) {
+  args.clear();
+  args.reserve(op.params.size());
+  bool complete = true;
+  const auto& map = S().dependencyMap;
+  for (const engine::InjectParam& param : op.params) {
+    auto it = map.find(param.type);
+    if (it != map.end()) {
+      args.push_back(it->second);
+    } else {
+      complete = false;
+      args.push_back(Injector::GetDependencyFor(param.type));  // logs the missing binding
+    }
+  }
+  return complete;
+}
+
 void InvokeOperations(const OperationList& operations, engine::Object& x) {
+  std::vector<engine::BoundValue> args;
   for (const engine::InjectOperation* op : operations) {
-    std::vector<engine::BoundValue> args;
-    args.reserve(op->params.size());
-    for (const engine::InjectParam& param : op->params)
-      args.push_back(Injector::GetDependencyFor(param.type));
-    void* self = op->declaringType->fromObject ? op->declaringType->fromObject(&x) : nullptr;
-    if (self == nullptr)
-      throw engine::EngineError("Cannot inject " + x.GetName() + " as " +
-                                op->declaringType->fullName + ": it is not one");
-    op->invoke(self, args);
+    Resolve(*op, args);
+    op->invoke(SelfOf(*op, x), args);
+  }
+}
+
+// The arguments of one operation across the components of one type loop: resolved again only
+// when a binding changed since (or when one was missing, whose error is logged every time), so
+// every component still receives exactly what the current bindings say.
+struct ArgumentCache {
+  std::vector<engine::BoundValue> args;
+  std::uint64_t generation = 0;
+  bool valid = false;
+};
+
+void InvokeOperationsCached(const OperationList& operations, engine::Object& x,
+                            std::vector<ArgumentCache>& caches) {
+  const std::uint64_t generation = S().bindGeneration;
+  for (size_t i = 0; i < operations.size(); ++i) {
+    const engine::InjectOperation& op = *operations[i];
+    ArgumentCache& cache = caches[i];
+    if (!cache.valid || cache.generation != generation) {
+      cache.valid = Resolve(op, cache.args);
+      cache.generation = generation;
+    }
+    op.invoke(SelfOf(op, x), cache.args);
   }
 }
 
@@ -122,7 +170,7 @@ const std::vector<const TypeInfo*>& InjectableComponentTypes() {
 // run-time type, since a dynamic cast depends on nothing else.
 const std::vector<int>& MatchesOf(engine::Component& c) {
   State& s = S();
-  const std::type_index key(typeid(c));
+  const std::type_info* key = &typeid(c);
   auto it = s.passMatches.find(key);
   if (it != s.passMatches.end()) return it->second;
   std::vector<int> matches;
@@ -176,7 +224,9 @@ class AsyncInjectionJoin : public engine::EngineSystem {
 
 void Injector::BindValue(std::type_index type, engine::BoundValue value) {
   Join();
-  S().dependencyMap[type] = std::move(value);
+  State& s = S();
+  s.dependencyMap[type] = std::move(value);
+  ++s.bindGeneration;
 }
 
 void Injector::ThrowInvalidCast(std::type_index from, std::type_index to) {
@@ -350,8 +400,10 @@ void Injector::InjectAll(const std::vector<engine::SceneObject*>& roots) {
     if (perType[i].empty()) continue;
     const OperationList* operations = OperationsOf(types[i]->type);
     if (operations == nullptr || operations->empty()) continue;
+    std::vector<ArgumentCache> caches(operations->size());
     for (const PassEntry& entry : perType[i])
-      if (engine::IsAlive(entry.token)) InvokeOperations(*operations, *entry.component);
+      if (engine::IsAlive(entry.token))
+        InvokeOperationsCached(*operations, *entry.component, caches);
   }
 }
 

@@ -135,7 +135,8 @@ class Injector {
   /// names, no caches, no queued work. For tests only; the game never resets the container.
   static void ResetForTesting();
   /// Replaces the way work items are queued (null restores the worker). For tests of queueing
-  /// failures; the replacement must not run the item inline.
+  /// failures: the replacement must throw, or hand the item to a thread that runs it (never
+  /// inline: an item waits for the main thread to release it).
   static void SetAsyncQueueForTesting(std::function<void(std::function<void()>)> queue);
 
  private:

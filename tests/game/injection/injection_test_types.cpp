@@ -3,12 +3,22 @@
 #include <mutex>
 
 #include "engine/reflect/type_registry.h"
+#include "game/injection/injector.h"
 
 namespace injection_test {
 
 std::vector<std::string>& Journal() {
   static std::vector<std::string> journal;
   return journal;
+}
+
+void Consumer::Inject(std::shared_ptr<Clock> c, IService* s) {
+  clock = std::move(c);
+  service = s;
+  ++injected;
+  injectedOn = std::this_thread::get_id();
+  Journal().push_back(label);
+  if (rebindTo) kantrel::Injector::Bind<Clock>(rebindTo);
 }
 
 void RegisterTestTypes() {

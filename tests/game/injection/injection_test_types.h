@@ -54,13 +54,9 @@ class Consumer : public engine::Behaviour {
   IService* service = nullptr;
   int injected = 0;
   std::thread::id injectedOn;
-  void Inject(std::shared_ptr<Clock> c, IService* s) {
-    clock = std::move(c);
-    service = s;
-    ++injected;
-    injectedOn = std::this_thread::get_id();
-    Journal().push_back(label);
-  }
+  /// When set, binds this clock once injected (a binding made in the middle of a pass).
+  std::shared_ptr<Clock> rebindTo;
+  void Inject(std::shared_ptr<Clock> c, IService* s);
 };
 
 /// Takes the interface only.

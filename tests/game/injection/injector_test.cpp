@@ -71,6 +71,30 @@ TEST_F(InjectionTest, OneMissingParameterLogsOneErrorAndPassesNullInItsPlace) {
   EXPECT_EQ(Errors(), std::vector<std::string>{"No type Tests.Clock in dependency map!"});
 }
 
+TEST_F(InjectionTest, EveryInjectionOfAPassReadsTheBindingsAsTheyAreThen) {
+  Injector::Bind<IService>(std::make_shared<Service>());
+  auto first = std::make_shared<Clock>();
+  auto second = std::make_shared<Clock>();
+  auto& a = Create("a").AddComponent<Consumer>();
+  a.rebindTo = first;  // binds a type that was missing
+  auto& b = Create("b").AddComponent<Consumer>();
+  b.rebindTo = second;  // replaces that binding
+  auto& c = Create("c").AddComponent<Consumer>();
+  Pass();
+  EXPECT_EQ(a.clock, nullptr);
+  EXPECT_EQ(b.clock, first);
+  EXPECT_EQ(c.clock, second);
+  EXPECT_EQ(Errors(), std::vector<std::string>{"No type Tests.Clock in dependency map!"});
+}
+
+TEST_F(InjectionTest, AMissingBindingIsLoggedForEveryComponentThatNeedsIt) {
+  Injector::Bind<IService>(std::make_shared<Service>());
+  Create("a").AddComponent<Consumer>();
+  Create("b").AddComponent<Consumer>();
+  Pass();
+  EXPECT_EQ(ErrorCount("No type Tests.Clock in dependency map!"), 2);
+}
+
 TEST_F(InjectionTest, ABoundNullIsFoundAndPassedAsNull) {
   Injector::Bind<Clock>(std::shared_ptr<Clock>());
   Injector::Bind<IService>(static_cast<IService*>(nullptr));
