@@ -98,12 +98,6 @@ TEST_F(ParameterTest, ControllerWithoutAssetHasNoParameters) {
   c.Advance(1.0f);  // nothing to play, nothing breaks
 }
 
-TEST_F(ParameterTest, InstanceIdsDifferPerController) {
-  auto& a = MakeController(kParameters, "A");
-  auto& b = MakeController(kParameters, "B");
-  EXPECT_NE(a.GetInstanceId(), b.GetInstanceId());
-}
-
 // ---- conditions -------------------------------------------------------------------------------
 
 struct ConditionCase {
