@@ -1,7 +1,8 @@
 #pragma once
 // SoftMaskable: how an element interacts with up to four soft-mask layers above it: for each
 // layer, whether the element is visible through that mask. A front end that draws soft masks reads
-// these flags; the event system does not (masks do not change which element takes a tap).
+// these flags; the event system does not (masks do not change which element takes a tap). By
+// default an element shows through the first layer's mask only.
 
 #include "engine/core/component.h"
 
