@@ -43,17 +43,16 @@ std::string Demangle(const char* name) {
   return status == 0 && demangled != nullptr ? std::string(demangled.get()) : std::string(name);
 }
 
-// "<type>: <message>" of the failure in flight, then one line per nested cause.
+// "<type>: <message>" of a failure, then one line per nested cause.
 std::string DescribeFailure(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
   } catch (const std::exception& e) {
     std::string text = Demangle(typeid(e).name()) + ": " + e.what();
-    try {
-      std::rethrow_if_nested(e);
-    } catch (...) {
-      text += "\n ---> " + DescribeFailure(std::current_exception());
-    }
+    // rethrow_if_nested would end the process on a nested_exception that holds no cause.
+    if (const auto* nested = dynamic_cast<const std::nested_exception*>(&e);
+        nested != nullptr && nested->nested_ptr() != nullptr)
+      text += "\n ---> " + DescribeFailure(nested->nested_ptr());
     return text;
   } catch (...) {
     const std::type_info* type = abi::__cxa_current_exception_type();
