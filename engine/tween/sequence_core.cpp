@@ -73,7 +73,7 @@ void SequenceCore::PrependInterval(float seconds) {
 
 void SequenceCore::InsertCallback(double at, std::function<void()> call) {
   auto core = std::make_shared<TweenCore>();
-  core->onLoopEnd.Set(std::move(call));
+  core->MutableHooks().onLoopEnd.Set(std::move(call));
   Insert(at, core);
 }
 

@@ -62,9 +62,9 @@ double TweenCore::LoopEndFraction(long long loop) const {
 }
 
 bool TweenCore::FireLoopEnd(unsigned generation) {
-  Invoke(onLoopEnd);
+  Invoke(&Hooks::onLoopEnd);
   if (Stale(generation)) return false;
-  Invoke(onStepComplete);
+  Invoke(&Hooks::onStepComplete);
   return !Stale(generation);
 }
 
@@ -86,7 +86,7 @@ void TweenCore::GotoElapsed(double e) {
       return;
     }
     started_ = true;
-    Invoke(onStart);
+    Invoke(&Hooks::onStart);
     if (Stale(generation)) return;
   }
 
@@ -124,14 +124,14 @@ void TweenCore::GotoElapsed(double e) {
   if (!completing) complete_ = false;
 
   Apply(completing ? LoopEndFraction(loop) : LoopFraction(loop, inLoop));
-  Invoke(onUpdate);
+  Invoke(&Hooks::onUpdate);
   if (Stale(generation)) return;
 
   if (completing && !complete_) {
     completedLoops_ = loopCount;
     if (!FireLoopEnd(generation)) return;
     complete_ = true;
-    Invoke(onComplete);
+    Invoke(&Hooks::onComplete);
     if (Stale(generation)) return;
     if (autoKill && !nested_) Kill(false);
   }
@@ -166,7 +166,7 @@ void TweenCore::Kill(bool complete) {
   }
   killed_ = true;
   OnDeath(false);
-  Invoke(onKill);
+  Invoke(&Hooks::onKill);
 }
 
 void TweenCore::DieSilently() {
@@ -175,7 +175,7 @@ void TweenCore::DieSilently() {
   OnDeath(true);
 }
 
-void TweenCore::Invoke(Hook& hook) {
+void TweenCore::InvokeHook(Hook& hook) {
   if (!hook.fn) return;
   const unsigned version = hook.version;
   std::function<void()> fn = std::move(hook.fn);

@@ -62,9 +62,17 @@ class TweenCore {
   std::shared_ptr<ObjectControl> target;
   /// The owner the tween is linked to; the tween dies silently with it.
   std::shared_ptr<ObjectControl> link;
-  Hook onStart, onUpdate, onStepComplete, onComplete, onKill;
-  /// Internal: called at the end of every loop before `onStepComplete` (delayed calls).
-  Hook onLoopEnd;
+  /// The hooks, allocated on first use: most tweens have none or one, and a small core keeps
+  /// the system's walk over thousands of tweens in cache.
+  struct Hooks {
+    Hook onStart, onUpdate, onStepComplete, onComplete, onKill;
+    /// Called at the end of every loop before `onStepComplete` (delayed calls, callbacks).
+    Hook onLoopEnd;
+  };
+  Hooks& MutableHooks() {
+    if (!hooks_) hooks_ = std::make_unique<Hooks>();
+    return *hooks_;
+  }
   /// Frame of the engine clock in which the tween was handed to the system.
   long long createdFrame = -1;
 
@@ -126,12 +134,15 @@ class TweenCore {
   virtual void OnDeath(bool silent) { (void)silent; }
 
   /// Calls a hook, logging an exception instead of letting it out.
-  static void Invoke(Hook& hook);
+  void Invoke(Hook Hooks::*which) {
+    if (hooks_) InvokeHook((*hooks_).*which);
+  }
   /// Changes whenever the tween is moved, rewound or restarted; a move that finds it changed
   /// after a hook stops.
   unsigned Generation() const { return generation_; }
 
  private:
+  static void InvokeHook(Hook& hook);
   bool Stale(unsigned generation) const { return generation != generation_ || IsDead(); }
   /// Fires the hooks of a loop end; false when a hook stopped the move.
   bool FireLoopEnd(unsigned generation);
@@ -147,6 +158,7 @@ class TweenCore {
   bool paused_ = false;
   bool nested_ = false;
   std::weak_ptr<TweenCore> parent_;
+  std::unique_ptr<Hooks> hooks_;
 };
 
 }  // namespace engine::tween::detail

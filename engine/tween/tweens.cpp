@@ -1,5 +1,6 @@
 #include "engine/tween/tweens.h"
 
+#include "engine/core/object.h"
 #include "engine/tween/sequence_core.h"
 #include "engine/tween/tween_system.h"
 
@@ -8,6 +9,11 @@ namespace engine::tween {
 Tween detail::Play(std::shared_ptr<TweenCore> core) {
   TweenSystem::Current().Add(core);
   return Tween(std::move(core));
+}
+
+Tween detail::Play(std::shared_ptr<TweenCore> core, const Object& target) {
+  core->target = target.Control();
+  return Play(std::move(core));
 }
 
 Sequence NewSequence() {
@@ -21,7 +27,7 @@ Tween DelayedCall(float delay, std::function<void()> call, TimeMode mode) {
   core->duration = delay > 0 ? delay : 0.0f;
   core->ease = Ease::Linear;
   core->timeMode = mode;
-  core->onLoopEnd.Set(std::move(call));
+  core->MutableHooks().onLoopEnd.Set(std::move(call));
   return detail::Play(std::move(core));
 }
 

@@ -22,6 +22,17 @@ namespace engine::tween {
 namespace detail {
 /// Hands `core` to the running engine's tween system and returns its handle.
 Tween Play(std::shared_ptr<TweenCore> core);
+/// The same for a tween that drives `target`: it dies silently with it, so its getter and
+/// setter may hold `target` by pointer.
+Tween Play(std::shared_ptr<TweenCore> core, const Object& target);
+/// A value tween of `target` through a getter and a setter.
+template <class T>
+Tween PlayValue(const Object& target, std::function<T()> getter,
+                std::function<void(const T&)> setter, const T& end, float duration) {
+  return Play(
+      std::make_shared<ValueTweenCore<T>>(std::move(getter), std::move(setter), end, duration),
+      target);
+}
 }  // namespace detail
 
 /// A tween of a value from what `getter` returns when the tween starts (after its delay) to
