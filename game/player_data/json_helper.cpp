@@ -34,16 +34,18 @@ JsonHelper::FailureScope::~FailureScope() {
   currentScope = previous_;
 }
 
-void JsonHelper::ReportFailure(std::string_view where, const JsonToken& token, const char* wanted) {
+void JsonHelper::ReportFailure(std::string_view where, const JsonToken& token, const char* wanted,
+                               bool converted) {
   std::string text =
       where.empty() ? "the value " + Excerpt(token) + " is not "
                     : "\"" + std::string(where) + "\" holds " + Excerpt(token) + ", which is not ";
   text += wanted;
+  if (converted) text += " (its integer part is used)";
   if (currentScope != nullptr) {
     currentScope->failures_.push_back(std::move(text));
     return;
   }
-  engine::Log::Error("Player data: " + text + "; the default value is used");
+  engine::Log::Error("Player data: " + text + (converted ? "" : "; the default value is used"));
 }
 
 }  // namespace Velmora::Player

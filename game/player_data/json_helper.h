@@ -69,12 +69,17 @@ class JsonHelper {
   static const JsonToken* TryGetChild(const JsonToken* token, const std::string& name);
 
   /// `token` as a T, or nothing when it cannot be converted; a failure is reported naming
-  /// `where` (a key, or empty). Integers must fit T; numbers with a fraction are truncated, flags
-  /// read as 0 and 1, as the JSON model converts them.
+  /// `where` (a key, or empty). Integers must fit T; flags read as 0 and 1. A number with a
+  /// fraction where an integer is wanted reads as its integer part and is reported all the same,
+  /// since writing it back would lose the fraction.
   template <class T>
   static std::optional<T> Convert(const JsonToken& token, std::string_view where) {
-    std::optional<T> value = ConvertValue<T>(token);
-    if (!value) ReportFailure(where, token, KindName<T>());
+    bool lossy = false;
+    std::optional<T> value = ConvertValue<T>(token, lossy);
+    if (!value)
+      ReportFailure(where, token, KindName<T>(), false);
+    else if (lossy)
+      ReportFailure(where, token, KindName<T>(), true);
     return value;
   }
 
@@ -97,7 +102,9 @@ class JsonHelper {
   };
 
  private:
-  static void ReportFailure(std::string_view where, const JsonToken& token, const char* wanted);
+  /// `converted`: the value was read, with a loss, rather than replaced by the fallback.
+  static void ReportFailure(std::string_view where, const JsonToken& token, const char* wanted,
+                            bool converted);
 
   template <class T>
   struct IsVector : std::false_type {};
@@ -121,11 +128,12 @@ class JsonHelper {
   }
 
   template <class T>
-  static std::optional<T> ConvertValue(const JsonToken& token) {
+  static std::optional<T> ConvertValue(const JsonToken& token, bool& lossy) {
     if constexpr (std::is_same_v<T, JsonToken>) {
       return token;
     } else if constexpr (std::is_enum_v<T>) {
-      std::optional<std::underlying_type_t<T>> raw = ConvertValue<std::underlying_type_t<T>>(token);
+      std::optional<std::underlying_type_t<T>> raw =
+          ConvertValue<std::underlying_type_t<T>>(token, lossy);
       if (!raw) return std::nullopt;
       return static_cast<T>(*raw);
     } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
@@ -140,7 +148,9 @@ class JsonHelper {
         return static_cast<T>(v);
       }
       if (token.is_number_float()) {
-        const double v = std::trunc(token.get<double>());
+        const double exact = token.get<double>();
+        const double v = std::trunc(exact);
+        lossy = v != exact;
         // Bounds that doubles hold exactly (T's minimum and 2^digits, one past its maximum):
         // converting a double outside T's range is undefined.
         if (!(v >= static_cast<double>(std::numeric_limits<T>::min()) &&

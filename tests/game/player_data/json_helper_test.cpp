@@ -47,7 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"Integer", R"({"c": 250})", 250, true, false},
                       ReadCase{"Negative", R"({"c": -50})", -50, true, false},
                       ReadCase{"Null", R"({"c": null})", -7, true, false},
-                      ReadCase{"FractionTruncates", R"({"c": -2.7})", -2, true, false},
+                      ReadCase{"WholeFloat", R"({"c": 12.0})", 12, true, false},
+                      // Read as the integer part, and reported: a save would lose the fraction.
+                      ReadCase{"FractionTruncates", R"({"c": -2.7})", -2, true, true},
                       ReadCase{"FlagReadsAsOne", R"({"c": true})", 1, true, false},
                       ReadCase{"LargestInteger", R"({"c": 2147483647})", 2147483647, true, false},
                       ReadCase{"PastLargestInteger", R"({"c": 2147483648})", -7, true, true},
@@ -60,7 +62,6 @@ TEST(JsonHelperTest, TheSingleTokenFormConvertsPresentValuesOnly) {
   const JsonToken number = 3.5;
   const JsonToken null;
   EXPECT_FLOAT_EQ(JsonHelper::TryParse<float>(&number, 1.0f), 3.5f);
-  EXPECT_EQ(JsonHelper::TryParse<int>(&number, 0), 3);
   EXPECT_EQ(JsonHelper::TryParse<int>(&null, 9), 9);
   EXPECT_EQ(JsonHelper::TryParse<int>(nullptr, 9), 9);
   const JsonToken text = "hello";

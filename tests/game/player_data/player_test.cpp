@@ -265,8 +265,8 @@ TEST_F(PlayerTest, ALaterDifferentDamageIsKeptBesideTheFirstOne) {
   EXPECT_NE(Errors()[1].find("kept under \"p.corrupt.2\""), std::string::npos) << Errors()[1];
 }
 
-TEST_F(PlayerTest, NumbersWithAFractionAndFlagsConvertWithoutComplaint) {
-  store_->SetString("p", R"({"c":12.9,"gl":false,"ownAbilities":[1.0]})");
+TEST_F(PlayerTest, WholeNumbersAndFlagsConvertWithoutComplaint) {
+  store_->SetString("p", R"({"c":12.0,"gl":false,"ownAbilities":[1.0]})");
   save_test::Sections s = save_test::Compose();
 
   EXPECT_EQ(s.wallet->Currency(), 12);
@@ -274,6 +274,19 @@ TEST_F(PlayerTest, NumbersWithAFractionAndFlagsConvertWithoutComplaint) {
   EXPECT_TRUE(s.abilities->HasSkill(WeaponAbility::Burn));
   EXPECT_TRUE(Errors().empty());
   EXPECT_FALSE(store_->HasKey("p.corrupt"));
+}
+
+TEST_F(PlayerTest, ANumberWithAFractionReadsAsItsIntegerPartAndTheTextIsKeptAside) {
+  store_->SetString("p", R"({"c":12.9})");
+  save_test::Sections s = save_test::Compose();
+
+  EXPECT_EQ(s.wallet->Currency(), 12);
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_NE(
+      Errors()[0].find(R"("c" holds 12.9, which is not an integer (its integer part is used))"),
+      std::string::npos)
+      << Errors()[0];
+  EXPECT_EQ(store_->GetString("p.corrupt"), R"({"c":12.9})");
 }
 
 }  // namespace
