@@ -1,9 +1,49 @@
 #include "engine/physics/register_physics_types.h"
 
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/force_mode.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/reflect/type_registry.h"
 
 namespace engine {
 
-void RegisterPhysicsTypes(TypeRegistry& registry) { (void)registry; }
+void RegisterPhysicsTypes(TypeRegistry& registry) {
+  registry.SetModule("Engine.Physics");
+  registry.Enum<ForceMode>("Engine.ForceMode",
+                           {{"Force", static_cast<int>(ForceMode::Force)},
+                            {"Acceleration", static_cast<int>(ForceMode::Acceleration)},
+                            {"Impulse", static_cast<int>(ForceMode::Impulse)},
+                            {"VelocityChange", static_cast<int>(ForceMode::VelocityChange)}});
+  registry.Component<Rigidbody>("Engine.Rigidbody")
+      .Base<Component>()
+      .Field("mass", &Rigidbody::mass_)
+      .Field("drag", &Rigidbody::drag_)
+      .Field("angularDrag", &Rigidbody::angularDrag_)
+      .Field("useGravity", &Rigidbody::useGravity_)
+      .Field("isKinematic", &Rigidbody::isKinematic_)
+      .Method("SetKinematic", &Rigidbody::SetKinematic)
+      .Method("SetUseGravity", &Rigidbody::SetUseGravity)
+      .Method("WakeUp", &Rigidbody::WakeUp);
+  registry.Component<Collider>("Engine.Collider")
+      .Base<Behaviour>()
+      .Field("isTrigger", &Collider::isTrigger_)
+      .Field("center", &Collider::center_)
+      .Method("SetTrigger", &Collider::SetTrigger);
+  registry.Component<BoxCollider>("Engine.BoxCollider")
+      .Base<Collider>()
+      .Field("size", &BoxCollider::size_);
+  registry.Component<SphereCollider>("Engine.SphereCollider")
+      .Base<Collider>()
+      .Field("radius", &SphereCollider::radius_);
+  registry.Component<CapsuleCollider>("Engine.CapsuleCollider")
+      .Base<Collider>()
+      .Field("radius", &CapsuleCollider::radius_)
+      .Field("height", &CapsuleCollider::height_)
+      .Field("direction", &CapsuleCollider::direction_);
+}
 
 }  // namespace engine

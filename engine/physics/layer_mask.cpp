@@ -1,0 +1,93 @@
+#include "engine/physics/layer_mask.h"
+
+#include "engine/physics/physics_layers.h"
+
+namespace engine {
+
+LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {
+  LayerMask mask;
+  for (std::string_view name : names) mask = mask | OfLayer(NameToLayer(name));
+  return mask;
+}
+
+LayerMask LayerMask::GetMask(const std::vector<std::string>& names) {
+  LayerMask mask;
+  for (const std::string& name : names) mask = mask | OfLayer(NameToLayer(name));
+  return mask;
+}
+
+int LayerMask::NameToLayer(std::string_view name) {
+  return PhysicsLayers::Get().NameToLayer(name);
+}
+
+const std::string& LayerMask::LayerToName(int layer) {
+  return PhysicsLayers::Get().LayerToName(layer);
+}
+
+LayerMask LayerMask::DefaultRaycastLayers() {
+  return LayerMask(PhysicsLayers::Get().DefaultRaycastMask());
+}
+
+namespace {
+
+// One element of an authored mask: a layer name or a layer number.
+bool ReadLayer(const nlohmann::json& v, unsigned& bits, ReadContext& ctx, const std::string& path) {
+  if (v.is_string()) {
+    const std::string name = v.get<std::string>();
+    const int layer = LayerMask::NameToLayer(name);
+    if (layer < 0) {
+      ctx.Error(path, "unknown layer \"" + name + "\"");
+      return false;
+    }
+    bits |= 1u << layer;
+    return true;
+  }
+  if (v.is_number_integer()) {
+    const long long layer = v.get<long long>();
+    if (layer < 0 || layer > 31) {
+      ctx.Expected(path, "a layer number in 0..31", v);
+      return false;
+    }
+    bits |= 1u << layer;
+    return true;
+  }
+  ctx.Expected(path, "a layer name or number", v);
+  return false;
+}
+
+}  // namespace
+
+void CodecFor<LayerMask>::Codec::Read(void* field, const nlohmann::json& value, ReadContext& ctx,
+                                      const std::string& path) const {
+  auto& mask = *static_cast<LayerMask*>(field);
+  if (value.is_number_integer()) {
+    // A whole mask as bits; -1 (all bits) is the usual way to write "everything".
+    const long long bits = value.get<long long>();
+    if (bits < -2147483648LL || bits > 4294967295LL) {
+      ctx.Expected(path, Describe(), value);
+      return;
+    }
+    mask.value = static_cast<unsigned>(bits);
+    return;
+  }
+  if (value.is_string()) {
+    unsigned bits = 0;
+    if (ReadLayer(value, bits, ctx, path)) mask.value = bits;
+    return;
+  }
+  if (value.is_array()) {
+    unsigned bits = 0;
+    bool ok = true;
+    for (size_t i = 0; i < value.size(); ++i)
+      ok = ReadLayer(value[i], bits, ctx, path + "/" + std::to_string(i)) && ok;
+    if (ok) mask.value = bits;
+    return;
+  }
+  ctx.Expected(path, Describe(), value);
+}
+
+std::string CodecFor<LayerMask>::Codec::Describe() const {
+  return "a layer mask: a number, a layer name or an array of layer names";
+}
+
+}  // namespace engine
