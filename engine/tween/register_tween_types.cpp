@@ -2,6 +2,7 @@
 
 #include "engine/reflect/type_registry.h"
 #include "engine/tween/ease.h"
+#include "engine/tween/tween_animation.h"
 #include "engine/tween/tween_options.h"
 
 namespace engine {
@@ -51,6 +52,39 @@ void RegisterTweenTypes(TypeRegistry& registry) {
   registry.Enum<RotateMode>("Engine.RotateMode",
                             {{"Fast", static_cast<int>(RotateMode::Fast)},
                              {"FastBeyond360", static_cast<int>(RotateMode::FastBeyond360)}});
+
+  registry.Enum<TweenAnimationKind>(
+      "Engine.TweenAnimationKind",
+      {{"Move", static_cast<int>(TweenAnimationKind::Move)},
+       {"LocalMove", static_cast<int>(TweenAnimationKind::LocalMove)},
+       {"Rotate", static_cast<int>(TweenAnimationKind::Rotate)},
+       {"LocalRotate", static_cast<int>(TweenAnimationKind::LocalRotate)},
+       {"LocalScale", static_cast<int>(TweenAnimationKind::LocalScale)},
+       {"AnchorPos", static_cast<int>(TweenAnimationKind::AnchorPos)},
+       {"Fade", static_cast<int>(TweenAnimationKind::Fade)},
+       {"Color", static_cast<int>(TweenAnimationKind::Color)}});
+
+  registry.Component<TweenAnimation>("Engine.TweenAnimation")
+      .Base<Behaviour>()
+      .Field("kind", &TweenAnimation::kind)
+      .Field("target", &TweenAnimation::target)
+      .Field("endValue", &TweenAnimation::endValue)
+      .Field("endColor", &TweenAnimation::endColor)
+      .Field("duration", &TweenAnimation::duration)
+      .Field("delay", &TweenAnimation::delay)
+      .Field("ease", &TweenAnimation::ease)
+      .Field("loops", &TweenAnimation::loops)
+      .Field("loopType", &TweenAnimation::loopType)
+      .Field("relative", &TweenAnimation::relative)
+      .Field("speedBased", &TweenAnimation::speedBased)
+      .Field("timeMode", &TweenAnimation::timeMode)
+      .Field("rotateMode", &TweenAnimation::rotateMode)
+      .Field("autoPlay", &TweenAnimation::autoPlay)
+      .Method("Play", &TweenAnimation::Play)
+      .Method("Restart", &TweenAnimation::Restart)
+      .Method("Pause", &TweenAnimation::Pause)
+      .Method("Complete", &TweenAnimation::Complete)
+      .Method("Kill", &TweenAnimation::Kill);
 }
 
 }  // namespace engine
