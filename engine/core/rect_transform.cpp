@@ -31,25 +31,16 @@ void RectTransform::SetSize(const Vec2& size) {
 
 Rect RectTransform::GetLocalRect() const {
   const Rect parent = ParentScreenRect();
-  const Vec2 size = GetSize();
+  const Vec2 size{parent.width * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+                  parent.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
   // Reference point: where the pivot sits when anchoredPosition is zero.
-  const Vec2 anchorRef{parent.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
-                       parent.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
-  const Vec2 pivotPos = anchorRef + anchoredPosition;
+  const Vec2 pivotPos = AnchorReference(parent) + anchoredPosition;
   return {pivotPos.x - size.x * pivot.x, pivotPos.y - size.y * pivot.y, size.x, size.y};
 }
 
+// One walk up the chain: each level's rectangle is computed once from its parent's.
 Rect RectTransform::GetScreenRect() const {
-  const Rect parent = ParentScreenRect();
-  Rect local = GetLocalRect();
-  const Vec3 s = GetLocalScale();
-  // Scale about the pivot.
-  const Vec2 pivotPos{local.x + local.width * pivot.x, local.y + local.height * pivot.y};
-  local.width *= s.x;
-  local.height *= s.y;
-  local.x = pivotPos.x - local.width * pivot.x;
-  local.y = pivotPos.y - local.height * pivot.y;
-  return {parent.x + local.x, parent.y + local.y, local.width, local.height};
+  return GetScreenRect(ParentScreenRect());
 }
 
 Rect RectTransform::GetScreenRect(const Rect& parent) const {
