@@ -67,6 +67,7 @@ void Spline::Build() const {
   segments_.clear();
   samplePositions_.clear();
   sampleDistances_.clear();
+  sampleInverseLength2_.clear();
   bounds_.clear();
   if (world.empty()) return;
   if (world.size() == 1) {
@@ -118,6 +119,12 @@ void Spline::Build() const {
   distance += glm::length(last - samplePositions_.back());
   samplePositions_.push_back(last);
   sampleDistances_.push_back(distance);
+  sampleInverseLength2_.resize(sampleCount - 1);
+  for (size_t i = 0; i + 1 < sampleCount; ++i) {
+    const Vec3 d = samplePositions_[i + 1] - samplePositions_[i];
+    const float length2 = glm::dot(d, d);
+    sampleInverseLength2_[i] = length2 > 0.0f ? 1.0f / length2 : 0.0f;
+  }
 
   bounds_.reserve(static_cast<size_t>(count));
   for (int s = 0; s < count; ++s) {
@@ -231,8 +238,8 @@ SplineSample Spline::Project(const Vec3& point) const {
     for (int i = first; i < first + spp; ++i) {
       const Vec3& a = samplePositions_[static_cast<size_t>(i)];
       const Vec3 ab = samplePositions_[static_cast<size_t>(i + 1)] - a;
-      const float len2 = glm::dot(ab, ab);
-      const float t = len2 > 0.0f ? std::clamp(glm::dot(point - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+      const float t = std::clamp(
+          glm::dot(point - a, ab) * sampleInverseLength2_[static_cast<size_t>(i)], 0.0f, 1.0f);
       const Vec3 d = a + ab * t - point;
       const float d2 = glm::dot(d, d);
       if (d2 < best) {
@@ -242,27 +249,31 @@ SplineSample Spline::Project(const Vec3& point) const {
       }
     }
   };
-  auto lowerBound = [&](int s) {
-    const SegmentBounds& b = bounds_[static_cast<size_t>(s)];
-    return glm::length(point - b.center) - b.radius;
+  auto centerDistance2 = [&](int s) {
+    const Vec3 d = point - bounds_[static_cast<size_t>(s)].center;
+    return glm::dot(d, d);
   };
 
-  // Search the most promising segment first, then only those that could hold a nearer point.
+  // Search the segment whose centre is nearest first, then only the segments whose bounding
+  // sphere reaches nearer than the best point so far.
   int first = 0;
-  float firstBound = std::numeric_limits<float>::max();
+  float firstDistance2 = std::numeric_limits<float>::max();
   for (int s = 0; s < count; ++s) {
-    const float lb = lowerBound(s);
-    if (lb < firstBound) {
-      firstBound = lb;
+    const float d2 = centerDistance2(s);
+    if (d2 < firstDistance2) {
+      firstDistance2 = d2;
       first = s;
     }
   }
   searchSegment(first);
+  float bestDistance = std::sqrt(best);
   for (int s = 0; s < count; ++s) {
     if (s == first) continue;
-    const float lb = lowerBound(s);
-    if (lb > 0.0f && lb * lb >= best) continue;
+    const float reach = bestDistance + bounds_[static_cast<size_t>(s)].radius;
+    if (centerDistance2(s) >= reach * reach) continue;
+    const float before = best;
     searchSegment(s);
+    if (best < before) bestDistance = std::sqrt(best);
   }
 
   // Refine on the curve itself around the nearest point of the sample polyline: a golden-section
@@ -275,8 +286,8 @@ SplineSample Spline::Project(const Vec3& point) const {
     if (closed) return g - total * std::floor(g / total);
     return std::clamp(g, 0.0f, total);
   };
-  auto split = [&](float g, int& segment) {
-    segment = std::clamp(static_cast<int>(std::floor(g)), 0, count - 1);
+  auto split = [&](float g, int& segment) {  // g is in 0..count here
+    segment = std::min(static_cast<int>(g), count - 1);
     return g - static_cast<float>(segment);
   };
   auto distance2 = [&](float g) {
@@ -295,7 +306,7 @@ SplineSample Spline::Project(const Vec3& point) const {
   }
   float x1 = hi - kGolden * (hi - lo), x2 = lo + kGolden * (hi - lo);
   float f1 = distance2(x1), f2 = distance2(x2);
-  for (int iteration = 0; iteration < 24; ++iteration) {
+  for (int iteration = 0; iteration < 16; ++iteration) {
     if (f1 < f2) {
       hi = x2;
       x2 = x1;

@@ -84,6 +84,8 @@ class Spline : public Component {
   mutable std::vector<Segment> segments_;
   mutable std::vector<Vec3> samplePositions_;
   mutable std::vector<float> sampleDistances_;
+  // 1 / squared length of each sample step (0 for a step of no length), for projection.
+  mutable std::vector<float> sampleInverseLength2_;
   mutable std::vector<SegmentBounds> bounds_;
   mutable Vec3 up_{0.0f, 1.0f, 0.0f};
   mutable Mat4 builtMatrix_{1.0f};
