@@ -6,9 +6,11 @@
 #include "game/injection/register_injection_types.h"
 #include "game/level_flow/register_level_flow_types.h"
 #include "game/level_flow/register_leveling_types.h"
+#include "game/player/register_arm_ik_types.h"
 #include "game/player/register_player_types.h"
 #include "game/player_data/register_player_data_types.h"
 #include "game/scenario/register_scenario_types.h"
+#include "game/weapons/register_gun_types.h"
 #include "game/weapons/register_weapons_types.h"
 
 namespace game {
@@ -23,7 +25,9 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterScenarioTypes(registry);
   RegisterAnalyticsTypes(registry);
   RegisterWeaponsTypes(registry);
+  RegisterGunTypes(registry);
   RegisterPlayerTypes(registry);
+  RegisterArmIkTypes(registry);
   RegisterEnemiesTypes(registry);
 }
 
