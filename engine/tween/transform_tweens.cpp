@@ -1,6 +1,7 @@
 #include "engine/tween/transform_tweens.h"
 
 #include "engine/core/transform.h"
+#include "engine/tween/jump_tween_core.h"
 #include "engine/tween/rotation_tween_core.h"
 #include "engine/tween/tweens.h"
 
@@ -62,6 +63,14 @@ Tween LocalScale(Transform& transform, const Vec3& end, float duration) {
 
 Tween LocalScale(Transform& transform, float end, float duration) {
   return LocalScale(transform, Vec3(end), duration);
+}
+
+Tween Jump(Transform& transform, const Vec3& end, float height, int jumps, float duration) {
+  Transform* t = &transform;
+  return detail::Play(std::make_shared<detail::JumpTweenCore>(
+                          [t] { return t->GetPosition(); },
+                          [t](const Vec3& p) { t->SetPosition(p); }, end, height, jumps, duration),
+                      transform);
 }
 
 }  // namespace engine::tween

@@ -34,4 +34,8 @@ Tween LocalScale(Transform& transform, const Vec3& end, float duration);
 /// Scales the local scale to (end, end, end).
 Tween LocalScale(Transform& transform, float end, float duration);
 
+/// Moves the world position to `end` while hopping `jumps` times, each hop `height` units above
+/// the line from start to end.
+Tween Jump(Transform& transform, const Vec3& end, float height, int jumps, float duration);
+
 }  // namespace engine::tween
