@@ -44,6 +44,8 @@ TEST_F(PlayerTest, ADocumentWithOnlyCoinsLoadsThemAndTheNextSaveWritesAllSevenKe
   save_test::Sections s = save_test::Compose();
   EXPECT_EQ(s.wallet->Currency(), 250);
   EXPECT_EQ(s.progress->CurrentGlobalLevelIndex(), 1);
+  // The document read is logged, indented.
+  EXPECT_EQ(log_.Texts(engine::LogLevel::Info), std::vector<std::string>{"{\n  \"c\": 250\n}"});
 
   s.wallet->AddCurrency(100);
 
