@@ -6,7 +6,8 @@
 // Without a Rigidbody on its own object a collider is static (it still follows its transform if
 // something moves it). With one, it is part of that body: a kinematic body follows the object's
 // transform, a dynamic body moves it. Colliders on other objects (children of a body's object)
-// are not part of the body. A trigger collider touches nothing; it reports contacts instead:
+// are not part of the body: they follow their transforms as static colliders do, and never touch
+// a body on one of their parents. A trigger collider touches nothing; it reports contacts instead:
 // OnTriggerEnter / OnTriggerExit on every component of both objects, when at least one of the
 // two has a Rigidbody. A contact ends without a report when either collider is disabled or
 // destroyed.

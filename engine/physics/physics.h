@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/core/math.h"
+#include "engine/core/ray.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/raycast_hit.h"
 
@@ -27,6 +28,14 @@ class Physics {
       const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
       LayerMask mask = LayerMask::DefaultRaycastLayers(),
       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+  /// The same along a ray (a camera's screen ray, for example).
+  static std::optional<RaycastHit> Raycast(
+      const Ray& ray, float maxDistance = kInfinity,
+      LayerMask mask = LayerMask::DefaultRaycastLayers(),
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
+    return Raycast(ray.origin, ray.direction, maxDistance, mask, triggers);
+  }
 
   /// Layer number of `name`, or -1 when no layer has that name.
   static int NameToLayer(std::string_view name);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include <btBulletDynamicsCommon.h>
@@ -42,6 +43,13 @@ bool SamePose(const PoseCache& a, const Vec3& p, const Quat& q) {
          a.rotation.w == q.w;
 }
 
+size_t AncestryOf(const SceneObject& object) {
+  size_t hash = 1469598103934665603ull;
+  for (const SceneObject* o = object.Parent(); o != nullptr; o = o->Parent())
+    hash = (hash ^ reinterpret_cast<std::uintptr_t>(o)) * 1099511628211ull;
+  return hash;
+}
+
 int DepthOf(const SceneObject& object) {
   int depth = 0;
   for (const SceneObject* o = object.Parent(); o != nullptr; o = o->Parent()) ++depth;
@@ -50,7 +58,8 @@ int DepthOf(const SceneObject& object) {
 
 // Who may touch whom: the layer matrix (proxy group and mask), then the body rules: nothing
 // happens between two objects without a body, two non-trigger colliders meet only when one of
-// them is dynamic, and the parts of one object never meet each other.
+// them is dynamic, the parts of one object never meet each other, and a collider without a body
+// never meets a body on one of its object's parents (it moves with that body).
 struct FilterCallback : btOverlapFilterCallback {
   struct Info {
     const SceneObject* owner = nullptr;
@@ -77,6 +86,12 @@ struct FilterCallback : btOverlapFilterCallback {
     return info;
   }
 
+  static bool IsBelow(const SceneObject* object, const SceneObject* ancestor) {
+    for (const SceneObject* o = object->Parent(); o != nullptr; o = o->Parent())
+      if (o == ancestor) return true;
+    return false;
+  }
+
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0) return false;
     if ((p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0) return false;
@@ -84,6 +99,8 @@ struct FilterCallback : btOverlapFilterCallback {
     const Info b = InfoOf(p1);
     if (a.owner == b.owner) return false;
     if (!a.hasBody && !b.hasBody) return false;
+    if (!a.hasBody && IsBelow(a.owner, b.owner)) return false;
+    if (!b.hasBody && IsBelow(b.owner, a.owner)) return false;
     if (a.trigger || b.trigger) return true;
     return a.dynamic || b.dynamic;
   }
@@ -361,6 +378,7 @@ void PhysicsWorld::Attach(SceneObject& object, ObjectSlots& slots) {
     slot->layer = layer;
     slot->trigger = slot->collider->IsTrigger();
     slot->pose = {position, rotation, scale};
+    slot->ancestry = AncestryOf(object);
     slot->geometry = slot->collider->ComputeGeometry();
     BuildShape(*slot);
   }
@@ -536,7 +554,8 @@ void PhysicsWorld::SyncTransforms() {
     const Transform& t = slot->owner->GetTransform();
     const Vec3 position = t.GetPosition();
     const Quat rotation = t.GetRotation();
-    if (t.GetLossyScale() != slot->pose.scale) {
+    // A new scale rebuilds the shapes; new parents may change which bodies it may touch.
+    if (t.GetLossyScale() != slot->pose.scale || AncestryOf(*slot->owner) != slot->ancestry) {
       rescaled.push_back(slot->owner);
       continue;
     }
@@ -546,9 +565,11 @@ void PhysicsWorld::SyncTransforms() {
     slot->geometry = slot->collider->ComputeGeometry();
     PlaceCollider(*slot, true);
   }
-  std::sort(rescaled.begin(), rescaled.end());
-  rescaled.erase(std::unique(rescaled.begin(), rescaled.end()), rescaled.end());
-  for (SceneObject* object : rescaled) Rebuild(*object);
+  // In the order found (not by address), so that a run rebuilds the same way every time.
+  for (size_t i = 0; i < rescaled.size(); ++i)
+    if (std::find(rescaled.begin(), rescaled.begin() + static_cast<long>(i), rescaled[i]) ==
+        rescaled.begin() + static_cast<long>(i))
+      Rebuild(*rescaled[i]);
   syncedPoses_ = Transform::PoseChangeCount();
   dirty_ = false;
 }

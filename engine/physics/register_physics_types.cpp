@@ -1,10 +1,12 @@
 #include "engine/physics/register_physics_types.h"
 
+#include "engine/assets/asset_library.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/force_mode.h"
 #include "engine/physics/layer_mask.h"
+#include "engine/physics/physics_layers.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/reflect/type_registry.h"
@@ -13,6 +15,9 @@ namespace engine {
 
 void RegisterPhysicsTypes(TypeRegistry& registry) {
   registry.SetModule("Engine.Physics");
+  // Content names layers; the project's layer table is the one that knows them.
+  AssetLibrary::SetLayerNameResolver(
+      [](const std::string& name) { return PhysicsLayers::Get().NameToLayer(name); });
   registry.Enum<ForceMode>("Engine.ForceMode",
                            {{"Force", static_cast<int>(ForceMode::Force)},
                             {"Acceleration", static_cast<int>(ForceMode::Acceleration)},

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/asset_library.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/reflect/content_error.h"
@@ -32,25 +33,6 @@ class TestReadContext : public engine::ReadContext {
     return nullptr;
   }
 };
-
-/// Reads authored `fields` into a component through the registry, as a content loader does.
-std::vector<engine::ContentError> Author(engine::Component& component, const json& fields) {
-  TestReadContext ctx;
-  const engine::TypeInfo* info = engine::TypeRegistry::Global().FindFor(component);
-  for (const auto& [name, value] : fields.items()) {
-    bool found = false;
-    for (const engine::TypeInfo* t = info; t != nullptr && !found; t = t->Base()) {
-      for (const engine::FieldInfo& f : t->fields) {
-        if (f.name != name) continue;
-        f.codec->Read(f.access(t->fromObject(&component)), value, ctx, "/fields/" + name);
-        found = true;
-        break;
-      }
-    }
-    if (!found) ctx.Error("/fields/" + name, "no such field");
-  }
-  return ctx.errors;
-}
 
 class LayersTest : public PhysicsTest {
  protected:
@@ -157,55 +139,64 @@ TEST_F(LayersTest, MasksAreAuthoredAsNumbersNamesOrLists) {
   }
 }
 
-TEST_F(LayersTest, PhysicsComponentsAreAuthoredThroughTheRegistry) {
+TEST_F(LayersTest, PhysicsComponentsAreAuthoredInSceneFiles) {
   const engine::TypeRegistry& registry = engine::TypeRegistry::Global();
-  for (const char* name : {"Engine.Rigidbody", "Engine.BoxCollider", "Engine.SphereCollider",
-                           "Engine.CapsuleCollider"}) {
-    SCOPED_TRACE(name);
-    const engine::TypeInfo* info = registry.FindByName(name);
-    ASSERT_NE(info, nullptr);
-    EXPECT_TRUE(info->isComponent);
-    EXPECT_TRUE(static_cast<bool>(info->factory));
-  }
   const engine::TypeInfo* collider = registry.FindByName("Engine.Collider");
   ASSERT_NE(collider, nullptr);
-  EXPECT_FALSE(static_cast<bool>(collider->factory));
+  EXPECT_FALSE(static_cast<bool>(collider->factory));  // abstract
 
-  // Authored settings take effect when the object wakes: a kinematic body with an offset box
-  // trigger, and a sphere on a capsule-shaped object.
-  engine::SceneObject& object = At("Authored", {0, 10, 0});
-  object.SetActive(false);
-  auto& body = static_cast<engine::Rigidbody&>(
-      object.AttachComponent(registry.FindByName("Engine.Rigidbody")->factory()));
-  auto& box = static_cast<engine::BoxCollider&>(
-      object.AttachComponent(registry.FindByName("Engine.BoxCollider")->factory()));
-  EXPECT_TRUE(Author(body, json::parse(R"({"mass": 3, "isKinematic": true, "useGravity": false,
-                                           "drag": 0.5, "angularDrag": 1})"))
-                  .empty());
-  EXPECT_TRUE(
-      Author(box, json::parse(R"({"size": [2, 2, 2], "center": [0, 0, 1], "isTrigger": true})"))
-          .empty());
-  EXPECT_EQ(Author(box, json::parse(R"({"size": "big"})")).size(), 1u);
-  object.SetActive(true);
-  EXPECT_FLOAT_EQ(body.GetMass(), 3.0f);
-  EXPECT_TRUE(body.IsKinematic());
-  EXPECT_FALSE(body.UseGravity());
-  EXPECT_TRUE(box.IsTrigger());
-  Steps(5);
-  auto hit = Physics::Raycast({0, 10, -10}, {0, 0, 1}, 100.0f, LayerMask::Everything(),
-                              engine::QueryTriggerInteraction::Collide);
+  engine::AssetLibrary::Current().LoadSceneText(R"({"name": "Yard", "objects": [
+      {"name": "Enemy", "layer": "EnemyMesh",
+       "components": [
+         {"type": "Engine.BoxCollider", "fields": {"size": [2, 2, 2]}},
+         {"type": "Engine.Rigidbody", "fields": {"isKinematic": true, "mass": 3}}]},
+      {"name": "Wall", "transform": {"position": [0, 0, 5]},
+       "components": [{"type": "Engine.SphereCollider",
+                       "fields": {"radius": 1, "center": [0, 0, -0.5]}}]},
+      {"name": "Zone", "transform": {"position": [0, 0, 20]},
+       "components": [{"type": "Engine.BoxCollider", "fields": {"isTrigger": true}}]},
+      {"name": "Pill", "transform": {"position": [10, 5, 0]},
+       "components": [
+         {"type": "Engine.CapsuleCollider",
+          "fields": {"radius": 0.25, "height": 3, "direction": 2}},
+         {"type": "Engine.Rigidbody",
+          "fields": {"useGravity": false, "drag": 0.5, "angularDrag": 1}}]}]})",
+                                                "yard.json", ActiveScene());
+  engine::SceneObject* enemy = ActiveScene().FindObject("Enemy");
+  ASSERT_NE(enemy, nullptr);
+  EXPECT_EQ(enemy->GetLayer(), Physics::NameToLayer("EnemyMesh"));
+  auto* body = enemy->GetComponent<engine::Rigidbody>();
+  EXPECT_TRUE(body->IsKinematic());
+  EXPECT_FLOAT_EQ(body->GetMass(), 3.0f);
+  EXPECT_TRUE(ActiveScene().FindObject("Zone")->GetComponent<engine::BoxCollider>()->IsTrigger());
+
+  const engine::Vec3 origin(0, 0, -10), forward(0, 0, 1);
+  auto hit = Physics::Raycast(origin, forward, 150.0f);
   ASSERT_TRUE(hit);
-  EXPECT_EQ(hit->collider, &box);
-  EXPECT_FLOAT_EQ(hit->distance, 10.0f);  // centre at z = 1, half size 1
+  EXPECT_EQ(hit->collider->GetName(), "Enemy");
+  EXPECT_FLOAT_EQ(hit->distance, 9.0f);
+  hit = Physics::Raycast(origin, forward, 150.0f, LayerMask::GetMask("Default"));
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider->GetName(), "Wall");
+  EXPECT_FLOAT_EQ(hit->distance, 13.5f);
+  EXPECT_NEAR(Physics::Raycast({10, 5, -10}, forward)->distance, 8.5f, 1e-5f);
 
-  engine::SceneObject& pill = At("Pill", {5, 0, 0});
-  pill.SetActive(false);
-  auto& capsule = static_cast<engine::CapsuleCollider&>(
-      pill.AttachComponent(registry.FindByName("Engine.CapsuleCollider")->factory()));
-  EXPECT_TRUE(
-      Author(capsule, json::parse(R"({"radius": 0.25, "height": 3, "direction": 2})")).empty());
-  pill.SetActive(true);
-  EXPECT_NEAR(Physics::Raycast({5, 0, -10}, {0, 0, 1})->distance, 8.5f, 1e-5f);
+  // The authored settings hold in the simulation: nothing falls.
+  Steps(10);
+  EXPECT_FLOAT_EQ(enemy->GetTransform().GetPosition().y, 0.0f);
+  EXPECT_FLOAT_EQ(ActiveScene().FindObject("Pill")->GetTransform().GetPosition().y, 5.0f);
+
+  // A field of the wrong kind is reported with its path, and nothing is built.
+  try {
+    engine::AssetLibrary::Current().LoadSceneText(R"({"objects": [{"name": "Bad",
+        "components": [{"type": "Engine.BoxCollider", "fields": {"size": "big"}}]}]})",
+                                                  "bad.json", ActiveScene());
+    FAIL() << "expected a ContentLoadError";
+  } catch (const engine::ContentLoadError& e) {
+    ASSERT_EQ(e.Errors().size(), 1u);
+    EXPECT_EQ(e.Errors()[0].path, "/objects/0/components/0/fields/size");
+  }
+  EXPECT_EQ(ActiveScene().FindObject("Bad"), nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,25 @@ TEST_F(RigidbodyTest, NestedDynamicBodiesEachWriteTheirOwnPose) {
   EXPECT_NEAR(grandchild.GetTransform().GetPosition().y - hip, 2.0f, 1e-3f);
 }
 
+// A collider on a child of a body's object (a weapon held by a bone) rides along with the body
+// and never pushes it, though the two overlap.
+TEST_F(RigidbodyTest, CollidersBelowABodyMoveWithItWithoutPushingIt) {
+  Rigidbody& bone = Body("Bone", {0, 10, 0});
+  bone.GetSceneObject().AddComponent<engine::SphereCollider>();
+  engine::SceneObject& held = At("Held", {0, 10.3f, 0});
+  held.GetTransform().SetParent(&bone.GetTransform());
+  held.AddComponent<engine::BoxCollider>();
+  Steps(25);
+  ExpectNear(bone.GetVelocity(), {0, -9.81f * 0.5f, 0}, 1e-3f);
+  EXPECT_FLOAT_EQ(bone.GetTransform().GetPosition().x, 0.0f);
+  const float y = bone.GetTransform().GetPosition().y;
+  // The ray meets the held box's top face where the body has carried it.
+  auto hit = engine::Physics::Raycast({0, 20, 0}, {0, -1, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider->GetName(), "Held");
+  EXPECT_NEAR(hit->distance, 20.0f - (y + 0.8f), 1e-4f);
+}
+
 TEST_F(RigidbodyTest, MovingADynamicBodysTransformPlacesTheBodyThere) {
   Rigidbody& body = Body("Thrown", {0, 0, 0});
   Steps(10);
@@ -227,6 +247,44 @@ TEST_F(RigidbodyTest, MovingADynamicBodysTransformPlacesTheBodyThere) {
   Steps(1);
   EXPECT_NEAR(body.GetTransform().GetPosition().y, 20.0f + (speed - 9.81f * kStep) * kStep, 1e-3f);
   EXPECT_NEAR(body.GetVelocity().y, speed - 9.81f * kStep, 1e-3f);
+}
+
+// Replays must match: the same scene stepped the same way ends in bit-identical poses, whatever
+// addresses the objects got. The second run is built in a fresh engine after unrelated objects
+// so that its allocations differ.
+TEST_F(RigidbodyTest, TheSameSceneSimulatesIdentically) {
+  auto run = [this](int padding) {
+    engine_.reset();
+    engine_ = std::make_unique<engine::Engine>();
+    std::vector<std::unique_ptr<engine::SceneObject>> spacers;
+    for (int i = 0; i < padding; ++i) spacers.push_back(engine::SceneObject::CreateDetached("x"));
+    Box("Floor", {0, 0, 0}, {20, 1, 20});
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 12; ++i) {
+      auto& box = Box("Crate" + std::to_string(i),
+                      {0.3f * static_cast<float>(i % 3), 1.5f + 1.1f * static_cast<float>(i),
+                       0.2f * static_cast<float>(i % 4)});
+      box.GetTransform().SetEulerAngles({7.0f * static_cast<float>(i), 11.0f, 0});
+      bodies.push_back(&box.GetSceneObject().AddComponent<Rigidbody>());
+    }
+    bodies[3]->SetKinematic(true);
+    Steps(120);
+    bodies[3]->SetKinematic(false);
+    bodies[5]->AddExplosionForce(30.0f, {0, 1, 0}, 10.0f, 1.0f, ForceMode::Impulse);
+    Steps(60);
+    std::vector<float> poses;
+    for (Rigidbody* b : bodies) {
+      const Vec3 p = b->GetTransform().GetPosition();
+      const engine::Quat q = b->GetTransform().GetRotation();
+      poses.insert(poses.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+    }
+    return poses;
+  };
+  const std::vector<float> first = run(0);
+  const std::vector<float> second = run(37);
+  EXPECT_EQ(first, second);
+  // The crates did pile up and move.
+  EXPECT_NE(first[1], 1.5f);
 }
 
 }  // namespace

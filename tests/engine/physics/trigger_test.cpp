@@ -96,6 +96,23 @@ TEST_F(TriggerTest, OnlyPairsWithABodyOnOneSideReport) {
   EXPECT_EQ(rockRecorder.events.size(), 2u);
 }
 
+TEST_F(TriggerTest, ATriggerBelowABodyIgnoresThatBody) {
+  TriggerRecorder& carrier = Visitor("Carrier");
+  auto& sense = Sphere("Sense", {10, 0, 0}, 1.0f);
+  sense.SetTrigger(true);
+  sense.GetTransform().SetParent(&carrier.GetTransform());
+  auto& senseRecorder = sense.GetSceneObject().AddComponent<TriggerRecorder>();
+  TriggerRecorder& other = Visitor("Other");
+  MoveTo(other, {30, 0, 0});
+  Steps(3);
+  EXPECT_TRUE(senseRecorder.events.empty());
+  EXPECT_TRUE(carrier.events.empty());
+
+  MoveTo(other, {11.2f, 0, 0});
+  Steps(1);
+  EXPECT_EQ(senseRecorder.events, Events({"enter Other"}));
+}
+
 TEST_F(TriggerTest, LayersThatDoNotCollideDoNotReport) {
   TriggerRecorder& zone = Zone();
   TriggerRecorder& visitor = Visitor();
