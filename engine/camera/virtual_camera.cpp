@@ -51,9 +51,7 @@ VirtualCamera* VirtualCamera::FindLive() {
 }
 
 CameraGroupComposer* VirtualCamera::GetGroupComposer() const {
-  for (CameraGroupComposer* composer : GetComponents<CameraGroupComposer>())
-    if (composer->IsEnabled()) return composer;
-  return nullptr;
+  return GetComponent<CameraGroupComposer>();
 }
 
 Vec3 VirtualCamera::TargetPoint(const Transform& target, const CameraTargetGroup** group) {
@@ -80,8 +78,8 @@ CameraState VirtualCamera::ComputeState(float aspect) const {
     if (glm::length(direction) > 1e-5f) state.rotation = math::LookRotation(direction);
   }
   if (group != nullptr) {
-    if (const CameraGroupComposer* composer = GetGroupComposer())
-      composer->Frame(*group, aspect, state);
+    const CameraGroupComposer* composer = GetGroupComposer();
+    if (composer != nullptr && composer->IsEnabled()) composer->Frame(*group, aspect, state);
   }
   return state;
 }

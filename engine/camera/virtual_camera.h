@@ -6,8 +6,9 @@
 // The view: standing at `follow` plus `followOffset` (in the target's frame, or in world axes
 // with the World binding), or at the camera's own position without a follow target; turned
 // toward `lookAt`, or as its own transform without one. A target that carries a camera target
-// group stands for the group's centre, and a group composer on the camera's object frames such a
-// look-at group. Updating the state also moves the camera's own transform to the view.
+// group stands for the group's centre, and an enabled group composer on the camera's object
+// frames such a look-at group. Updating the state also moves the camera's own transform to the
+// view.
 
 #include <vector>
 
@@ -43,7 +44,7 @@ class VirtualCamera : public Behaviour {
   Transform* GetLookAt() const { return lookAt.Get(); }
   void SetLookAt(Transform* target) { lookAt = Ref<Transform>(target); }
 
-  /// The enabled group composer on this camera's object, or null.
+  /// The group composer on this camera's object, or null; it frames only while enabled.
   CameraGroupComposer* GetGroupComposer() const;
 
   /// The view for a screen of width over height `aspect`, without moving anything.

@@ -211,7 +211,7 @@ TEST_F(GroupComposerTest, OnlyAnEnabledComposerFramesAndAMovedMemberReframesAfte
   blender_->DoUpdate(0.0f);
   const float framed = camera_->fieldOfView;
   composer_->SetEnabled(false);
-  EXPECT_EQ(vcam_->GetGroupComposer(), nullptr);
+  EXPECT_EQ(vcam_->GetGroupComposer(), composer_);  // still there, but not framing
   blender_->DoUpdate(0.0f);
   EXPECT_FLOAT_EQ(camera_->fieldOfView, vcam_->lens.fieldOfView);
   composer_->SetEnabled(true);
