@@ -10,9 +10,10 @@
 //       .Join(tween::LocalScale(marker, Vec3(1.2f), 0.5f));
 //   sequence_.OnComplete([this] { Done(); });
 //
-// The sequence's hooks, loops, delay, update type and time mode are its own; those of the
-// children (other than their easing, relative flag and hooks) do not apply inside it: a child
-// that loops endlessly plays once, and a speed-based child reads its duration as seconds.
+// The sequence's hooks, loops, delay, update type and time mode are its own. A child keeps its
+// easing, relative flag and hooks; its delay and loops make up its length on the timeline (set
+// them before adding it; endless loops play once there); a speed-based child reads its duration
+// as seconds; its own update type and time mode do not apply.
 
 #include <functional>
 

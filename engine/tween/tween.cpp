@@ -11,12 +11,10 @@ Tween& Tween::SetEase(Ease ease) {
 }
 
 Tween& Tween::SetLoops(int loops, LoopType type) {
-  if (core_ && !core_->IsNested()) {
-    core_->loops = loops < 0 ? -1 : loops;
-    core_->loopType = type;
-  } else if (core_) {
-    core_->loopType = type;
-  }
+  if (!core_) return *this;
+  core_->loopType = type;
+  // A child's loops fixed its length on its sequence's timeline when it was added.
+  if (!core_->IsNested()) core_->loops = loops < 0 ? -1 : loops;
   return *this;
 }
 

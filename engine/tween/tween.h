@@ -41,9 +41,11 @@ class Tween {
   // ---- settings (each returns the handle for chaining) -------------------------------------
   /// The easing of every loop (default: out-quad; sequences: linear).
   Tween& SetEase(Ease ease);
-  /// `loops` loops (-1: endless; 0 counts as 1), each restarting or going back and forth.
+  /// `loops` loops (-1: endless; 0 counts as 1), each restarting or going back and forth. The
+  /// count cannot change once the tween is inside a sequence.
   Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
   /// Seconds to wait before the first loop; the start value is read when the wait is over.
+  /// Cannot change once the tween is inside a sequence.
   Tween& SetDelay(float seconds);
   /// Reads the duration given at creation as a speed (units, or degrees for rotations, per
   /// second); the duration follows from the distance when the tween starts. A zero speed gives

@@ -1,8 +1,10 @@
 #pragma once
 // The entry points of the tween module: value tweens through a getter and a setter, sequences,
 // delayed calls and kills. The shortcuts for transforms and other engine services are in
-// transform_tweens.h, render_tweens.h, animation_tweens.h, physics_tweens.h and ui_tweens.h.
-// Every call works on the tween system of the running engine.
+// transform_tweens.h, render_tweens.h, animation_tweens.h, physics_tweens.h and ui_tweens.h;
+// tweens authored in content are TweenAnimation components (tween_animation.h). Handles are
+// described in tween.h and sequence.h, timing in tween_system.h. Every call works on the tween
+// system of the running engine.
 
 #include <functional>
 #include <type_traits>

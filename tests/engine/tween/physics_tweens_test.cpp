@@ -20,7 +20,7 @@ using tw::Ease;
 class PhysicsTweensTest : public testing_support::EngineTest {
  protected:
   engine::Rigidbody& MakeBody(const Vec3& at) {
-    auto& object = Create("agent");
+    auto& object = Create("walker");
     object.GetTransform().SetPosition(at);
     object.AddComponent<engine::BoxCollider>();
     auto& body = object.AddComponent<engine::Rigidbody>();
