@@ -1,0 +1,48 @@
+// The validate command's engine: every error of every file, with file and path.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/content_validation.h"
+#include "app/register_all_types.h"
+
+namespace {
+
+class ContentValidationTest : public testing::Test {
+ protected:
+  ContentValidationTest()
+      : dir_(std::filesystem::temp_directory_path() /
+             ("sightline_validate_" + std::to_string(::getpid()))) {
+    app::RegisterAllTypes();
+    std::filesystem::create_directories(dir_ / "nested");
+  }
+  ~ContentValidationTest() override { std::filesystem::remove_all(dir_); }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name) << text;
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(ContentValidationTest, FindsSceneAndTemplateFilesAndReportsTheirErrors) {
+  Write("good.json", R"({"objects": [{"name": "a"}]})");
+  Write("nested/bad.json", R"({"object": {"components": [{"type": "No.Such"}]}})");
+  Write("settings.json", R"({"layers": ["Default"]})");  // not content: skipped
+  const auto files = app::FindContentFiles(dir_);
+  ASSERT_EQ(files.size(), 2u);
+
+  std::ostringstream out;
+  EXPECT_EQ(app::ValidateContent(files, out), 1);
+  EXPECT_NE(out.str().find("bad.json: /object/components/0/type: unknown component type 'No.Such'"),
+            std::string::npos)
+      << out.str();
+}
+
+TEST_F(ContentValidationTest, TheProjectsOwnContentIsValid) {
+  std::ostringstream out;
+  const auto files = app::FindContentFiles(std::filesystem::path(SIGHTLINE_SOURCE_DIR) / "content");
+  EXPECT_EQ(app::ValidateContent(files, out), 0) << out.str();
+}
+
+}  // namespace
