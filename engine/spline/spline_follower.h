@@ -2,8 +2,9 @@
 // SplineFollower: moves its object along a spline every update, at `followSpeed` world units per
 // second of scaled time, forward (toward percent 1) or backward.
 //
-// Placing: a follower that is given a spline (SetSpline, or a new value in `spline`) is put at
-// `startPercent` at once; Restart(percent) puts it anywhere. The object's position (and, with
+// Placing: a follower given a spline by SetSpline is put at `startPercent` at once; a new value
+// written straight into `spline` is picked up the same way at the follower's next start, update,
+// Advance or Restart. Restart(percent) puts it anywhere. The object's position (and, with
 // `turnAlongTravel`, its rotation, facing the way it travels) is written whenever the follower
 // moves or is placed, and again when its spline is rebuilt.
 //
@@ -15,7 +16,9 @@
 // Triggers: with `fireTriggers`, every enabled trigger of the spline that the follower passes
 // in an allowed direction fires once per pass, in travel order, before the end events of that
 // update. A pass forward from a to b covers the percents in (a, b], backward in [b, a): a
-// trigger exactly where a run starts lies behind the follower and does not fire.
+// trigger exactly where a run starts lies behind the follower and does not fire (on a loop, the
+// far end a follower jumps to is the start of a new pass and does fire). A trigger callback that
+// restarts the follower or changes its spline ends the pass.
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -36,6 +39,7 @@ class SplineFollower : public Behaviour {
   /// World units per second along the spline; a negative speed travels against `direction`.
   float followSpeed = 1.0f;
   SplineDirection direction = SplineDirection::Forward;
+  /// Clamp stops at the end; Loop jumps to the other end; PingPong turns `direction` around.
   SplineWrapMode wrapMode = SplineWrapMode::Clamp;
   /// Where a newly given spline places the follower.
   float startPercent = 0.0f;
