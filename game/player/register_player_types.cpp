@@ -1,9 +1,51 @@
 #include "game/player/register_player_types.h"
 
 #include "engine/reflect/type_registry.h"
+#include "game/injection/module_names.h"
+#include "game/player/animation_event_listener.h"
+#include "game/player/animation_event_listener_ex.h"
+#include "game/player/billboard.h"
+#include "game/player/cam_controller.h"
+#include "game/player/camera_controller.h"
 
 namespace game {
 
-void RegisterPlayerTypes(engine::TypeRegistry& registry) { (void)registry; }
+void RegisterPlayerTypes(engine::TypeRegistry& registry) {
+  registry.SetModule(kantrel::modules::kGame);
+
+  // Animation events reach the receivers by these method names.
+  registry.Component<AnimationEventListener>("AnimationEventListener")
+      .Base<engine::Behaviour>()
+      .Method("Attach", &AnimationEventListener::Attach)
+      .Method("Anim_Shot", &AnimationEventListener::Anim_Shot)
+      .Method("Anim_Slowmo", &AnimationEventListener::Anim_Slowmo)
+      .Method("_Anim_Slowmo", &AnimationEventListener::_Anim_Slowmo);
+  registry.Class<AnimationEventListenerEx>("AnimationEventListenerEx");
+
+  registry.Component<CamController>("CamController")
+      .Base<engine::Behaviour>()
+      .Field("playerLookatTarget", &CamController::playerLookatTarget)
+      .Field("brain", &CamController::brain)
+      .Field("current", &CamController::current)
+      .Field("vcams", &CamController::vcams)
+      .Field("cTargetGroup", &CamController::cTargetGroup)
+      .Field("zoominCam", &CamController::zoominCam)
+      .Field("zoominTg", &CamController::zoominTg)
+      .Field("deathCam", &CamController::deathCam)
+      .Field("defaultCam", &CamController::defaultCam)
+      .Method("Push", &CamController::Push)
+      .Method("Pop", &CamController::Pop)
+      .Method("Remove", &CamController::Remove)
+      .Method("Default", &CamController::Default)
+      .Method("Dead", &CamController::Dead)
+      .Method("LookAt", &CamController::LookAt)
+      .Method("LookAtNone", &CamController::LookAtNone);
+  registry.Component<SplineScenario::CameraController>("SplineScenario.CameraController")
+      .Base<engine::Behaviour>()
+      .Method("LookAt", &SplineScenario::CameraController::LookAt)
+      .Method("LookAtNone", &SplineScenario::CameraController::LookAtNone)
+      .Inject(&SplineScenario::CameraController::Inject);
+  registry.Component<Billboard>("Billboard").Base<engine::Behaviour>().Inject(&Billboard::Inject);
+}
 
 }  // namespace game
