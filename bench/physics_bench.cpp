@@ -1,8 +1,8 @@
 // Ray casts: 100,000 rays through the physics service against scenes of 1,000 and 10,000
 // colliders (boxes, spheres, capsules at a fixed density), side by side with a brute-force loop
 // that tests every collider exactly, and with Bullet's own closest-hit ray test on the same
-// world. Counters: "hits" (rays that hit something; the service and the brute force must agree)
-// and "rays/s".
+// world; then single casts that each follow a collider's move. Counters: "hits" (rays that hit
+// something; the service and the brute force must agree) and "rays/s".
 
 #include <benchmark/benchmark.h>
 
@@ -172,8 +172,26 @@ void BM_BulletRayTest(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(kRays), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The price of poses changing between casts: one collider moves before every cast, so each
+// cast first re-reads the poses of the whole scene.
+void BM_RaycastAfterAMove(benchmark::State& state) {
+  Scene& scene = SceneFor(static_cast<int>(state.range(0)));
+  engine::PhysicsWorld& world = scene.engine->GetSystem<engine::PhysicsWorld>();
+  engine::Transform& moving = scene.colliders.front()->GetTransform();
+  const Vec3 home = moving.GetPosition();
+  size_t i = 0;
+  for (auto _ : state) {
+    moving.SetPosition(home + Vec3(0.0f, 0.001f * static_cast<float>(i % 2), 0.0f));
+    const Ray& ray = scene.rays[i++ % scene.rays.size()];
+    benchmark::DoNotOptimize(world.Raycast(ray.origin, ray.direction, kRayLength,
+                                           engine::LayerMask::DefaultRaycastLayers()));
+  }
+  moving.SetPosition(home);
+}
+
 BENCHMARK(BM_ServiceRaycast)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BruteForceRaycast)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BulletRayTest)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaycastAfterAMove)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,7 +5,8 @@
 // transforms' poses, then the world steps, then dynamic bodies write their poses to their
 // transforms (parents before children), then trigger contacts are reported.
 //
-// Ray casts find candidates with Bullet's broadphase and test them exactly (ColliderGeometry).
+// Ray casts walk the trees of Bullet's broadphase nearest box first, stopping at the nearest hit
+// so far, and test the candidates exactly (ColliderGeometry).
 // Before a query or a step the world re-reads the poses of colliders whenever any transform has
 // changed since it last did (Transform::PoseChangeCount), so a query always sees current poses.
 
