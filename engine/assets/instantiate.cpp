@@ -38,8 +38,8 @@ std::unique_ptr<SceneObject> CloneTree(const SceneObject& original, CopyContext&
   copy->SetHideFlags(original.GetHideFlags());
   copy->SetActive(original.IsActiveSelf());
   CopyTransform(original.GetTransform(), copy->GetTransform());
-  ctx.remap[&original] = copy.get();
-  ctx.remap[&original.GetTransform()] = &copy->GetTransform();
+  ctx.Add(&original, copy.get());
+  ctx.Add(&original.GetTransform(), &copy->GetTransform());
 
   const TypeRegistry& registry = TypeRegistry::Global();
   for (const auto& c : original.Components()) {
@@ -53,7 +53,7 @@ std::unique_ptr<SceneObject> CloneTree(const SceneObject& original, CopyContext&
     // Attach now (the copy is detached, so nothing wakes); fields follow once all exist.
     copy->AttachComponent(std::move(made));
     if (auto* b = dynamic_cast<Behaviour*>(raw)) b->SetEnabled(c->IsEnabled());
-    ctx.remap[c.get()] = raw;
+    ctx.Add(c.get(), raw);
     pairs.push_back({c.get(), raw});
   }
   for (Transform* child : original.GetTransform().Children())
@@ -81,7 +81,10 @@ void CopyComponentFields(const Component& src, Component& dst, const CopyContext
 
 std::unique_ptr<SceneObject> CloneDetached(const SceneObject& original, CopyContext& ctx) {
   std::vector<ComponentPair> pairs;
+  pairs.reserve(16);
+  ctx.Reserve(64);
   auto copy = CloneTree(original, ctx, pairs);
+  ctx.Seal();
   for (const ComponentPair& p : pairs) CopyComponentFields(*p.src, *p.dst, ctx);
   return copy;
 }

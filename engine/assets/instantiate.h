@@ -32,7 +32,7 @@ T& Instantiate(const T& component, const Vec3& position, const Quat& rotation,
   return static_cast<T&>(*copy.Components()[static_cast<size_t>(index)]);
 }
 
-/// The detached copy itself (not placed anywhere); `remap` receives original -> copy.
+/// The detached copy itself (not placed anywhere); `remap` receives original -> copy, sealed.
 std::unique_ptr<SceneObject> CloneDetached(const SceneObject& original, CopyContext& remap);
 
 /// Copies the registered fields of `src` into `dst` (same run-time type) with `ctx` remapping.

@@ -33,10 +33,13 @@ class CallbackList {
 
   void Invoke() const;
 
-  /// Copy of the authored entries (code listeners are not copied).
+  /// A copy takes the authored entries only: listeners added by code belong to the original.
   CallbackList& operator=(const CallbackList& other);
   CallbackList() = default;
   CallbackList(const CallbackList& other) : entries(other.entries) {}
+  /// Moving keeps everything, so a list stored in a growing vector keeps its code listeners.
+  CallbackList(CallbackList&&) noexcept = default;
+  CallbackList& operator=(CallbackList&&) noexcept = default;
 
  private:
   struct Listener {

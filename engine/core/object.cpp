@@ -1,24 +1,23 @@
 #include "engine/core/object.h"
 
 #include <atomic>
-#include <map>
 #include <vector>
 
 namespace engine {
 namespace {
 std::atomic<int> nextInstanceId{1};
 
-// Every live object by instance id, so that queries can list them in creation order.
-std::map<int, Object*>& LiveObjects() {
-  static std::map<int, Object*> objects;
-  return objects;
-}
+// Every live object, in creation order, as an intrusive list: joining and leaving it costs no
+// allocation, which matters when templates of many objects are copied.
+Object* liveHead = nullptr;
+Object* liveTail = nullptr;
+size_t liveCount = 0;
 }  // namespace
 
 std::vector<Object*> AllLiveObjects() {
   std::vector<Object*> out;
-  out.reserve(LiveObjects().size());
-  for (auto& [id, object] : LiveObjects()) out.push_back(object);
+  out.reserve(liveCount);
+  for (Object* o = liveHead; o != nullptr; o = o->NextLive()) out.push_back(o);
   return out;
 }
 
@@ -30,12 +29,26 @@ Object::Object(std::string name)
       control_(std::make_shared<ObjectControl>()) {
   control_->object = this;
   control_->name = name_;
-  LiveObjects().emplace_hint(LiveObjects().end(), instanceId_, this);
+  livePrev_ = liveTail;
+  if (liveTail != nullptr)
+    liveTail->liveNext_ = this;
+  else
+    liveHead = this;
+  liveTail = this;
+  ++liveCount;
 }
 
 Object::~Object() {
   control_->object = nullptr;
-  LiveObjects().erase(instanceId_);
+  if (livePrev_ != nullptr)
+    livePrev_->liveNext_ = liveNext_;
+  else
+    liveHead = liveNext_;
+  if (liveNext_ != nullptr)
+    liveNext_->livePrev_ = livePrev_;
+  else
+    liveTail = livePrev_;
+  --liveCount;
 }
 
 void Object::SetName(std::string name) {

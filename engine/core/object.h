@@ -33,6 +33,8 @@ class Object {
 
   /// True for an object whose destruction has been requested (it dies at the end of the frame).
   bool IsDestroyPending() const { return destroyPending_; }
+  /// The next live object in creation order (see AllLiveObjects).
+  Object* NextLive() const { return liveNext_; }
 
  protected:
   friend class Engine;
@@ -44,6 +46,8 @@ class Object {
   int instanceId_;
   std::shared_ptr<ObjectControl> control_;
   bool destroyPending_ = false;
+  Object* livePrev_ = nullptr;
+  Object* liveNext_ = nullptr;
 };
 
 /// True when `object` is non-null; a helper for code that holds raw pointers.

@@ -3,6 +3,7 @@
 // another. Codecs are chosen by the field's C++ type through CodecFor<V>; areas add codecs for
 // their own value types by specialising CodecFor.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,12 +46,21 @@ class ReadContext {
 };
 
 /// Remaps references while copying: objects inside the copied hierarchy map to their copies.
+/// Pairs are added while the copy is built, then sorted once (Seal) before fields are copied;
+/// a flat sorted table costs no allocation per object, unlike a node-based map.
 struct CopyContext {
-  std::unordered_map<const Object*, Object*> remap;
+  void Add(const Object* original, Object* copy) { pairs_.emplace_back(original, copy); }
+  void Seal() { std::sort(pairs_.begin(), pairs_.end()); }
+  void Reserve(size_t count) { pairs_.reserve(count); }
+  /// The copy of `original`, or `original` itself when it was not copied.
   Object* Map(Object* original) const {
-    auto it = remap.find(original);
-    return it == remap.end() ? original : it->second;
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), original,
+                               [](const auto& p, const Object* o) { return p.first < o; });
+    return it != pairs_.end() && it->first == original ? it->second : original;
   }
+
+ private:
+  std::vector<std::pair<const Object*, Object*>> pairs_;
 };
 
 class FieldCodec {
