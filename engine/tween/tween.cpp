@@ -54,27 +54,27 @@ Tween& Tween::SetLink(const Object& owner) {
 }
 
 Tween& Tween::OnStart(std::function<void()> call) {
-  if (core_) core_->MutableHooks().onStart.Set(std::move(call));
+  if (core_ && !core_->IsDead()) core_->MutableHooks().onStart.Set(std::move(call));
   return *this;
 }
 
 Tween& Tween::OnUpdate(std::function<void()> call) {
-  if (core_) core_->MutableHooks().onUpdate.Set(std::move(call));
+  if (core_ && !core_->IsDead()) core_->MutableHooks().onUpdate.Set(std::move(call));
   return *this;
 }
 
 Tween& Tween::OnStepComplete(std::function<void()> call) {
-  if (core_) core_->MutableHooks().onStepComplete.Set(std::move(call));
+  if (core_ && !core_->IsDead()) core_->MutableHooks().onStepComplete.Set(std::move(call));
   return *this;
 }
 
 Tween& Tween::OnComplete(std::function<void()> call) {
-  if (core_) core_->MutableHooks().onComplete.Set(std::move(call));
+  if (core_ && !core_->IsDead()) core_->MutableHooks().onComplete.Set(std::move(call));
   return *this;
 }
 
 Tween& Tween::OnKill(std::function<void()> call) {
-  if (core_) core_->MutableHooks().onKill.Set(std::move(call));
+  if (core_ && !core_->IsDead()) core_->MutableHooks().onKill.Set(std::move(call));
   return *this;
 }
 

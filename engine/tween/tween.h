@@ -63,7 +63,8 @@ class Tween {
   /// Links the tween to `owner`: it dies silently (no hook) when the owner is destroyed.
   Tween& SetLink(const Object& owner);
 
-  // ---- hooks (each replaces the previous one of its kind) ----------------------------------
+  // ---- hooks (each replaces the previous one of its kind; a dead tween takes none) -----------
+  // A hook may hold a handle of its own tween: the tween lets go of its hooks when it dies.
   /// When the delay is over and the start value has been read.
   Tween& OnStart(std::function<void()> call);
   /// After every move that applied a value.

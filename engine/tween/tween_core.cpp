@@ -159,7 +159,10 @@ void TweenCore::Complete() {
 }
 
 void TweenCore::Kill(bool complete) {
-  if (IsDead()) return;
+  if (IsDead()) {
+    DieSilently();  // gone with its target or owner: only the clean-up is left
+    return;
+  }
   if (complete) {
     Complete();
     if (IsDead()) return;
@@ -167,12 +170,21 @@ void TweenCore::Kill(bool complete) {
   killed_ = true;
   OnDeath(false);
   Invoke(&Hooks::onKill);
+  ReleaseHooksIfIdle();
 }
 
 void TweenCore::DieSilently() {
-  if (killed_) return;
-  killed_ = true;
-  OnDeath(true);
+  if (!killed_) {
+    killed_ = true;
+    OnDeath(true);
+  }
+  ReleaseHooksIfIdle();
+}
+
+void TweenCore::ReleaseHooksIfIdle() {
+  if (invoking_ > 0 || !hooks_) return;
+  // Destroyed last: the hooks may hold the last handle of this tween.
+  std::unique_ptr<Hooks> dying = std::move(hooks_);
 }
 
 void TweenCore::InvokeHook(Hook& hook) {
@@ -180,6 +192,7 @@ void TweenCore::InvokeHook(Hook& hook) {
   const unsigned version = hook.version;
   std::function<void()> fn = std::move(hook.fn);
   hook.fn = nullptr;
+  ++invoking_;
   try {
     fn();
   } catch (const std::exception& e) {
@@ -187,7 +200,9 @@ void TweenCore::InvokeHook(Hook& hook) {
   } catch (...) {
     Log::Error("Unknown exception in a tween callback");
   }
+  --invoking_;
   if (hook.version == version) hook.fn = std::move(fn);
+  if (killed_) ReleaseHooksIfIdle();
 }
 
 }  // namespace engine::tween::detail

@@ -16,7 +16,7 @@
 //
 // Death. A tween dies when it is killed (with `onKill`), or silently when the object it drives
 // (`target`) or its owner (`link`) is destroyed: no hook runs then, since the hooks usually
-// belong to that object.
+// belong to that object. A dead tween lets go of its hooks (and what they hold).
 
 #include <functional>
 #include <memory>
@@ -142,7 +142,10 @@ class TweenCore {
   unsigned Generation() const { return generation_; }
 
  private:
-  static void InvokeHook(Hook& hook);
+  void InvokeHook(Hook& hook);
+  /// Drops the hooks of a dead tween once none of them runs: a hook may hold a handle of its
+  /// own tween, and that cycle must not keep the tween alive.
+  void ReleaseHooksIfIdle();
   bool Stale(unsigned generation) const { return generation != generation_ || IsDead(); }
   /// Fires the hooks of a loop end; false when a hook stopped the move.
   bool FireLoopEnd(unsigned generation);
@@ -159,6 +162,7 @@ class TweenCore {
   bool nested_ = false;
   std::weak_ptr<TweenCore> parent_;
   std::unique_ptr<Hooks> hooks_;
+  int invoking_ = 0;  // hooks of this tween running now (a hook may trigger another)
 };
 
 }  // namespace engine::tween::detail

@@ -24,7 +24,11 @@ void TweenSystem::TakePending() {
   List incoming;
   incoming.swap(pending_);
   for (auto& t : incoming) {
-    if (t->IsDead() || t->IsNested()) continue;
+    if (t->IsNested()) continue;
+    if (t->IsDead()) {
+      t->DieSilently();
+      continue;
+    }
     (t->updateType == UpdateType::Physics ? physics_ : normal_).push_back(std::move(t));
   }
 }
@@ -41,7 +45,11 @@ void TweenSystem::Run(List& list, UpdateType type) {
   running_ = true;
   for (size_t i = 0; i < count; ++i) {
     detail::TweenCore& t = *list[i];
-    if (t.IsDead() || t.IsNested()) continue;
+    if (t.IsNested()) continue;
+    if (t.IsDead()) {
+      t.DieSilently();  // gone with its target or owner: let go of its hooks
+      continue;
+    }
     if (t.updateType != type) {  // switched after it joined
       pending_.push_back(std::move(list[i]));
       continue;
@@ -49,7 +57,10 @@ void TweenSystem::Run(List& list, UpdateType type) {
     double dt = t.timeMode == TimeMode::Real ? real : scaled;
     if (type == UpdateType::Normal && t.createdFrame == frame) dt = 0;
     t.Advance(dt);
-    if (t.IsDead()) continue;
+    if (t.IsDead()) {
+      t.DieSilently();
+      continue;
+    }
     if (kept != i) list[kept] = std::move(list[i]);
     ++kept;
   }

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/runtime/time.h"
+#include "engine/tween/tween_core.h"
 #include "engine/tween/tweens.h"
 #include "tests/support/engine_test.h"
 
@@ -425,6 +427,29 @@ TEST_F(TweenTest, HookThatRestartsItsTweenKeepsItAlive) {
   Seconds(1.0);
   EXPECT_EQ(completions, 3);
   EXPECT_FALSE(t.IsActive());
+}
+
+TEST_F(TweenTest, AHookHoldingItsOwnHandleDoesNotKeepTheTweenAlive) {
+  Box box;
+  std::weak_ptr<tw::detail::TweenCore> completed, killed, orphaned;
+  {
+    Tween a = box.To(1, 0.1f);
+    a.OnComplete([a] { EXPECT_TRUE(a.IsComplete()); });
+    completed = a.Core();
+    Tween b = box.To(1, 1);
+    b.OnKill([b] { EXPECT_FALSE(b.IsActive()); });
+    killed = b.Core();
+    b.Kill();
+    auto& owner = Create("owner");
+    Tween c = box.To(1, 1).SetLink(owner);
+    c.OnUpdate([c] { EXPECT_TRUE(c.IsActive()); });
+    orphaned = c.Core();
+    engine::Destroy(&owner);
+  }
+  Seconds(0.5);
+  EXPECT_TRUE(completed.expired());
+  EXPECT_TRUE(killed.expired());
+  EXPECT_TRUE(orphaned.expired());
 }
 
 TEST_F(TweenTest, HandleThatOutlivesTheEngineSaysInactive) {
