@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/expect_near.h"
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -26,11 +28,7 @@ class RigidbodyTest : public PhysicsTest {
   }
 };
 
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::ExpectNear;
 
 TEST_F(RigidbodyTest, ADynamicBodyFallsUnderGravityAndMovesItsTransform) {
   Rigidbody& falling = Body("Falling", {0, 10, 0});

@@ -7,6 +7,7 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tweens.h"
 #include "tests/support/engine_test.h"
+#include "tests/support/expect_near.h"
 
 namespace {
 
@@ -15,9 +16,7 @@ using engine::Vec3;
 using tw::Ease;
 
 void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
+  testing_support::ExpectNear(a, b, eps);
 }
 
 class TransformTweensTest : public testing_support::EngineTest {};

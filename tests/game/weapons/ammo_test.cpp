@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/expect_near.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,11 +30,7 @@ using Weapon::Ammo::GenericLaserAmmo;
 using Weapon::Ammo::PlasmaAmmo;
 using Weapon::Ammo::WeaponAbility;
 
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::ExpectNear;
 
 /// A plasma bolt that notes every step of its flight.
 class RecordingPlasma : public PlasmaAmmo {

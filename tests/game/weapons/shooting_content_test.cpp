@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/expect_near.h"
+
 #include <string>
 
 #include "engine/assets/asset_library.h"
@@ -53,11 +55,7 @@ class ShootingContentTest : public WeaponsTest {
   }
 };
 
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testing_support::ExpectNear;
 
 TEST_F(ShootingContentTest, ATapOnATargetEndsInItsTriggerWithAPlasmaBoltsHit) {
   LoadRange();
