@@ -1,0 +1,74 @@
+#include "game/weapons/generic_weapon.h"
+
+#include "engine/assets/instantiate.h"
+#include "engine/core/scene_object.h"
+#include "game/weapons/tap_to_shoot_handler.h"
+
+namespace Weapon {
+
+void GenericWeapon::Awake() {
+  ammoCount_ = magSize;
+}
+
+void GenericWeapon::Inject(TapToShootHandler* tapToShootHandler) {
+  // The scene pass injects a derived weapon once per weapon type it is; one subscription is
+  // enough for one refill per StateChanged(true).
+  if (TapToShootHandler* previous = tapToShootHandler_.Get())
+    previous->StateChanged.Unsubscribe(this, &GenericWeapon::OnShootingStateChanged);
+  tapToShootHandler_ = tapToShootHandler;
+  if (tapToShootHandler != nullptr)
+    tapToShootHandler->StateChanged.Subscribe(this, &GenericWeapon::OnShootingStateChanged);
+}
+
+void GenericWeapon::OnShootingStateChanged(bool active) {
+  if (active) ResetAmmo();
+}
+
+void GenericWeapon::ResetAmmo() {
+  ammoCount_ = magSize;
+  AmmoChanged.Raise(magSize);
+}
+
+void GenericWeapon::Fire(IShootTarget& target) {
+  if (target.Enabled() && ammoCount_ != 0)
+    engine::StartRoutine(*this, LateShot(engine::Ref<IShootTarget>(&target)));
+}
+
+void GenericWeapon::Fire(const engine::Vec3& direction, float distance) {
+  if (ammoCount_ != 0) engine::StartRoutine(*this, LateShot(direction, distance));
+}
+
+engine::Routine GenericWeapon::LateShot(engine::Ref<IShootTarget> target) {
+  co_await engine::EndOfFrame();
+  co_await engine::EndOfFrame();
+  IShootTarget* aimed = target.Get();
+  if (aimed == nullptr || !SpendBullet()) co_return;
+  Ammo::GenericAmmo& piece = SpawnAmmo();
+  piece.Shot(nozzle->GetPosition(), *aimed);
+}
+
+engine::Routine GenericWeapon::LateShot(engine::Vec3 direction, float distance) {
+  co_await engine::EndOfFrame();
+  co_await engine::EndOfFrame();
+  if (!SpendBullet()) co_return;
+  const engine::Vec3 from = nozzle->GetPosition();
+  Ammo::GenericAmmo& piece = SpawnAmmo();
+  piece.Shot(from, direction, distance);
+}
+
+bool GenericWeapon::SpendBullet() {
+  // Counting and reporting go together: without a listener nothing is spent.
+  if (AmmoChanged.Empty()) return true;
+  if (ammoCount_ <= 0) return false;
+  --ammoCount_;
+  AmmoChanged.Raise(ammoCount_);
+  return true;
+}
+
+Ammo::GenericAmmo& GenericWeapon::SpawnAmmo() {
+  Ammo::GenericAmmo& piece = engine::Instantiate(*ammo);
+  piece.GetTransform().SetPositionAndRotation(nozzle->GetPosition(), nozzle->GetRotation());
+  return piece;
+}
+
+}  // namespace Weapon
