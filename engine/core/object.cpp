@@ -24,11 +24,10 @@ std::vector<Object*> AllLiveObjects() {
 Object::Object() : Object(std::string()) {}
 
 Object::Object(std::string name)
-    : name_(std::move(name)),
-      instanceId_(nextInstanceId.fetch_add(1, std::memory_order_relaxed)),
+    : instanceId_(nextInstanceId.fetch_add(1, std::memory_order_relaxed)),
       control_(std::make_shared<ObjectControl>()) {
   control_->object = this;
-  control_->name = name_;
+  control_->name = std::move(name);
   livePrev_ = liveTail;
   if (liveTail != nullptr)
     liveTail->liveNext_ = this;
@@ -52,8 +51,7 @@ Object::~Object() {
 }
 
 void Object::SetName(std::string name) {
-  name_ = std::move(name);
-  control_->name = name_;
+  control_->name = std::move(name);
 }
 
 }  // namespace engine

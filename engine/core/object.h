@@ -23,7 +23,7 @@ class Object {
   Object& operator=(const Object&) = delete;
 
   /// Components report the name of their scene object.
-  virtual const std::string& GetName() const { return name_; }
+  virtual const std::string& GetName() const { return control_->name; }
   void SetName(std::string name);
   /// Unique for the process, increasing in creation order.
   int GetInstanceId() const { return instanceId_; }
@@ -42,10 +42,11 @@ class Object {
   void MarkDestroyPending() { destroyPending_ = true; }
 
  private:
-  std::string name_;
+  // The name lives in the control block (dead handles report it too). Keeping it out of the
+  // object keeps a component's hot fields in its first cache line.
   int instanceId_;
-  std::shared_ptr<ObjectControl> control_;
   bool destroyPending_ = false;
+  std::shared_ptr<ObjectControl> control_;
   Object* livePrev_ = nullptr;
   Object* liveNext_ = nullptr;
 };

@@ -116,8 +116,13 @@ void Engine::OnComponentGone(Component& c) {
 
 void Engine::MakeLive(Component& c) {
   c.live_ = true;
-  Register(c);
-  if (!c.started_) pendingStart_.emplace_back(&c, c.Control());
+  // A component joins the per-frame lists once it has had its first frame, so the loops need
+  // no started check.
+  if (c.started_) {
+    Register(c);
+  } else {
+    pendingStart_.emplace_back(&c, c.Control());
+  }
   Guard(c, "OnEnable", [&c] { c.OnEnable(); });
 }
 
@@ -183,8 +188,7 @@ void Engine::RunPhaseList(int index, void (Component::*method)(), const char* wh
     // when thousands of them run per frame.
     if (k + 8 < count && items[k + 8] != nullptr) __builtin_prefetch(items[k + 8]);
     Component* c = list.items[k];
-    // Components that have not had their first frame yet wait for the next one.
-    if (c == nullptr || !c->started_) continue;
+    if (c == nullptr) continue;
     try {
       (c->*method)();
     } catch (const std::exception& e) {
@@ -210,6 +214,9 @@ void Engine::RunStarts() {
     if (!IsAlive(control) || c->started_ || !c->live_) continue;
     c->started_ = true;
     Guard(*c, "Start", [c = c] { c->Start(); });
+    if (IsAlive(control) && c->live_ && c->phaseSlot_[0] < 0 && c->phaseSlot_[1] < 0 &&
+        c->phaseSlot_[2] < 0)
+      Register(*c);
   }
 }
 

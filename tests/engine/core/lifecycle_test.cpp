@@ -171,8 +171,9 @@ class Counter : public engine::Behaviour {
 TEST_F(LifecycleTest, OnlyComponentsThatUpdateJoinTheUpdateList) {
   Create("plain").AddComponent<engine::Behaviour>();
   auto& counter = Create("counter").AddComponent<Counter>();
-  EXPECT_EQ(Eng().UpdateListSize(), 1);
+  EXPECT_EQ(Eng().UpdateListSize(), 0) << "a component joins the list with its first frame";
   Frames(3);
+  EXPECT_EQ(Eng().UpdateListSize(), 1);
   EXPECT_EQ(counter.updates, 3);
 }
 
