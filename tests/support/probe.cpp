@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "engine/reflect/type_registry.h"
+#include "tests/support/shoot_target_double.h"
 
 namespace testing_support {
 
@@ -18,6 +19,11 @@ void RegisterTestTypes() {
     registry.SetModule("Tests");
     registry.Component<Probe>("Tests.Probe").Base<engine::Behaviour>();
     registry.Component<EarlyProbe>("Tests.EarlyProbe").Base<Probe>();
+    registry.Component<ShootTargetDouble>("Tests.ShootTarget")
+        .Base<engine::Behaviour>()
+        .Field("emitHitMarker", &ShootTargetDouble::emitHitMarker)
+        .Field("accept", &ShootTargetDouble::accept)
+        .Field("aim", &ShootTargetDouble::aim);
   });
 }
 

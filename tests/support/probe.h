@@ -38,7 +38,8 @@ class EarlyProbe : public Probe {
   int GetExecutionOrder() const override { return -100; }
 };
 
-/// Registers the probes and other test-only types once (module "Tests").
+/// Registers the probes, the shoot-target double and other test-only types once (module
+/// "Tests").
 void RegisterTestTypes();
 
 }  // namespace testing_support

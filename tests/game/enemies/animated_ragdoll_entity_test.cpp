@@ -405,7 +405,7 @@ TEST_F(RagdollEntityTest, AnAuthoredActorWakesWithItsAuthoredControllers) {
           "fields": {"controller": {"layers": [{"name": "Base", "states": [{"name": "Idle"}]}]}}}]},
        {"name": "Head", "components": [{"type": "Engine.SphereCollider"},
                                         {"type": "Engine.Rigidbody"},
-                                        {"type": "Tests.Enemies.TestShootTarget"}]}]}]})",
+                                        {"type": "Tests.ShootTarget"}]}]}]})",
                                                 "enemy.json", ActiveScene());
   engine::SceneObject* enemy = ActiveScene().FindObject("Enemy");
   ASSERT_NE(enemy, nullptr);

@@ -2,17 +2,13 @@
 
 #include <mutex>
 
-#include "engine/reflect/type_registry.h"
+#include "tests/support/probe.h"
 
 namespace enemies_test {
 
 void RegisterTestTypes() {
   static std::once_flag once;
-  std::call_once(once, [] {
-    auto& registry = engine::TypeRegistry::Global();
-    registry.SetModule("Tests.Enemies");
-    registry.Component<TestShootTarget>("Tests.Enemies.TestShootTarget").Base<engine::Behaviour>();
-  });
+  std::call_once(once, [] { testing_support::RegisterTestTypes(); });
 }
 
 }  // namespace enemies_test

@@ -10,28 +10,14 @@
 #include "engine/core/scene_object.h"
 #include "game/weapons/shoot_target.h"
 #include "tests/support/engine_test.h"
+#include "tests/support/shoot_target_double.h"
 
 namespace enemies_test {
 
-/// A shoot target whose Enabled is the component's enabled flag; counts its hits.
-class TestShootTarget : public engine::Behaviour, public IShootTarget {
- public:
-  bool EmitHitMarker() const override { return true; }
-  bool Enabled() const override { return IsEnabled(); }
-  void SetEnabled(bool enabled) override { Behaviour::SetEnabled(enabled); }
-  engine::Transform* Target() const override { return &GetTransform(); }
-  engine::Event<Weapon::WeaponHit>& OnTriggered() override { return triggered_; }
-  void Trigger(Weapon::WeaponHit hit) override {
-    ++hits;
-    triggered_.Raise(hit);
-  }
-  int hits = 0;
+/// A shoot target whose Enabled is the component's enabled flag.
+using TestShootTarget = testing_support::ShootTargetDouble;
 
- private:
-  engine::Event<Weapon::WeaponHit> triggered_;
-};
-
-/// Registers the test types once (module "Tests.Enemies").
+/// Registers the test types once.
 void RegisterTestTypes();
 
 class ActorTest : public testing_support::EngineTest {

@@ -14,6 +14,7 @@
 #include "game/weapons/trigger_callback_pair.h"
 #include "game/weapons/weapon_selector_stub.h"
 #include "tests/game/guns/guns_fixture.h"
+#include "tests/support/probe.h"
 
 namespace guns_test {
 namespace {
@@ -31,8 +32,8 @@ void RegisterContentTypes() {
   static std::once_flag once;
   std::call_once(once, [] {
     auto& registry = engine::TypeRegistry::Global();
+    testing_support::RegisterTestTypes();
     registry.SetModule("Tests.Guns");
-    registry.Component<GunTarget>("Tests.Guns.GunTarget").Base<engine::Behaviour>();
     registry.Component<HitMap>("Tests.Guns.HitMap")
         .Base<engine::Behaviour>()
         .Field("pairs", &HitMap::pairs);
@@ -61,7 +62,7 @@ constexpr const char* kArmoury = R"({
      "components": [{"type": "Tests.Guns.HitMap", "fields": {"pairs": [
         {"key": "Head", "target": {"ref": "head"}}, {"key": "Body", "target": {"ref": "torso"}}]}}],
      "children": [
-        {"name": "Head", "id": "head", "components": [{"type": "Tests.Guns.GunTarget"}]},
+        {"name": "Head", "id": "head", "components": [{"type": "Tests.ShootTarget"}]},
         {"name": "Torso", "id": "torso"}]}
   ]
 })";

@@ -18,27 +18,12 @@
 #include "game/weapons/tap_to_shoot_handler.h"
 #include "game/weapons/weapon_hit.h"
 #include "tests/support/engine_test.h"
+#include "tests/support/shoot_target_double.h"
 
 namespace guns_test {
 
 /// A shoot target that keeps every hit it is given and accepts it.
-class GunTarget : public engine::Behaviour, public IShootTarget {
- public:
-  std::vector<Weapon::WeaponHit> hits;
-
-  bool EmitHitMarker() const override { return true; }
-  bool Enabled() const override { return IsEnabled(); }
-  void SetEnabled(bool enabled) override { Behaviour::SetEnabled(enabled); }
-  engine::Transform* Target() const override { return &GetTransform(); }
-  engine::Event<Weapon::WeaponHit>& OnTriggered() override { return triggered_; }
-  void Trigger(Weapon::WeaponHit hit) override {
-    hits.push_back(hit);
-    triggered_.Raise(hit);
-  }
-
- private:
-  engine::Event<Weapon::WeaponHit> triggered_;
-};
+using GunTarget = testing_support::ShootTargetDouble;
 
 /// Calls `onLateUpdate` after every frame update.
 class LateObserver : public engine::Behaviour {

@@ -6,18 +6,9 @@
 #include "engine/reflect/type_registry.h"
 #include "game/injection/injector.h"
 #include "game/player/cam_controller.h"
+#include "tests/support/probe.h"
 
 namespace weapons_test {
-
-engine::Transform* TestShootTarget::Target() const {
-  if (engine::Transform* t = aim.Get()) return t;
-  return &GetTransform();
-}
-
-void TestShootTarget::Trigger(Weapon::WeaponHit hit) {
-  hits.push_back(hit);
-  if (accept) triggered_.Raise(hit);
-}
 
 void TestGun::Inject(TapToShootHandler* handler) {
   handler->Shot.Subscribe(this, &TestGun::OnShot);
@@ -45,13 +36,9 @@ void TestWeaponsRoot::BuildSetup() {
 void RegisterTestTypes() {
   static std::once_flag once;
   std::call_once(once, [] {
+    testing_support::RegisterTestTypes();
     auto& registry = engine::TypeRegistry::Global();
     registry.SetModule(kModule);
-    registry.Component<TestShootTarget>("Tests.Weapons.TestShootTarget")
-        .Base<engine::Behaviour>()
-        .Field("emitHitMarker", &TestShootTarget::emitHitMarker)
-        .Field("accept", &TestShootTarget::accept)
-        .Field("aim", &TestShootTarget::aim);
     registry.Component<TestGun>("Tests.Weapons.TestGun")
         .Base<engine::Behaviour>()
         .Field("ammo", &TestGun::ammo)

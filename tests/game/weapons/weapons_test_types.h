@@ -13,32 +13,13 @@
 #include "game/weapons/shoot_target.h"
 #include "game/weapons/tap_to_shoot_handler.h"
 #include "game/weapons/weapon_hit.h"
+#include "tests/support/shoot_target_double.h"
 
 namespace weapons_test {
 
 inline constexpr const char* kModule = "Tests.Weapons";
 
-/// A shoot target that records every hit it is given and, when `accept` is set, raises
-/// OnTriggered with it.
-class TestShootTarget : public engine::Behaviour, public IShootTarget {
- public:
-  bool emitHitMarker = true;
-  bool accept = true;
-  /// The aim point; the target's own transform when unset.
-  engine::Ref<engine::Transform> aim;
-
-  std::vector<Weapon::WeaponHit> hits;
-
-  bool EmitHitMarker() const override { return emitHitMarker; }
-  bool Enabled() const override { return IsEnabled(); }
-  void SetEnabled(bool enabled) override { Behaviour::SetEnabled(enabled); }
-  engine::Transform* Target() const override;
-  engine::Event<Weapon::WeaponHit>& OnTriggered() override { return triggered_; }
-  void Trigger(Weapon::WeaponHit hit) override;
-
- private:
-  engine::Event<Weapon::WeaponHit> triggered_;
-};
+using TestShootTarget = testing_support::ShootTargetDouble;
 
 /// Stands in for the player's weapon in the authored scene: fires a copy of its ammunition
 /// template from its nozzle at once for every shot request of the tap handler.
