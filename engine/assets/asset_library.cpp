@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "engine/assets/instantiate.h"
@@ -98,6 +99,9 @@ class FileReader : public ReadContext {
   bool Finish() {
     for (const Pending& p : pending_) {
       auto it = ids_.find(p.id);
+      // A reference to something that could not be built is not reported again: the error of
+      // its own place says why.
+      if (it == ids_.end() && unbuiltIds_.count(p.id) != 0) continue;
       if (it == ids_.end()) {
         Error(p.path, "dangling reference: no object or component has the id '" + p.id + "'");
         continue;
@@ -236,10 +240,12 @@ class FileReader : public ReadContext {
     const TypeInfo* info = registry->FindByName(typeName);
     if (info == nullptr || !info->isComponent) {
       Error(at + "/type", "unknown component type '" + typeName + "'");
+      NoteUnbuilt(j);
       return;
     }
     if (!info->factory) {
       Error(at + "/type", "the type '" + typeName + "' is abstract and cannot be placed");
+      NoteUnbuilt(j);
       return;
     }
     Component& component = object.AttachComponent(info->factory());
@@ -293,7 +299,12 @@ class FileReader : public ReadContext {
 
   AssetLibrary& library_;
   std::filesystem::path path_;
+  void NoteUnbuilt(const nlohmann::json& j) {
+    if (j.contains("id") && j["id"].is_string()) unbuiltIds_.insert(j["id"].get<std::string>());
+  }
+
   std::map<std::string, Object*> ids_;
+  std::set<std::string> unbuiltIds_;
   std::vector<Pending> pending_;
 };
 

@@ -157,6 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"objects": [{"name": "ok"}, {"components": [{"type": "Tests.Nope"}]}]})",
                 "/objects/1/components/0/type", "unknown component type 'Tests.Nope'"},
         BadCase{
+            "ReferenceToAComponentThatCouldNotBeBuilt",
+            R"({"objects": [{"components": [{"type": "Tests.Nope", "id": "n"}, {"type": "Tests.Gadget", "fields": {"other": {"ref": "n"}}}]}]})",
+            "/objects/0/components/0/type", "unknown component type 'Tests.Nope'"},
+        BadCase{
             "UnknownField",
             R"({"objects": [{"components": [{"type": "Tests.Gadget", "fields": {"sped": 1}}]}]})",
             "/objects/0/components/0/fields/sped", "unknown field 'sped' of Tests.Gadget"},
