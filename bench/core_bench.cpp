@@ -44,12 +44,35 @@ void BM_FrameWithMovingBehaviours(benchmark::State& state) {
   engine.Step(1.0f / 60.0f);  // first frames: Start calls
   for (auto _ : state) engine.Step(1.0f / 60.0f);
   // Seconds per behaviour per frame (printed with an SI prefix, e.g. 12n = 12 ns).
-  state.counters["per_behaviour"] = benchmark::Counter(
-      static_cast<double>(count) * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_behaviour"] =
+      benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FrameWithMovingBehaviours)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)
+BENCHMARK(BM_FrameWithMovingBehaviours)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
     ->Unit(benchmark::kMicrosecond);
+
+// Loading an empty scene over one of N objects: the cost of tearing the old scene down.
+void BM_UnloadSceneOfObjects(benchmark::State& state) {
+  Register();
+  engine::Engine engine;
+  const auto count = state.range(0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine.LoadSceneFrom("full", [count](engine::Scene& scene) {
+      for (int64_t i = 0; i < count; ++i) scene.CreateObject("mover").AddComponent<Mover>();
+    });
+    state.ResumeTiming();
+    engine.LoadSceneFrom("empty", [](engine::Scene&) {});
+  }
+  state.counters["per_object"] =
+      benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_UnloadSceneOfObjects)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 std::unique_ptr<engine::SceneObject> MakeTemplate(int objects) {
   auto root = engine::SceneObject::CreateDetached("root");

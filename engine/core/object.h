@@ -3,8 +3,11 @@
 // Each object has a name, a process-unique instance id and a liveness token that Ref<T> and
 // member event subscriptions watch, so that no handle ever reaches a destroyed object.
 
+#include <cstddef>
 #include <memory>
 #include <string>
+
+#include "engine/core/object_arena.h"
 
 namespace engine {
 
@@ -21,6 +24,13 @@ class Object {
   virtual ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
+
+  // Scene objects and components are made in the object arena (see object_arena.h). The sized
+  // delete receives the size of the most derived type through the virtual destructor.
+  static void* operator new(std::size_t size) { return object_arena::Allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept {
+    object_arena::Release(block, size);
+  }
 
   /// Components report the name of their scene object.
   virtual const std::string& GetName() const { return control_->name; }

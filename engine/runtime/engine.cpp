@@ -391,12 +391,14 @@ void Engine::DestroyObjectNow(SceneObject& object) {
   if (Transform* parent = t.GetParent()) {
     owned = parent->ReleaseChild(t);
   } else if (Scene* scene = object.GetScene()) {
+    // Searched from the back: an unload destroys roots last to first, and objects made late
+    // (spawned copies) are the ones most often destroyed, so this stays linear in a scene unload.
     auto& roots = scene->roots_;
-    auto it =
-        std::find_if(roots.begin(), roots.end(), [&](const auto& p) { return p.get() == &object; });
-    if (it != roots.end()) {
+    auto it = std::find_if(roots.rbegin(), roots.rend(),
+                           [&](const auto& p) { return p.get() == &object; });
+    if (it != roots.rend()) {
       owned = std::move(*it);
-      roots.erase(it);
+      roots.erase(std::next(it).base());
     }
   } else {
     Log::Error("A detached root is owned by its holder and is freed with it", &object);

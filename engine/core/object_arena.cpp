@@ -1,0 +1,102 @@
+#include "engine/core/object_arena.h"
+
+#include <sys/mman.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+namespace engine::object_arena {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUseHeap = true;
+#else
+constexpr bool kUseHeap = false;
+#endif
+
+constexpr std::size_t kGranule = 16;
+constexpr std::size_t kLargestBlock = 1024;  // bigger objects are rare; they use the heap
+constexpr std::size_t kChunkSize = std::size_t{2} << 20;  // one huge page
+constexpr std::size_t kClassCount = kLargestBlock / kGranule;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+struct Arena {
+  std::array<FreeBlock*, kClassCount> freeLists{};
+  std::uint8_t* cursor = nullptr;
+  std::uint8_t* end = nullptr;
+  Stats stats;
+
+  void NewChunk() {
+    void* chunk = std::aligned_alloc(kChunkSize, kChunkSize);
+    if (chunk == nullptr) throw std::bad_alloc();
+    // Only a hint: where huge pages are off the chunk works with ordinary pages.
+    (void)madvise(chunk, kChunkSize, MADV_HUGEPAGE);
+    cursor = static_cast<std::uint8_t*>(chunk);
+    end = cursor + kChunkSize;
+    ++stats.chunks;
+  }
+};
+
+// Never destroyed: objects held by static storage may be freed after any destructor of ours.
+Arena& TheArena() {
+  static Arena* arena = new Arena();
+  return *arena;
+}
+
+std::size_t ClassOf(std::size_t size) {
+  return (size + kGranule - 1) / kGranule - 1;
+}
+
+}  // namespace
+
+void* Allocate(std::size_t size) {
+  if (kUseHeap || size > kLargestBlock || size == 0) return ::operator new(size);
+  Arena& arena = TheArena();
+  const std::size_t cls = ClassOf(size);
+  ++arena.stats.liveBlocks;
+  if (FreeBlock* block = arena.freeLists[cls]) {
+    arena.freeLists[cls] = block->next;
+    return block;
+  }
+  const std::size_t bytes = (cls + 1) * kGranule;
+  if (arena.cursor == nullptr || static_cast<std::size_t>(arena.end - arena.cursor) < bytes) {
+    try {
+      arena.NewChunk();
+    } catch (...) {
+      --arena.stats.liveBlocks;
+      throw;
+    }
+  }
+  void* block = arena.cursor;
+  arena.cursor += bytes;
+  return block;
+}
+
+void Release(void* block, std::size_t size) noexcept {
+  if (block == nullptr) return;
+  if (kUseHeap || size > kLargestBlock || size == 0) {
+    ::operator delete(block, size);
+    return;
+  }
+  Arena& arena = TheArena();
+  const std::size_t cls = ClassOf(size);
+  auto* freed = static_cast<FreeBlock*>(block);
+  freed->next = arena.freeLists[cls];
+  arena.freeLists[cls] = freed;
+  --arena.stats.liveBlocks;
+}
+
+Stats GetStats() {
+  return TheArena().stats;
+}
+
+bool UsesSystemHeap() {
+  return kUseHeap;
+}
+
+}  // namespace engine::object_arena
