@@ -24,9 +24,11 @@ void CopyTransform(const Transform& src, Transform& dst) {
   }
 }
 
+// The registry entry found while cloning is kept, so the field copy need not look it up again.
 struct ComponentPair {
   const Component* src;
   Component* dst;
+  const TypeInfo* info;
 };
 
 std::unique_ptr<SceneObject> CloneTree(const SceneObject& original, CopyContext& ctx,
@@ -54,7 +56,7 @@ std::unique_ptr<SceneObject> CloneTree(const SceneObject& original, CopyContext&
     copy->AttachComponent(std::move(made));
     if (auto* b = dynamic_cast<Behaviour*>(raw)) b->SetEnabled(c->IsEnabled());
     ctx.Add(c.get(), raw);
-    pairs.push_back({c.get(), raw});
+    pairs.push_back({c.get(), raw, info});
   }
   for (Transform* child : original.GetTransform().Children())
     copy->GetTransform().AdoptChild(CloneTree(child->GetSceneObject(), ctx, pairs));
@@ -66,10 +68,8 @@ SceneObject& Place(std::unique_ptr<SceneObject> copy, Transform* parent) {
   return Engine::Current().GetActiveScene().AddRoot(std::move(copy));
 }
 
-}  // namespace
-
-void CopyComponentFields(const Component& src, Component& dst, const CopyContext& ctx) {
-  const TypeInfo* info = TypeRegistry::Global().FindFor(src);
+void CopyFieldsAs(const TypeInfo* info, const Component& src, Component& dst,
+                  const CopyContext& ctx) {
   for (const TypeInfo* t = info; t != nullptr; t = t->Base()) {
     if (t->fields.empty() || !t->fromObject) continue;
     void* s = t->fromObject(const_cast<Component*>(&src));
@@ -79,13 +79,19 @@ void CopyComponentFields(const Component& src, Component& dst, const CopyContext
   }
 }
 
+}  // namespace
+
+void CopyComponentFields(const Component& src, Component& dst, const CopyContext& ctx) {
+  CopyFieldsAs(TypeRegistry::Global().FindFor(src), src, dst, ctx);
+}
+
 std::unique_ptr<SceneObject> CloneDetached(const SceneObject& original, CopyContext& ctx) {
   std::vector<ComponentPair> pairs;
   pairs.reserve(16);
   ctx.Reserve(64);
   auto copy = CloneTree(original, ctx, pairs);
   ctx.Seal();
-  for (const ComponentPair& p : pairs) CopyComponentFields(*p.src, *p.dst, ctx);
+  for (const ComponentPair& p : pairs) CopyFieldsAs(p.info, *p.src, *p.dst, ctx);
   return copy;
 }
 

@@ -19,10 +19,6 @@ const std::string* EnumInfo::NameOf(int value) const {
   return nullptr;
 }
 
-const TypeInfo* TypeInfo::Base() const {
-  return baseType ? TypeRegistry::Global().Find(*baseType) : nullptr;
-}
-
 bool TypeInfo::HasMethod(const std::string& name) const {
   for (const TypeInfo* t = this; t != nullptr; t = t->Base())
     for (const MethodInfo& m : t->methods)
@@ -68,7 +64,15 @@ TypeInfo& TypeRegistry::Add(const std::type_info& type, const std::string& fullN
   byType_[key] = &ref;
   byName_[fullName] = &ref;
   types_.push_back(std::move(info));
+  LinkBaseTypes(*this);
   return ref;
+}
+
+void LinkBaseTypes(TypeRegistry& registry) {
+  // Registration happens once at start-up, so a walk over every type per registration is cheap
+  // enough, and it links a base registered after the types that derive from it.
+  for (const auto& t : registry.types_)
+    if (t->baseType && t->base == nullptr) t->base = registry.Find(*t->baseType);
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index type) const {

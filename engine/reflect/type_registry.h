@@ -78,6 +78,9 @@ struct TypeInfo {
   std::string module;
   std::type_index type = std::type_index(typeid(void));
   std::optional<std::type_index> baseType;
+  /// The registered entry of `baseType`, linked by the registry as soon as both are registered
+  /// (copies and injection walk the base chain often; a map lookup per step showed in profiles).
+  const TypeInfo* base = nullptr;
   bool isComponent = false;
   /// Derives from the script-component base (Behaviour).
   bool isBehaviour = false;
@@ -94,7 +97,7 @@ struct TypeInfo {
   /// Creates a value of a record type (for lists of records).
   std::function<std::shared_ptr<void>()> recordFactory;
 
-  const TypeInfo* Base() const;
+  const TypeInfo* Base() const { return base; }
   /// Own operations named `name`, then inherited ones (base chain, nearest first).
   bool HasMethod(const std::string& name) const;
   /// Every Inject operation the type declares or inherits (own first, then base chain).
@@ -103,6 +106,8 @@ struct TypeInfo {
 };
 
 class TypeRegistry;
+/// Sets `TypeInfo::base` on every type of `registry` whose base type is registered by now.
+void LinkBaseTypes(TypeRegistry& registry);
 
 template <class T>
 class TypeBuilder {
@@ -113,6 +118,7 @@ class TypeBuilder {
   TypeBuilder& Base() {
     static_assert(std::is_base_of_v<B, T>, "Base<B>: T must derive from B");
     info_.baseType = std::type_index(typeid(B));
+    LinkBaseTypes(registry_);
     if constexpr (std::is_base_of_v<Behaviour, B> || std::is_same_v<B, Behaviour>)
       info_.isBehaviour = true;
     return *this;
@@ -308,6 +314,7 @@ class TypeRegistry {
   int Count() const { return static_cast<int>(types_.size()); }
 
  private:
+  friend void LinkBaseTypes(TypeRegistry& registry);
   TypeInfo& Add(const std::type_info& type, const std::string& fullName);
 
   std::string module_ = "Engine";

@@ -41,11 +41,27 @@ class Gadget : public engine::Behaviour {
   void Add(int n) { count += n; }
 };
 
+// Registered derived type first, base type second: the base's fields must still be copied.
+class Charger : public engine::Behaviour {
+ public:
+  float power = 0;
+};
+class TurboCharger : public Charger {
+ public:
+  int boost = 0;
+};
+
 void Register() {
   static std::once_flag once;
   std::call_once(once, [] {
     auto& reg = engine::TypeRegistry::Global();
     reg.SetModule("Tests");
+    reg.Component<TurboCharger>("Tests.TurboCharger")
+        .Base<Charger>()
+        .Field("boost", &TurboCharger::boost);
+    reg.Component<Charger>("Tests.Charger")
+        .Base<engine::Behaviour>()
+        .Field("power", &Charger::power);
     reg.Enum<Mood>("Tests.Mood", {{"Calm", 0}, {"Angry", 1}});
     reg.Record<Waypoint>("Tests.Waypoint")
         .Field("at", &Waypoint::at)
@@ -224,6 +240,16 @@ TEST_F(ContentTest, InstantiateCopiesFieldsAndRemapsInnerReferences) {
   c1->onFire.Invoke();  // the copied callback list targets the copy
   EXPECT_EQ(copyBeta->GetComponent<Gadget>()->count, 5);
   EXPECT_EQ(ActiveScene().FindObject("Beta")->GetComponent<Gadget>()->count, 0);
+}
+
+TEST_F(ContentTest, InstantiateCopiesInheritedFieldsWhateverTheRegistrationOrder) {
+  auto& turbo = Create("Turbo").AddComponent<TurboCharger>();
+  turbo.power = 2.5f;
+  turbo.boost = 7;
+  auto* copy = engine::Instantiate(turbo.GetSceneObject()).GetComponent<TurboCharger>();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->boost, 7);
+  EXPECT_FLOAT_EQ(copy->power, 2.5f);
 }
 
 TEST_F(ContentTest, TemplatesLoadOnceAndArePlacedByReference) {
