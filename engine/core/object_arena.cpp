@@ -58,22 +58,16 @@ void* Allocate(std::size_t size) {
   if (kUseHeap || size > kLargestBlock || size == 0) return ::operator new(size);
   Arena& arena = TheArena();
   const std::size_t cls = ClassOf(size);
+  void* block = arena.freeLists[cls];
+  if (block != nullptr) {
+    arena.freeLists[cls] = arena.freeLists[cls]->next;
+  } else {
+    const std::size_t bytes = (cls + 1) * kGranule;
+    if (static_cast<std::size_t>(arena.end - arena.cursor) < bytes) arena.NewChunk();
+    block = arena.cursor;
+    arena.cursor += bytes;
+  }
   ++arena.stats.liveBlocks;
-  if (FreeBlock* block = arena.freeLists[cls]) {
-    arena.freeLists[cls] = block->next;
-    return block;
-  }
-  const std::size_t bytes = (cls + 1) * kGranule;
-  if (arena.cursor == nullptr || static_cast<std::size_t>(arena.end - arena.cursor) < bytes) {
-    try {
-      arena.NewChunk();
-    } catch (...) {
-      --arena.stats.liveBlocks;
-      throw;
-    }
-  }
-  void* block = arena.cursor;
-  arena.cursor += bytes;
   return block;
 }
 
