@@ -2,10 +2,13 @@
 
 #include "engine/reflect/type_registry.h"
 #include "game/injection/module_names.h"
+#include "game/level_flow/game_level.h"
 #include "game/level_flow/i_level_end_handler.h"
 #include "game/level_flow/i_level_start_handler.h"
 #include "game/level_flow/i_level_tutor_complete_handler.h"
 #include "game/level_flow/level_completion_handler.h"
+#include "game/level_flow/lobby.h"
+#include "game/level_flow/tap_to_start_level.h"
 
 namespace game {
 
@@ -22,6 +25,20 @@ void RegisterLevelFlowTypes(engine::TypeRegistry& registry) {
   registry.Class<GameLoopHandlers::ILevelTutorCompleteHandler>(
       "GameLoopHandlers.ILevelTutorCompleteHandler");
   registry.Class<GameLoopHandlers::ILevelEndHandler>("GameLoopHandlers.ILevelEndHandler");
+
+  // The lobby, the level starter and the game's level type are the game's own scripts.
+  registry.SetModule(kantrel::modules::kGame);
+  registry.Component<Lobby>("Lobby")
+      .Base<engine::Behaviour>()
+      .Field("lobbyScenario", &Lobby::lobbyScenario)
+      .Method("PlayScenario", &Lobby::PlayScenario);
+  registry.Class<TapToStartLevel>("TapToStartLevel")
+      .Base<GameLoopHandlers::ILevelTutorCompleteHandler>();
+  registry.Component<GameLevel>("GameLevel")
+      .Base<Velmora::Leveling::ALevel>()
+      .Field("startTrigger", &GameLevel::startTrigger)
+      .Field("gameLevelType", &GameLevel::gameLevelType)
+      .Method("RunLevel", &GameLevel::RunLevel);
 }
 
 }  // namespace game

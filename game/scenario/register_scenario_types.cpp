@@ -13,6 +13,15 @@
 #include "game/scenario/scenario_trigger.h"
 #include "game/scenario/step_by_step_scenario.h"
 
+// Object and utility steps.
+#include "game/scenario/enable_components_step.h"
+#include "game/scenario/linear_move.h"
+#include "game/scenario/linear_rotate.h"
+#include "game/scenario/object_move_step.h"
+#include "game/scenario/object_spline_move_step.h"
+#include "game/scenario/run_method_step.h"
+#include "game/scenario/tween_run_step.h"
+
 namespace game {
 
 void RegisterScenarioTypes(engine::TypeRegistry& registry) {
@@ -56,6 +65,44 @@ void RegisterScenarioTypes(engine::TypeRegistry& registry) {
   registry.Component<CompositeScenarioStep>("CustomScenarioSteps.CompositeScenarioStep")
       .Base<AbortableScenarioStep>()
       .Field("steps", &CompositeScenarioStep::steps);
+
+  // Object and utility steps: set objects moved and turned, authored side effects.
+  registry.Component<ObjectMoveStep>("CustomScenarioSteps.ObjectMoveStep")
+      .Base<ScenarioStep>()
+      .Field("target", &ObjectMoveStep::target)
+      .Field("targetPosition", &ObjectMoveStep::targetPosition)
+      .Field("time", &ObjectMoveStep::time);
+  registry.Component<ObjectSplineMoveStep>("CustomScenarioSteps.ObjectSplineMoveStep")
+      .Base<AbortableScenarioStep>()
+      .Field("target", &ObjectSplineMoveStep::target)
+      .Field("spline", &ObjectSplineMoveStep::spline)
+      .Field("moveSpeed", &ObjectSplineMoveStep::moveSpeed)
+      .Field("onArrived", &ObjectSplineMoveStep::onArrived)
+      .Field("instantDoneSignal", &ObjectSplineMoveStep::instantDoneSignal)
+      .Method("Move", &ObjectSplineMoveStep::Move);
+  registry.Component<LinearMove>("ScenarioEngine.LinearMove")
+      .Base<AsyncScenarioStep>()
+      .Field("target", &LinearMove::target)
+      .Field("targetPosition", &LinearMove::targetPosition)
+      .Field("time", &LinearMove::time)
+      .Field("loop", &LinearMove::loop);
+  registry.Component<LinearRotate>("ScenarioEngine.LinearRotate")
+      .Base<AsyncScenarioStep>()
+      .Field("target", &LinearRotate::target)
+      .Field("targetAngles", &LinearRotate::targetAngles)
+      .Field("time", &LinearRotate::time)
+      .Field("loop", &LinearRotate::loop);
+  registry.Component<TweenRunStep>("CustomScenarioSteps.TweenRunStep")
+      .Base<ScenarioStep>()
+      .Field("tweens", &TweenRunStep::tweens)
+      .Method("RunTweens", &TweenRunStep::RunTweens);
+  registry.Component<EnableComponentsStep>("CustomScenarioSteps.EnableComponentsStep")
+      .Base<ScenarioStep>()
+      .Field("targets", &EnableComponentsStep::targets)
+      .Field("enabledValue", &EnableComponentsStep::enabledValue);
+  registry.Component<RunMethodStep>("CustomScenarioSteps.RunMethodStep")
+      .Base<ScenarioStep>()
+      .Field("action", &RunMethodStep::action);
 }
 
 }  // namespace game
