@@ -4,7 +4,8 @@
 
 #include "game/analytics/analytics.h"
 
-TapToStartLevel::TapToStartLevel(engine::Ref<GameLevel> startLevel) : level(std::move(startLevel)) {}
+TapToStartLevel::TapToStartLevel(engine::Ref<GameLevel> startLevel)
+    : level(std::move(startLevel)) {}
 
 TapToStartLevel::~TapToStartLevel() {
   // The starter is a plain object: the lobby's event would otherwise keep calling into it.

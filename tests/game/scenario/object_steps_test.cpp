@@ -358,7 +358,7 @@ TEST_F(TimedObjectStepsTest, AStepWithoutATargetFailsItsRunAndTheRunnerLogsIt) {
 TEST_F(ObjectStepsTest, ATweenRunPlaysFreshTweensSideBySideAndCompletesWithTheLongest) {
   engine::Transform& lamp = Thing("lamp");
   engine::Transform& sign = Thing("sign");
-  auto makeAnimation = [this](engine::Transform& t, float duration) -> auto& {
+  auto makeAnimation = [this](engine::Transform & t, float duration) -> auto& {
     auto& a = Add<engine::tween::TweenAnimation>("anim");
     a.autoPlay = false;
     a.target = &t.GetSceneObject();
