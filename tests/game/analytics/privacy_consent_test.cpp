@@ -124,7 +124,8 @@ TEST_F(ConsentTest, TheWindowIsOfferedUntilConsentIsGivenAndNothingIsReportedBef
   Press("Privacy");
   EXPECT_EQ(device_->OpenedAddresses(),
             (std::vector<std::string>(2, Frameworks::PrivacyPolicy::PrivacyPolicyAddress())));
-  EXPECT_EQ(window_->policyUrl, "https://sightline.example/privacy-policy");
+  EXPECT_EQ(window_->policyUrl, Frameworks::PrivacyPolicy::PrivacyPolicyAddress());
+  EXPECT_FALSE(window_->policyUrl.empty());
   init_->SetVisible(false);
   EXPECT_FALSE(WindowShown());
   init_->SetVisible(true);
