@@ -6,6 +6,7 @@
 #include "game/injection/register_injection_types.h"
 #include "game/level_flow/register_level_flow_types.h"
 #include "game/level_flow/register_leveling_types.h"
+#include "game/pathing/register_pathing_types.h"
 #include "game/player/register_arm_ik_types.h"
 #include "game/player/register_player_types.h"
 #include "game/player_data/register_player_data_types.h"
@@ -29,6 +30,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterPlayerTypes(registry);
   RegisterArmIkTypes(registry);
   RegisterEnemiesTypes(registry);
+  RegisterPathingTypes(registry);
 }
 
 }  // namespace game

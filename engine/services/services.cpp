@@ -15,6 +15,7 @@ struct Installed {
   std::shared_ptr<AnalyticsService> analytics;
   std::shared_ptr<SocialPlatform> social;
   std::shared_ptr<DeviceServices> device;
+  std::function<bool()> analyticsGate;
 };
 
 Installed& State() {
@@ -28,13 +29,37 @@ Interface& OrDefault(std::shared_ptr<Interface>& slot) {
   return *slot;
 }
 
+AnalyticsService& InstalledAnalytics() {
+  return OrDefault<RecordingAnalyticsService>(State().analytics);
+}
+
+// The front Analytics() gives while a gate is set: it asks the gate at every call, so a gate
+// that opens lets the very next event through.
+class GatedAnalytics final : public AnalyticsService {
+ public:
+  void ReportEvent(const std::string& name, const AnalyticsParameters& parameters) override {
+    if (Open()) InstalledAnalytics().ReportEvent(name, parameters);
+  }
+  void SendBufferedEvents() override {
+    if (Open()) InstalledAnalytics().SendBufferedEvents();
+  }
+
+ private:
+  static bool Open() {
+    const std::function<bool()>& gate = State().analyticsGate;
+    return !gate || gate();
+  }
+};
+
 }  // namespace
 
 KeyValueStore& Services::Store() {
   return OrDefault<MemoryKeyValueStore>(State().store);
 }
 AnalyticsService& Services::Analytics() {
-  return OrDefault<RecordingAnalyticsService>(State().analytics);
+  static GatedAnalytics front;
+  if (State().analyticsGate) return front;
+  return InstalledAnalytics();
 }
 SocialPlatform& Services::Social() {
   return OrDefault<OfflineSocialPlatform>(State().social);
@@ -54,6 +79,13 @@ void Services::SetSocial(std::shared_ptr<SocialPlatform> social) {
 }
 void Services::SetDevice(std::shared_ptr<DeviceServices> device) {
   State().device = std::move(device);
+}
+
+void Services::SetAnalyticsGate(std::function<bool()> gate) {
+  State().analyticsGate = std::move(gate);
+}
+bool Services::HasAnalyticsGate() {
+  return static_cast<bool>(State().analyticsGate);
 }
 
 void Services::UsePersistentDefaults(const std::filesystem::path& dataFolder) {

@@ -9,8 +9,14 @@
 //
 // A reference from an accessor stays valid until that service is replaced or Reset() runs.
 // Main thread only.
+//
+// An analytics gate (SetAnalyticsGate) keeps events from the analytics service until it opens:
+// while one is set, Analytics() gives a front that hands each event and flush on to the installed
+// service only when the gate answers true at that moment, and drops it otherwise (nothing is kept
+// for later), so nothing is written before, for example, the player's consent.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace engine {
@@ -32,11 +38,14 @@ class Services {
   static void SetAnalytics(std::shared_ptr<AnalyticsService> analytics);
   static void SetSocial(std::shared_ptr<SocialPlatform> social);
   static void SetDevice(std::shared_ptr<DeviceServices> device);
+  /// Installs the analytics gate (see above); an empty function removes it.
+  static void SetAnalyticsGate(std::function<bool()> gate);
+  static bool HasAnalyticsGate();
 
   /// Installs a FileKeyValueStore in `dataFolder` and a FileAnalyticsService writing
   /// "analytics.jsonl" there (UserDataFolder() is the user's usual one).
   static void UsePersistentDefaults(const std::filesystem::path& dataFolder);
-  /// Puts every in-memory default back, made afresh.
+  /// Puts every in-memory default back, made afresh, and removes the analytics gate.
   static void Reset();
 };
 

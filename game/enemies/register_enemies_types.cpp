@@ -4,6 +4,10 @@
 #include "game/enemies/animated_ragdoll_entity.h"
 #include "game/enemies/animator_done_listener.h"
 #include "game/enemies/animator_extensions.h"
+#include "game/enemies/barrel_prop.h"
+#include "game/enemies/base_prop.h"
+#include "game/enemies/generic_prop.h"
+#include "game/enemies/multi_switch_prop.h"
 #include "game/enemies/ragdoll_base.h"
 #include "game/enemies/skinned_mesh_dustifier.h"
 #include "game/injection/module_names.h"
@@ -33,6 +37,29 @@ void RegisterEnemiesTypes(engine::TypeRegistry& registry) {
       .Base<engine::Behaviour>()
       .Field("systems", &SkinnedMeshDustifier::systems)
       .Method("Dustify", &SkinnedMeshDustifier::Dustify);
+
+  // Shootable props: authored events break them through Break.
+  registry.Component<BaseProp>("BaseProp")
+      .Base<engine::Behaviour>()
+      .Field("onBroken", &BaseProp::onBroken)
+      .Method("Break", &BaseProp::Break);
+  registry.Component<Enemy::GenericProp>("Enemy.GenericProp")
+      .Base<BaseProp>()
+      .Field("normal", &Enemy::GenericProp::normal)
+      .Field("broken", &Enemy::GenericProp::broken);
+  registry.Component<Enemy::BarrelProp>("Enemy.BarrelProp")
+      .Base<BaseProp>()
+      .Field("normal", &Enemy::BarrelProp::normal)
+      .Field("explosionFx", &Enemy::BarrelProp::explosionFx)
+      .Field("brokenParts", &Enemy::BarrelProp::brokenParts);
+  registry.Component<Enemy::MultiSwitchProp>("Enemy.MultiSwitchProp")
+      .Base<BaseProp>()
+      .Field("normal", &Enemy::MultiSwitchProp::normal)
+      .Field("broken", &Enemy::MultiSwitchProp::broken)
+      .Field("breakFx", &Enemy::MultiSwitchProp::breakFx)
+      .Field("brokenEnableParts", &Enemy::MultiSwitchProp::brokenEnableParts)
+      .Field("brokenDisableParts", &Enemy::MultiSwitchProp::brokenDisableParts)
+      .Field("brokenExplosionProjectiles", &Enemy::MultiSwitchProp::brokenExplosionProjectiles);
 }
 
 }  // namespace game
