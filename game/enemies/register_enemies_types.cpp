@@ -4,6 +4,8 @@
 #include "game/enemies/animated_ragdoll_entity.h"
 #include "game/enemies/animator_done_listener.h"
 #include "game/enemies/animator_extensions.h"
+#include "game/enemies/base_enemy.h"
+#include "game/enemies/enemy_bodypart.h"
 #include "game/enemies/ragdoll_base.h"
 #include "game/enemies/skinned_mesh_dustifier.h"
 #include "game/injection/module_names.h"
@@ -33,6 +35,20 @@ void RegisterEnemiesTypes(engine::TypeRegistry& registry) {
       .Base<engine::Behaviour>()
       .Field("systems", &SkinnedMeshDustifier::systems)
       .Method("Dustify", &SkinnedMeshDustifier::Dustify);
+
+  // Enemies: authored callbacks may kill an enemy outright (the hit record is not used).
+  registry.Component<Enemy::BaseEnemy>("Enemy.BaseEnemy")
+      .Base<AnimatedRagdollEntity>()
+      .Field("hitMap", &Enemy::BaseEnemy::hitMap)
+      .Field("hitEffectMap", &Enemy::BaseEnemy::hitEffectMap)
+      .Field("rigidbody", &Enemy::BaseEnemy::rigidbody)
+      .Field("dustifier", &Enemy::BaseEnemy::dustifier)
+      .Method("Kill", [](Enemy::BaseEnemy& enemy, const engine::MethodArg&) {
+        enemy.Kill(Weapon::WeaponHit());
+      });
+  registry.Component<Enemy::EnemyBodypart>("Enemy.EnemyBodypart")
+      .Base<engine::Behaviour>()
+      .Field("emitHitMarker", &Enemy::EnemyBodypart::emitHitMarker);
 }
 
 }  // namespace game
