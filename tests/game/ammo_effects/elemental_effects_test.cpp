@@ -303,6 +303,36 @@ TEST_F(EffectTest, TheAcidBubbleRisesWithTheHeldEnemyAndBursts) {
   EXPECT_FALSE(Ragdolled());
 }
 
+// ---- lifetimes ---------------------------------------------------------------------------------
+
+TEST_F(EffectTest, AnEnemyGoneDuringARunEndsItQuietly) {
+  for (Variant variant : {Variant::Standalone, Variant::Rampage}) {
+    SCOPED_TRACE(static_cast<int>(variant));
+    completions.clear();
+    hitTime = -1;
+    Build<AcidBubbleDamageHandler>(WeaponAbility::Default, variant);
+    Hit(WeaponAbility::Default);
+    At(0.9);  // the rampage bubble is rising with the enemy
+    Eng().DestroyImmediate(rig.root);
+    At(2.5);
+    EXPECT_TRUE(completions.empty());
+    EXPECT_TRUE(Errors().empty());
+  }
+  // An effect standing apart from the enemy outlives it: its pending stages skip the enemy.
+  FireDamageHandler& fire = Build<FireDamageHandler>(WeaponAbility::Burn);
+  engine::SceneObject& apart = Create("Apart");
+  apart.SetActive(false);
+  auto& outside = apart.AddComponent<FireDamageHandler>();
+  outside.fireFx = fire.fireFx;  // the enemy's flames, gone with it
+  apart.SetActive(true);
+  int calls = 0;
+  outside.Handle(*rig.enemy, false, [&] { ++calls; });
+  Eng().DestroyImmediate(rig.root);
+  Seconds(2.1);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(Errors().empty());
+}
+
 // ---- independent runs --------------------------------------------------------------------------
 
 TEST_F(EffectTest, TwoHitsOfOneAbilityOnTwoZonesRunTwiceAndCallBackTwice) {

@@ -208,6 +208,16 @@ TEST_F(BaseEnemyTest, TheEffectMapKeepsTheLaterEntryAndReportsAnEmptyOne) {
             (Lines{"HitBegin", "Ragdoll(true)", "HeadshotComplete", "Ragdoll(true)"}));
 }
 
+TEST_F(BaseEnemyTest, AnEffectDestroyedBeforeTheHitLeavesTheDefaultFall) {
+  EnemyRig rig = Ready([](EnemyRig& r) { AddFire(r); });
+  Eng().DestroyImmediate(rig.enemy->hitEffectMap[0].Handler());
+  rig.enemy->journal.clear();
+  rig.torso->Trigger(Shot(WeaponAbility::Burn));
+  EXPECT_EQ(rig.enemy->journal,
+            (Lines{"HitBegin", "Ragdoll(true)", "BodyComplete", "Ragdoll(true)"}));
+  EXPECT_EQ(rig.enemy->RunningRoutineCount(), 1);
+}
+
 TEST_F(BaseEnemyTest, WakeUpTakesTheMainBodyMirrorsItsKinematicStateAndAimsAtTheFirstZone) {
   EnemyRig rig = Ready();
   TestEnemy& enemy = *rig.enemy;
