@@ -15,8 +15,11 @@ Tween MaterialColor(Material& material, const Color& end, float duration) {
 
 Tween MaterialColor(Material& material, const std::string& property, const Color& end,
                     float duration) {
+  return MaterialColor(material, Material::PropertyToId(property), end, duration);
+}
+
+Tween MaterialColor(Material& material, int id, const Color& end, float duration) {
   Material* m = &material;
-  const int id = Material::PropertyToId(property);
   return detail::PlayValue<Color>(
       material, [m, id] { return m->GetColor(id); },
       [m, id](const Color& c) { m->SetColor(id, c); }, end, duration);
@@ -35,8 +38,11 @@ Tween MaterialFade(Material& material, const std::string& property, float alpha,
 }
 
 Tween MaterialFloat(Material& material, const std::string& property, float end, float duration) {
+  return MaterialFloat(material, Material::PropertyToId(property), end, duration);
+}
+
+Tween MaterialFloat(Material& material, int id, float end, float duration) {
   Material* m = &material;
-  const int id = Material::PropertyToId(property);
   return detail::PlayValue<float>(
       material, [m, id] { return m->GetFloat(id); },
       [m, id](const float& v) { m->SetFloat(id, v); }, end, duration);

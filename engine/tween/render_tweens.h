@@ -27,6 +27,10 @@ Tween MaterialFade(Material& material, const std::string& property, float alpha,
 /// Tweens the float property `property` of `material` to `end`.
 Tween MaterialFloat(Material& material, const std::string& property, float end, float duration);
 
+// The same by property id (Material::PropertyToId), for callers that keep their ids in statics.
+Tween MaterialColor(Material& material, int propertyId, const Color& end, float duration);
+Tween MaterialFloat(Material& material, int propertyId, float end, float duration);
+
 /// Tweens the colour of `line` (the main colour of its first material) to `end`.
 Tween LineColor(LineRenderer& line, const Color& end, float duration);
 /// Tweens the alpha of the colour of `line` to `alpha`, leaving red, green and blue.

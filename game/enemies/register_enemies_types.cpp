@@ -5,7 +5,9 @@
 #include "game/enemies/animator_done_listener.h"
 #include "game/enemies/animator_extensions.h"
 #include "game/enemies/barrel_prop.h"
+#include "game/enemies/base_enemy.h"
 #include "game/enemies/base_prop.h"
+#include "game/enemies/enemy_bodypart.h"
 #include "game/enemies/generic_prop.h"
 #include "game/enemies/multi_switch_prop.h"
 #include "game/enemies/ragdoll_base.h"
@@ -60,6 +62,19 @@ void RegisterEnemiesTypes(engine::TypeRegistry& registry) {
       .Field("brokenEnableParts", &Enemy::MultiSwitchProp::brokenEnableParts)
       .Field("brokenDisableParts", &Enemy::MultiSwitchProp::brokenDisableParts)
       .Field("brokenExplosionProjectiles", &Enemy::MultiSwitchProp::brokenExplosionProjectiles);
+  // Enemies: authored callbacks may kill an enemy outright (the hit record is not used).
+  registry.Component<Enemy::BaseEnemy>("Enemy.BaseEnemy")
+      .Base<AnimatedRagdollEntity>()
+      .Field("hitMap", &Enemy::BaseEnemy::hitMap)
+      .Field("hitEffectMap", &Enemy::BaseEnemy::hitEffectMap)
+      .Field("rigidbody", &Enemy::BaseEnemy::rigidbody)
+      .Field("dustifier", &Enemy::BaseEnemy::dustifier)
+      .Method("Kill", [](Enemy::BaseEnemy& enemy, const engine::MethodArg&) {
+        enemy.Kill(Weapon::WeaponHit());
+      });
+  registry.Component<Enemy::EnemyBodypart>("Enemy.EnemyBodypart")
+      .Base<engine::Behaviour>()
+      .Field("emitHitMarker", &Enemy::EnemyBodypart::emitHitMarker);
 }
 
 }  // namespace game

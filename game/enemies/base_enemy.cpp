@@ -1,0 +1,152 @@
+#include "game/enemies/base_enemy.h"
+
+#include <string>
+
+#include "engine/core/hierarchy_path.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/reflect/type_registry.h"
+#include "game/injection/injector.h"
+#include "game/weapons/default_damage_handler.h"
+#include "game/weapons/elemental_damage_handler.h"
+
+namespace Enemy {
+
+using Weapon::TriggerCallbackPair;
+using HitTarget = Weapon::TriggerCallbackPair::HitTarget;
+
+namespace {
+
+std::string AbilityName(Weapon::Ammo::WeaponAbility ability) {
+  const engine::EnumInfo* info =
+      engine::TypeRegistry::Global().FindEnum(typeid(Weapon::Ammo::WeaponAbility));
+  const int value = static_cast<int>(ability);
+  const std::string* name = info != nullptr ? info->NameOf(value) : nullptr;
+  return name != nullptr ? *name : std::to_string(value);
+}
+
+}  // namespace
+
+void BaseEnemy::Awake() {
+  AnimatedRagdollEntity::Awake();
+  if (!rigidbody) rigidbody = GetComponent<engine::Rigidbody>();
+  if (engine::Rigidbody* body = rigidbody.Get()) {
+    kinematic_ = body->IsKinematic();
+    body->SetUseGravity(!kinematic_);
+  }
+  for (const Weapon::HitEffectorRecord& record : hitEffectMap)
+    if (record.handler) effects_[record.key] = record.handler;
+  // The enemy's own collaborators (the player, for enemies that look for one) are in place
+  // before any first frame.
+  kantrel::Injector::InjectToSceneObject(GetSceneObject(), false);
+
+  IShootTarget* first = hitMap.empty() ? nullptr : hitMap.front().Target();
+  engine::Transform* aim = first != nullptr ? first->Target() : nullptr;
+  shootingTarget_ = aim != nullptr ? aim : &GetTransform();
+  CheckAuthoring();
+}
+
+void BaseEnemy::CheckAuthoring() const {
+  const std::string self = "Enemy '" + engine::HierarchyPath(GetSceneObject()) + "'";
+  if (hitMap.empty())
+    engine::Log::Error(self + " has no hit zones in its hitMap: shots cannot reach it", this);
+  for (size_t i = 0; i < hitMap.size(); ++i) {
+    const engine::SceneObject* zone = hitMap[i].target.Get();
+    if (zone == nullptr)
+      engine::Log::Error(self + ": hitMap entry " + std::to_string(i) + " names no scene object",
+                         this);
+    else if (hitMap[i].Target() == nullptr)
+      engine::Log::Error(self + ": hitMap entry " + std::to_string(i) + " ('" +
+                             engine::HierarchyPath(*zone) + "') carries no shoot target",
+                         this);
+  }
+  for (size_t i = 0; i < hitEffectMap.size(); ++i)
+    if (!hitEffectMap[i].handler)
+      engine::Log::Error(self + ": hitEffectMap entry " + std::to_string(i) + " (" +
+                             AbilityName(hitEffectMap[i].key) +
+                             ") names no damage effect; that ability falls back to the default",
+                         this);
+  if (!rigidbody)
+    engine::Log::Error(self + " has no rigid body: it falls without the push of the shot", this);
+}
+
+void BaseEnemy::Start() {
+  const engine::Ref<BaseEnemy> self(this);
+  for (const TriggerCallbackPair& entry : hitMap) {
+    IShootTarget* target = entry.Target();
+    if (target == nullptr) continue;  // reported at wake-up
+    const size_t index = zones_.size();
+    HitZone& zone = zones_.emplace_back();
+    zone.target = target;
+    zone.key = entry.key;
+    zone.subscription = target->OnTriggered().Subscribe([self, index](Weapon::WeaponHit hit) {
+      if (BaseEnemy* enemy = self.Get()) enemy->OnZoneHit(index, hit);
+    });
+  }
+}
+
+void BaseEnemy::OnZoneHit(size_t index, const Weapon::WeaponHit& hit) {
+  const HitZone zone = zones_[index];
+  const bool open = zone.key == HitTarget::Body ? Body(hit) : Headshot(hit);
+  if (open) return;
+  if (IShootTarget* target = zone.target.Get()) {
+    target->OnTriggered().Unsubscribe(zone.subscription);
+    target->SetEnabled(false);
+  }
+}
+
+bool BaseEnemy::Headshot(Weapon::WeaponHit hit) {
+  Hit(hit, true);
+  return false;
+}
+
+bool BaseEnemy::Body(Weapon::WeaponHit hit) {
+  Hit(hit, false);
+  return false;
+}
+
+void BaseEnemy::Hit(const Weapon::WeaponHit& hit, bool headshot) {
+  HitBegin();
+  const engine::Ref<BaseEnemy> self(this);
+  std::function<void()> completion;
+  if (headshot)
+    completion = [self] {
+      if (BaseEnemy* enemy = self.Get()) enemy->HeadshotComplete();
+    };
+  else
+    completion = [self] {
+      if (BaseEnemy* enemy = self.Get()) enemy->BodyComplete();
+    };
+
+  auto found = effects_.find(hit.handler);
+  if (found != effects_.end()) {
+    if (Weapon::AmmoEffects::ElementalDamageHandler* effect = found->second.Get()) {
+      effect->Handle(*this, headshot, std::move(completion));
+      return;
+    }
+  }
+  Ragdoll(true);
+  Weapon::AmmoEffects::DefaultDamageHandler::Handle(*this, completion);
+  engine::StartRoutine(*this, Impulse(hit.dir * hit.impulse));
+}
+
+engine::Routine BaseEnemy::Impulse(engine::Vec3 velocityChange) {
+  co_await engine::PhysicsStep();
+  if (engine::Rigidbody* body = rigidbody.Get())
+    body->AddForce(velocityChange, engine::ForceMode::VelocityChange);
+}
+
+void BaseEnemy::Kill(Weapon::WeaponHit /*hit*/) {
+  Weapon::AmmoEffects::DefaultDamageHandler::Handle(*this, {});
+  BodyComplete();
+}
+
+void BaseEnemy::SetKinematic(bool value) {
+  kinematic_ = value;
+  if (engine::Rigidbody* body = rigidbody.Get()) {
+    body->SetKinematic(value);
+    body->SetUseGravity(!value);
+  }
+}
+
+}  // namespace Enemy
