@@ -48,7 +48,8 @@ class PlayerCharacter : public Misc::AnimatedRagdollEntity, public IShootTarget 
 
   /// Keeps the three collaborators and listens to the tap handler's Shot and ShotNowhere.
   /// Injecting again moves the subscriptions to the new handler instead of adding more.
-  void Inject(TapToShootHandler* shootHandler, std::shared_ptr<LevelCompletionHandler> levelFailSignal,
+  void Inject(TapToShootHandler* shootHandler,
+              std::shared_ptr<LevelCompletionHandler> levelFailSignal,
               CamController* camController);
 
   /// Level start: animated again, "Movement" Idle, the recorded pose, a full magazine, and the
@@ -85,7 +86,9 @@ class PlayerCharacter : public Misc::AnimatedRagdollEntity, public IShootTarget 
   engine::SplineFollower* SplineFollower() const { return splineFollower.Get(); }
 
   TapToShootHandler* ShootHandler() const { return shootHandler_.Get(); }
-  const std::shared_ptr<LevelCompletionHandler>& LevelFailSignal() const { return levelFailSignal_; }
+  const std::shared_ptr<LevelCompletionHandler>& LevelFailSignal() const {
+    return levelFailSignal_;
+  }
   CamController* CameraController() const { return camController_.Get(); }
 
   /// Records the default pose.

@@ -50,15 +50,14 @@ void RegisterPlayerTypes(engine::TypeRegistry& registry) {
       .Inject(&SplineScenario::CameraController::Inject);
   registry.Component<Billboard>("Billboard").Base<engine::Behaviour>().Inject(&Billboard::Inject);
 
-  registry.Enum<PlayerMovementState>("PlayerMovementState",
-                                     {{"Idle", 0},
-                                      {"Walk", 1},
-                                      {"SlowRun", 2},
-                                      {"Sprint", 3},
-                                      {"JumpLeft", 4},
-                                      {"JumpForward", 5},
-                                      {"JumpRight", 6},
-                                      {"Disabled", -1}});
+  registry.Enum<PlayerMovementState>("PlayerMovementState", {{"Idle", 0},
+                                                             {"Walk", 1},
+                                                             {"SlowRun", 2},
+                                                             {"Sprint", 3},
+                                                             {"JumpLeft", 4},
+                                                             {"JumpForward", 5},
+                                                             {"JumpRight", 6},
+                                                             {"Disabled", -1}});
   // The default pose is recorded at the first frame; as a field it travels with a copy.
   registry.Component<PlayerCharacter>("PlayerCharacter")
       .Base<Misc::AnimatedRagdollEntity>()

@@ -24,7 +24,8 @@ class LevelCompletedStep : public ScenarioEngine::ScenarioStep {
   /// How far through the level the player got, 0..1.
   float progress = 0.0f;
 
-  void Inject(std::shared_ptr<LevelCompletionHandler> levelCompletionSignal, PlayerCharacter* actor);
+  void Inject(std::shared_ptr<LevelCompletionHandler> levelCompletionSignal,
+              PlayerCharacter* actor);
 
   /// Reports the authored result (without touching the player), for authored callbacks.
   void Fire();

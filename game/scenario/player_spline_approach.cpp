@@ -29,15 +29,13 @@ SplineApproach ApproachSpline(PlayerCharacter& actor, engine::Spline* spline, fl
   actor.SetState(kMovementParameter, movement);
 
   SplineApproach approach;
-  approach.rotation =
-      engine::tween::Rotate(player, projected.rotation, duration).SetLink(owner);
+  approach.rotation = engine::tween::Rotate(player, projected.rotation, duration).SetLink(owner);
   const float percent = projected.percent;
-  approach.position = engine::tween::Move(player, projected.position, duration)
-                          .SetEase(engine::tween::Ease::Linear)
-                          .SetLink(owner)
-                          .OnComplete([onArrived = std::move(onArrived), percent] {
-                            onArrived(percent);
-                          });
+  approach.position =
+      engine::tween::Move(player, projected.position, duration)
+          .SetEase(engine::tween::Ease::Linear)
+          .SetLink(owner)
+          .OnComplete([onArrived = std::move(onArrived), percent] { onArrived(percent); });
   return approach;
 }
 

@@ -82,7 +82,8 @@ void PlayerSplineJumpStep::StopListeningToSlowmo() {
 
 void PlayerSplineJumpStep::SlowmoSwitch(bool on) {
   PlayerCharacter& actor = *Actor();
-  actor.StateTweenFloat(SlowmoFactor, on ? kSlowmoValue : 1.0f, on ? kSlowmoOnTime : kSlowmoOffTime);
+  actor.StateTweenFloat(SlowmoFactor, on ? kSlowmoValue : 1.0f,
+                        on ? kSlowmoOnTime : kSlowmoOffTime);
   actor.splineFollower->followSpeed = on ? slowmoSpeed : moveSpeed;
 }
 

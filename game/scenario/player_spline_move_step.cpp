@@ -18,7 +18,8 @@ void PlayerSplineMoveStep::PlayInternal() {
 void PlayerSplineMoveStep::StartFollowing(float percent) {
   engine::SplineFollower& follower = *Actor()->splineFollower;
   const bool backward = direction == Misc::SplineMovementDirection::Backward;
-  follower.direction = backward ? engine::SplineDirection::Backward : engine::SplineDirection::Forward;
+  follower.direction =
+      backward ? engine::SplineDirection::Backward : engine::SplineDirection::Forward;
   follower.SetSpline(spline.Get());
   follower.Restart(percent);
   follower.followSpeed = FollowSpeed();

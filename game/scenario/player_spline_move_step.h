@@ -14,8 +14,8 @@
 // follower takes over again. The player's first hit stops the follower and makes the step
 // forget its completion callback, so that a dead player's scenario does not move on.
 
-#include "engine/core/ref.h"
 #include "engine/core/event.h"
+#include "engine/core/ref.h"
 #include "engine/spline/spline.h"
 #include "game/player/player_character.h"
 #include "game/player/player_movement_state.h"

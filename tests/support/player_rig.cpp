@@ -27,8 +27,8 @@ engine::SceneObject& ChildOf(engine::Engine& eng, engine::Transform& parent,
 PlayerRig BuildPlayerRig(engine::Engine& eng, const PlayerRigOptions& options) {
   PlayerRig rig;
   rig.levelEnd = std::make_shared<LevelCompletionHandler>();
-  rig.reports = std::make_shared<
-      std::vector<std::pair<LevelCompletionHandler::LevelFinishResult, double>>>();
+  rig.reports =
+      std::make_shared<std::vector<std::pair<LevelCompletionHandler::LevelFinishResult, double>>>();
   rig.levelEnd->OnLevelFinished.Subscribe(
       [reports = rig.reports, &eng](LevelCompletionHandler::LevelFinishResult result) {
         reports->emplace_back(result, eng.GetClock().realTime);

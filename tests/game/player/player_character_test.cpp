@@ -76,7 +76,9 @@ struct IgnoredShot {
   std::function<IShootTarget*(PlayerRig&, ShootTargetDouble&, engine::Engine&)> prepare;
 };
 
-void PrintTo(const IgnoredShot& shot, std::ostream* out) { *out << shot.name; }
+void PrintTo(const IgnoredShot& shot, std::ostream* out) {
+  *out << shot.name;
+}
 
 class PlayerIgnoredShotTest : public PlayerCharacterTest,
                               public ::testing::WithParamInterface<IgnoredShot> {};
@@ -118,13 +120,14 @@ INSTANTIATE_TEST_SUITE_P(
                       rig.player->weapon = nullptr;
                       return &enemy;
                     }},
-        IgnoredShot{"EmptyWeapon",
-                    [](PlayerRig& rig, ShootTargetDouble& enemy, engine::Engine& eng) -> IShootTarget* {
-                      rig.weapon->Fire({0, 0, 1}, 10.0f);  // the only bullet
-                      eng.StepFrames(3);
-                      EXPECT_FALSE(rig.weapon->HasAmmo());
-                      return &enemy;
-                    }}),
+        IgnoredShot{
+            "EmptyWeapon",
+            [](PlayerRig& rig, ShootTargetDouble& enemy, engine::Engine& eng) -> IShootTarget* {
+              rig.weapon->Fire({0, 0, 1}, 10.0f);  // the only bullet
+              eng.StepFrames(3);
+              EXPECT_FALSE(rig.weapon->HasAmmo());
+              return &enemy;
+            }}),
     [](const auto& param) { return param.param.name; });
 
 TEST_F(PlayerCharacterTest, AMissFiresAlongTheRayAndSwingsTheArmOntoItsOldTarget) {
@@ -215,7 +218,8 @@ TEST_F(PlayerCharacterTest, ItsTargetIsTheEnemyTargetPointOrItsOwnTransform) {
   EXPECT_FALSE(rig.player->Enabled());
 }
 
-TEST_F(PlayerCharacterTest, AHitDropsThePlayerCutsToTheDeathCameraAndReportsALossOneRealSecondLater) {
+TEST_F(PlayerCharacterTest,
+       AHitDropsThePlayerCutsToTheDeathCameraAndReportsALossOneRealSecondLater) {
   PlayerRig rig = Rig();
   Frames(1);
   std::vector<Weapon::WeaponHit> heard;

@@ -76,7 +76,9 @@ struct DirectionCase {
   double seconds;  // from z = 6 at 2 units per second
 };
 
-void PrintTo(const DirectionCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const DirectionCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class SplineDirectionTest : public SplineMoveTest,
                             public ::testing::WithParamInterface<DirectionCase> {};
@@ -326,7 +328,9 @@ struct JumpCase {
   int movement;
 };
 
-void PrintTo(const JumpCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const JumpCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class JumpStartTest : public SplineJumpTest, public ::testing::WithParamInterface<JumpCase> {};
 

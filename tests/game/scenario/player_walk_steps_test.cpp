@@ -41,7 +41,9 @@ struct WalkCase {
   double seconds;
 };
 
-void PrintTo(const WalkCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const WalkCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class WalkRouteTest : public WalkTest, public ::testing::WithParamInterface<WalkCase> {};
 
