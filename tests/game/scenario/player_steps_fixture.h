@@ -1,7 +1,7 @@
 #pragma once
 // PlayerStepsTest: the scenario fixture with a player's character built in code (see
 // tests/support/player_rig.h) and bound, so that steps made afterwards receive it at wake-up,
-// and helpers that play a step counting its completions and run frames until something happens.
+// and functions that play a step counting its completions and run frames until something happens.
 
 #include <functional>
 #include <string>
