@@ -2,11 +2,14 @@
 
 #include "engine/reflect/type_registry.h"
 #include "game/injection/module_names.h"
+#include "game/player/actor_animator_actions.h"
 #include "game/player/animation_event_listener.h"
 #include "game/player/animation_event_listener_ex.h"
 #include "game/player/billboard.h"
 #include "game/player/cam_controller.h"
 #include "game/player/camera_controller.h"
+#include "game/player/player_character.h"
+#include "game/player/player_movement_state.h"
 
 namespace game {
 
@@ -46,6 +49,38 @@ void RegisterPlayerTypes(engine::TypeRegistry& registry) {
       .Method("LookAtNone", &SplineScenario::CameraController::LookAtNone)
       .Inject(&SplineScenario::CameraController::Inject);
   registry.Component<Billboard>("Billboard").Base<engine::Behaviour>().Inject(&Billboard::Inject);
+
+  registry.Enum<PlayerMovementState>("PlayerMovementState", {{"Idle", 0},
+                                                             {"Walk", 1},
+                                                             {"SlowRun", 2},
+                                                             {"Sprint", 3},
+                                                             {"JumpLeft", 4},
+                                                             {"JumpForward", 5},
+                                                             {"JumpRight", 6},
+                                                             {"Disabled", -1}});
+  // The default pose is recorded at the first frame; as a field it travels with a copy.
+  registry.Component<PlayerCharacter>("PlayerCharacter")
+      .Base<Misc::AnimatedRagdollEntity>()
+      .Field("enemySightBoundsPoint", &PlayerCharacter::enemySightBoundsPoint)
+      .Field("enemyTargetPoint", &PlayerCharacter::enemyTargetPoint)
+      .Field("weapon", &PlayerCharacter::weapon)
+      .Field("splineProjector", &PlayerCharacter::splineProjector)
+      .Field("splineFollower", &PlayerCharacter::splineFollower)
+      .Field("ikSolver", &PlayerCharacter::ikSolver)
+      .Field("defaultPosition", &PlayerCharacter::defaultPosition)
+      .Field("defaultRotation", &PlayerCharacter::defaultRotation)
+      .Method("ResetActor", &PlayerCharacter::ResetActor)
+      .Method("ShootHack", &PlayerCharacter::ShootHack)
+      .Method("GunIK", &PlayerCharacter::SetGunIK)
+      .Method("GunIKTarget", &PlayerCharacter::SetGunIKTarget)
+      .Inject(&PlayerCharacter::Inject);
+  registry.Component<SplineScenario::ActorAnimatorActions>("SplineScenario.ActorAnimatorActions")
+      .Base<engine::Behaviour>()
+      .Method("MovementState", &SplineScenario::ActorAnimatorActions::MovementState)
+      .Method("FireTrigger", &SplineScenario::ActorAnimatorActions::FireTrigger)
+      .Method("Play", &SplineScenario::ActorAnimatorActions::Play)
+      .Method("AnimSpeed", &SplineScenario::ActorAnimatorActions::AnimSpeed)
+      .Inject(&SplineScenario::ActorAnimatorActions::Inject);
 }
 
 }  // namespace game

@@ -9,8 +9,14 @@
 #include "game/scenario/base_scenario.h"
 #include "game/scenario/composite_parallel_scenario_step.h"
 #include "game/scenario/composite_scenario_step.h"
+#include "game/scenario/level_completed_step.h"
+#include "game/scenario/player_move_step.h"
+#include "game/scenario/player_rotate_step.h"
+#include "game/scenario/player_spline_jump_step.h"
+#include "game/scenario/player_spline_move_step.h"
 #include "game/scenario/scenario_step.h"
 #include "game/scenario/scenario_trigger.h"
+#include "game/scenario/spline_movement_direction.h"
 #include "game/scenario/step_by_step_scenario.h"
 
 // Object and utility steps.
@@ -103,6 +109,54 @@ void RegisterScenarioTypes(engine::TypeRegistry& registry) {
   registry.Component<RunMethodStep>("CustomScenarioSteps.RunMethodStep")
       .Base<ScenarioStep>()
       .Field("action", &RunMethodStep::action);
+  // Steps that move the player and end the level. Run-time state (slow motion, remembered
+  // "Movement" values, tweens) is not authored.
+  registry.Enum<Misc::SplineMovementDirection>("Misc.SplineMovementDirection",
+                                               {{"Forward", 0}, {"Backward", 1}});
+  registry.Component<PlayerSplineMoveStep>("CustomScenarioSteps.PlayerSplineMoveStep")
+      .Base<AbortableScenarioStep>()
+      .Field("spline", &PlayerSplineMoveStep::spline)
+      .Field("moveSpeed", &PlayerSplineMoveStep::moveSpeed)
+      .Field("direction", &PlayerSplineMoveStep::direction)
+      .Field("instantDoneSignal", &PlayerSplineMoveStep::instantDoneSignal)
+      .Method("Slowmo", &PlayerSplineMoveStep::Slowmo)
+      .Method("DontMove", &PlayerSplineMoveStep::DontMove)
+      .Method("SetMState", &PlayerSplineMoveStep::SetMState)
+      .Method("RevertMState", &PlayerSplineMoveStep::RevertMState)
+      .Method("ChangeMSpeed", &PlayerSplineMoveStep::ChangeMSpeed)
+      .Inject(&PlayerSplineMoveStep::Inject);
+  registry.Enum<PlayerSplineJumpStep::JumpVariant>(
+      "CustomScenarioSteps.PlayerSplineJumpStep.JumpVariant",
+      {{"Left", 6}, {"Forward", 5}, {"Right", 4}});
+  registry.Component<PlayerSplineJumpStep>("CustomScenarioSteps.PlayerSplineJumpStep")
+      .Base<AbortableScenarioStep>()
+      .Field("spline", &PlayerSplineJumpStep::spline)
+      .Field("moveSpeed", &PlayerSplineJumpStep::moveSpeed)
+      .Field("slowmoSpeed", &PlayerSplineJumpStep::slowmoSpeed)
+      .Field("jumpDirection", &PlayerSplineJumpStep::jumpDirection)
+      .Method("SlowmoSwitch", &PlayerSplineJumpStep::SlowmoSwitch)
+      .Method("JumpStart", &PlayerSplineJumpStep::JumpStart)
+      .Method("JumpEnd", &PlayerSplineJumpStep::JumpEnd)
+      .Method("BreakJump", &PlayerSplineJumpStep::BreakJump)
+      .Inject(&PlayerSplineJumpStep::Inject);
+  registry.Component<PlayerMoveStep>("CustomScenarioSteps.PlayerMoveStep")
+      .Base<ScenarioStep>()
+      .Field("targetPosition", &PlayerMoveStep::targetPosition)
+      .Field("moveSpeed", &PlayerMoveStep::moveSpeed)
+      .Inject(&PlayerMoveStep::Inject);
+  registry.Component<PlayerRotateStep>("CustomScenarioSteps.PlayerRotateStep")
+      .Base<ScenarioStep>()
+      .Field("addRotation", &PlayerRotateStep::addRotation)
+      .Field("time", &PlayerRotateStep::time)
+      .Inject(&PlayerRotateStep::Inject);
+  registry.Component<LevelCompletedStep>("CustomScenarioSteps.LevelCompletedStep")
+      .Base<ScenarioStep>()
+      .Field("win", &LevelCompletedStep::win)
+      .Field("reward", &LevelCompletedStep::reward)
+      .Field("rewardMultiplier", &LevelCompletedStep::rewardMultiplier)
+      .Field("progress", &LevelCompletedStep::progress)
+      .Method("Fire", &LevelCompletedStep::Fire)
+      .Inject(&LevelCompletedStep::Inject);
 }
 
 }  // namespace game

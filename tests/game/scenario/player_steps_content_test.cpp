@@ -1,0 +1,98 @@
+// The player's steps authored in a scene file: a walk, a turn, a run along a spline whose
+// trigger changes "Movement", a jump to the left whose triggers start and end the jump
+// animation, and a won level, played through the frame loop from the scene pass on.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/assets/asset_library.h"
+#include "engine/reflect/type_registry.h"
+#include "game/injection/base_injector_setup.h"
+#include "game/injection/injector.h"
+#include "game/level_flow/level_completion_handler.h"
+#include "game/player/cam_controller.h"
+#include "game/player/player_character.h"
+#include "game/weapons/tap_to_shoot_handler.h"
+#include "tests/support/engine_test.h"
+#include "tests/support/expect_near.h"
+
+namespace {
+
+/// Binds a new level completion handler and the scene's single tap handler, camera rig and
+/// player's character.
+class PlayerStepsRoot : public kantrel::BaseInjectorSetup {
+ public:
+  std::shared_ptr<LevelCompletionHandler> handler;
+
+ protected:
+  void BuildSetup() override {
+    handler = std::make_shared<LevelCompletionHandler>();
+    kantrel::Injector::Bind<LevelCompletionHandler>(handler);
+    kantrel::Injector::Bind<TapToShootHandler>(GetInstancedComponents<TapToShootHandler>().at(0));
+    kantrel::Injector::Bind<CamController>(GetInstancedComponents<CamController>().at(0));
+    kantrel::Injector::Bind<PlayerCharacter>(GetInstancedComponents<PlayerCharacter>().at(0));
+  }
+};
+
+class PlayerStepsContentTest : public testing_support::EngineTest {
+ protected:
+  PlayerStepsContentTest() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+      auto& registry = engine::TypeRegistry::Global();
+      registry.SetModule("Tests.PlayerSteps");
+      registry.Component<PlayerStepsRoot>("Tests.PlayerStepsRoot")
+          .Base<kantrel::BaseInjectorSetup>();
+    });
+    kantrel::Injector::ResetForTesting();
+  }
+  ~PlayerStepsContentTest() override {
+    engine_.reset();
+    kantrel::Injector::ResetForTesting();
+  }
+  template <class T>
+  T& Find(const std::string& object) {
+    engine::SceneObject* o = ActiveScene().FindObject(object);
+    if (o == nullptr || o->GetComponent<T>() == nullptr) throw std::runtime_error(object);
+    return *o->GetComponent<T>();
+  }
+};
+
+TEST_F(PlayerStepsContentTest, AnAuthoredRunAndJumpEndInAWonLevel) {
+  const std::string file =
+      testing_support::SourceDir() + "/tests/game/scenario/content/player_run_scene.json";
+  Eng().LoadSceneNow(
+      Eng().AddSceneSource(engine::AssetLibrary::FileSceneSource("PlayerRunScene", file)));
+  auto& root = Find<PlayerStepsRoot>("Composition");
+  auto& player = Find<PlayerCharacter>("Player");
+  auto& body = Find<engine::AnimationController>("Player");
+  ASSERT_NE(root.handler, nullptr);
+  std::vector<LevelCompletionHandler::LevelFinishResult> reports;
+  root.handler->OnLevelFinished.Subscribe(
+      [&](LevelCompletionHandler::LevelFinishResult result) { reports.push_back(result); });
+
+  // "Movement" as each frame leaves it, without repeats.
+  std::vector<int> movement{body.GetInteger("Movement")};
+  for (int frame = 0; frame < 900 && reports.empty(); ++frame) {
+    Frames(1);
+    const int now = body.GetInteger("Movement");
+    if (now != movement.back()) movement.push_back(now);
+  }
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_TRUE(reports[0].Win);
+  EXPECT_EQ(reports[0].BaseReward, 250);
+  EXPECT_EQ(reports[0].Multiplier, 100.0f);
+  EXPECT_EQ(reports[0].Progress, 1.0f);
+  // Sprint along the run, 2 from the run's trigger, Walk onto the jump, 6 for a jump to the
+  // left, Walk again at its end, Idle at the level end.
+  EXPECT_EQ(movement, (std::vector<int>{0, 3, 2, 1, 6, 1, 0}));
+  testing_support::ExpectNear(player.GetTransform().GetPosition(), engine::Vec3(0, 0, 9), 1e-3f);
+  EXPECT_EQ(player.SplineFollower()->GetSpline(), nullptr);
+  EXPECT_TRUE(Errors().empty());
+  EXPECT_TRUE(Warnings().empty());
+}
+
+}  // namespace
