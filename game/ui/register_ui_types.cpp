@@ -2,10 +2,23 @@
 
 #include "engine/reflect/type_registry.h"
 #include "game/injection/module_names.h"
+#include "game/ui/currency_view.h"
+#include "game/ui/hide_hud_on_tutor_complete.h"
 #include "game/ui/level_end_screen.h"
 #include "game/ui/level_fail_screen.h"
 #include "game/ui/level_win_screen.h"
+#include "game/ui/loadscreen.h"
+#include "game/ui/open_settings_button.h"
+#include "game/ui/pulse_transform.h"
+#include "game/ui/reload_game_button.h"
+#include "game/ui/reward.h"
+#include "game/ui/settings_window.h"
+#include "game/ui/show_hud_on_level_end.h"
+#include "game/ui/show_hud_on_level_start.h"
+#include "game/ui/skip_button_slider.h"
+#include "game/ui/tap_to_shoot.h"
 #include "game/ui/tutor_screen.h"
+#include "game/ui/ui_view.h"
 
 namespace game {
 
@@ -32,11 +45,69 @@ void RegisterScreens(engine::TypeRegistry& registry) {
       .Method("Hide", &TutorScreen::Hide);
 }
 
+// The UI framework's widgets live in a module of their own, which injection runners list by name.
+void RegisterFrameworkWidgets(engine::TypeRegistry& registry) {
+  using namespace Framework::UI;
+  registry.SetModule(kantrel::modules::kFrameworkUi);
+  registry.Component<UIView>("Framework.UI.UIView")
+      .Base<engine::Behaviour>()
+      .Method("Show", &UIView::Show);
+  registry.Component<CurrencyView>("Framework.UI.CurrencyView")
+      .Base<engine::Behaviour>()
+      .Field("amount", &CurrencyView::amount)
+      .Field("a2", &CurrencyView::a2)
+      .Field("tween", &CurrencyView::tween)
+      .Method("SetAmount", &CurrencyView::SetAmount)
+      .Method("SetAmountStatic", &CurrencyView::SetAmountStatic)
+      .Inject(&CurrencyView::Inject);
+  registry.Component<OpenSettingsButton>("Framework.UI.OpenSettingsButton")
+      .Base<engine::Behaviour>()
+      .Inject(&OpenSettingsButton::Inject);
+  registry.Component<SettingsWindow>("Framework.UI.SettingsWindow")
+      .Base<UIView>()
+      .Field("close", &SettingsWindow::close)
+      .Field("privacy", &SettingsWindow::privacy)
+      .Field("policyUrl", &SettingsWindow::policyUrl)
+      .Method("OpenPolicy", &SettingsWindow::OpenPolicy);
+  registry.Component<ReloadGameButton>("Framework.UI.ReloadGameButton")
+      .Base<UIView>()
+      .Inject(&ReloadGameButton::Inject);
+  registry.Component<PulseTransform>("Framework.UI.PulseTransform")
+      .Base<engine::Behaviour>()
+      .Field("scaleFactor", &PulseTransform::scaleFactor)
+      .Field("duration", &PulseTransform::duration)
+      .Field("autoStartWhenActive", &PulseTransform::autoStartWhenActive)
+      .Method("Play", &PulseTransform::Play)
+      .Method("Stop", &PulseTransform::Stop);
+  registry.Component<SkipButtonSlider>("Framework.UI.SkipButtonSlider")
+      .Base<engine::Behaviour>()
+      .Field("skip", &SkipButtonSlider::skip)
+      .Field("delayForSkip", &SkipButtonSlider::delayForSkip)
+      .Field("slideAnchor", &SkipButtonSlider::slideAnchor)
+      .Method("Show", &SkipButtonSlider::Show);
+  registry.Component<TapToShoot>("Framework.UI.TapToShoot").Base<UIView>();
+  registry.Class<Reward>("Framework.UI.Reward");
+  registry.Component<Loadscreen>("Framework.UI.Loadscreen").Base<engine::Behaviour>();
+}
+
+// The coin view's level-flow hooks are plain objects that the composition root creates.
+void RegisterHudHooks(engine::TypeRegistry& registry) {
+  using namespace CurrencyViewHideShow;
+  registry.Class<ShowHudOnLevelStart>("CurrencyViewHideShow.ShowHudOnLevelStart")
+      .Base<GameLoopHandlers::ILevelStartHandler>();
+  registry.Class<HideHudOnTutorComplete>("CurrencyViewHideShow.HideHudOnTutorComplete")
+      .Base<GameLoopHandlers::ILevelTutorCompleteHandler>();
+  registry.Class<ShowHudOnLevelEnd>("CurrencyViewHideShow.ShowHudOnLevelEnd")
+      .Base<GameLoopHandlers::ILevelEndHandler>();
+}
+
 }  // namespace
 
 void RegisterUiTypes(engine::TypeRegistry& registry) {
   registry.SetModule(kantrel::modules::kGame);
   RegisterScreens(registry);
+  RegisterHudHooks(registry);
+  RegisterFrameworkWidgets(registry);
 }
 
 }  // namespace game
