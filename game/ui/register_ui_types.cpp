@@ -1,5 +1,7 @@
 #include "game/ui/register_ui_types.h"
 
+#include <variant>
+
 #include "engine/reflect/type_registry.h"
 #include "game/injection/module_names.h"
 #include "game/ui/currency_view.h"
@@ -13,9 +15,13 @@
 #include "game/ui/reload_game_button.h"
 #include "game/ui/reward.h"
 #include "game/ui/settings_window.h"
+#include "game/ui/shop_button.h"
+#include "game/ui/shop_window.h"
 #include "game/ui/show_hud_on_level_end.h"
 #include "game/ui/show_hud_on_level_start.h"
+#include "game/ui/skills_bank.h"
 #include "game/ui/skip_button_slider.h"
+#include "game/ui/soft_mask_fixer.h"
 #include "game/ui/tap_to_shoot.h"
 #include "game/ui/tutor_screen.h"
 #include "game/ui/ui_view.h"
@@ -23,6 +29,14 @@
 namespace game {
 
 namespace {
+
+using Weapon::Ammo::WeaponAbility;
+
+// Authored callbacks pass an ability as its integer.
+WeaponAbility AbilityArg(const engine::MethodArg& arg) {
+  const int* value = std::get_if<int>(&arg);
+  return value == nullptr ? WeaponAbility::Default : static_cast<WeaponAbility>(*value);
+}
 
 void RegisterScreens(engine::TypeRegistry& registry) {
   using namespace Ui;
@@ -101,12 +115,70 @@ void RegisterHudHooks(engine::TypeRegistry& registry) {
       .Base<GameLoopHandlers::ILevelEndHandler>();
 }
 
+void RegisterShop(engine::TypeRegistry& registry) {
+  using namespace Ui;
+  using SkillInfo = SkillsBank::SkillInfo;
+  registry.Record<SkillInfo>("Ui.SkillsBank.SkillInfo")
+      .Field("skill", &SkillInfo::skill)
+      .Field("buttonSprite", &SkillInfo::buttonSprite)
+      .Field("cost", &SkillInfo::cost);
+  registry.Component<SkillsBank>("Ui.SkillsBank")
+      .Base<engine::Component>()
+      .Field("skills", &SkillsBank::skills);
+  registry.Component<ShopButton>("Ui.ShopButton")
+      .Base<engine::Behaviour>()
+      .Field("skillImage", &ShopButton::skillImage)
+      .Field("rewIndicator", &ShopButton::rewIndicator)
+      .Field("cost", &ShopButton::cost)
+      .Field("selectedOutline", &ShopButton::selectedOutline)
+      .Field("selectedTickIcon", &ShopButton::selectedTickIcon)
+      .Field("skill", &ShopButton::skill)
+      .Field("locked", &ShopButton::locked)
+      .Method("SetLock", &ShopButton::SetLock)
+      .Method("SetSelected", &ShopButton::SetSelected);
+  registry.Component<ShopWindow>("Ui.ShopWindow")
+      .Base<engine::Behaviour>()
+      .Field("shopPanel", &ShopWindow::shopPanel)
+      .Field("closeButton", &ShopWindow::closeButton)
+      .Field("openButton", &ShopWindow::openButton)
+      .Field("skillButtonTemplate", &ShopWindow::skillButtonTemplate)
+      .Field("skillButtonsRoot", &ShopWindow::skillButtonsRoot)
+      .Field("skillsBank", &ShopWindow::skillsBank)
+      .Method("OpenOnClick", &ShopWindow::OpenOnClick)
+      .Method("OnCloseButtonClick", &ShopWindow::OnCloseButtonClick)
+      .Method("SlideVisibility", &ShopWindow::SlideVisibility)
+      .Method(
+          "OnEquipRequest",
+          [](ShopWindow& shop, const engine::MethodArg& arg) {
+            shop.OnEquipRequest(AbilityArg(arg));
+          },
+          "int")
+      .Method(
+          "OnUnlockRequest",
+          [](ShopWindow& shop, const engine::MethodArg& arg) {
+            shop.OnUnlockRequest(AbilityArg(arg));
+          },
+          "int")
+      .Inject(&ShopWindow::Inject);
+  registry.Class<ShopWindow::HideButtonOnStart>("Ui.ShopWindow.HideButtonOnStart")
+      .Base<GameLoopHandlers::ILevelTutorCompleteHandler>();
+  registry.Class<ShopWindow::ShowButtonInLobby>("Ui.ShopWindow.ShowButtonInLobby")
+      .Base<GameLoopHandlers::ILevelStartHandler>();
+  registry.Component<SoftMaskFixer>("Ui.SoftMaskFixer")
+      .Base<engine::Behaviour>()
+      .Field("visible1", &SoftMaskFixer::visible1)
+      .Field("visible2", &SoftMaskFixer::visible2)
+      .Field("visible3", &SoftMaskFixer::visible3)
+      .Field("visible4", &SoftMaskFixer::visible4);
+}
+
 }  // namespace
 
 void RegisterUiTypes(engine::TypeRegistry& registry) {
   registry.SetModule(kantrel::modules::kGame);
   RegisterScreens(registry);
   RegisterHudHooks(registry);
+  RegisterShop(registry);
   RegisterFrameworkWidgets(registry);
 }
 
