@@ -6,10 +6,14 @@
 #include "game/injection/module_names.h"
 #include "game/ui/currency_view.h"
 #include "game/ui/hide_hud_on_tutor_complete.h"
+#include "game/ui/hide_map_on_level_tutor_end.h"
 #include "game/ui/level_end_screen.h"
 #include "game/ui/level_fail_screen.h"
 #include "game/ui/level_win_screen.h"
+#include "game/ui/levels_map_view.h"
 #include "game/ui/loadscreen.h"
+#include "game/ui/map_data.h"
+#include "game/ui/map_item.h"
 #include "game/ui/open_settings_button.h"
 #include "game/ui/pulse_transform.h"
 #include "game/ui/reload_game_button.h"
@@ -19,6 +23,7 @@
 #include "game/ui/shop_window.h"
 #include "game/ui/show_hud_on_level_end.h"
 #include "game/ui/show_hud_on_level_start.h"
+#include "game/ui/show_map_on_level_start.h"
 #include "game/ui/skills_bank.h"
 #include "game/ui/skip_button_slider.h"
 #include "game/ui/soft_mask_fixer.h"
@@ -172,12 +177,46 @@ void RegisterShop(engine::TypeRegistry& registry) {
       .Field("visible4", &SoftMaskFixer::visible4);
 }
 
+void RegisterLevelsMap(engine::TypeRegistry& registry) {
+  using namespace LevelsMap;
+  registry.Record<MapData>("LevelsMap.MapData")
+      .Field("Current", &MapData::Current)
+      .Field("Next", &MapData::Next)
+      .Field("TotalCompleted", &MapData::TotalCompleted)
+      .Field("CompletedBiomeLevelsCount", &MapData::CompletedBiomeLevelsCount)
+      .Field("BossLevelIndices", &MapData::BossLevelIndices);
+  registry.Component<MapItem>("LevelsMap.MapItem")
+      .Base<engine::Behaviour>()
+      .Field("bossMarker", &MapItem::bossMarker)
+      .Field("bossCompleteMarker", &MapItem::bossCompleteMarker)
+      .Field("marker", &MapItem::marker)
+      .Field("current", &MapItem::current)
+      .Field("complete", &MapItem::complete)
+      .Field("uncomplete", &MapItem::uncomplete);
+  registry.Component<LevelsMapView>("LevelsMap.LevelsMapView")
+      .Base<engine::Behaviour>()
+      .Field("canvasGroup", &LevelsMapView::canvasGroup)
+      .Field("levelText", &LevelsMapView::levelText)
+      .Field("mapRoot", &LevelsMapView::mapRoot)
+      .Field("mapItemTemplate", &LevelsMapView::mapItemTemplate)
+      .Field("currentBiome", &LevelsMapView::currentBiome)
+      .Field("nextBiome", &LevelsMapView::nextBiome)
+      .Field("currentItems", &LevelsMapView::currentItems)
+      .Method("Show", &LevelsMapView::Show)
+      .Method("Hide", &LevelsMapView::Hide);
+  registry.Class<ShowMapOnLevelStart>("LevelsMap.ShowMapOnLevelStart")
+      .Base<GameLoopHandlers::ILevelStartHandler>();
+  registry.Class<HideMapOnLevelTutorEnd>("LevelsMap.HideMapOnLevelTutorEnd")
+      .Base<GameLoopHandlers::ILevelTutorCompleteHandler>();
+}
+
 }  // namespace
 
 void RegisterUiTypes(engine::TypeRegistry& registry) {
   registry.SetModule(kantrel::modules::kGame);
   RegisterScreens(registry);
   RegisterHudHooks(registry);
+  RegisterLevelsMap(registry);
   RegisterShop(registry);
   RegisterFrameworkWidgets(registry);
 }
