@@ -30,6 +30,8 @@
 #include "game/ui/tap_to_shoot.h"
 #include "game/ui/tutor_screen.h"
 #include "game/ui/ui_view.h"
+#include "game/ui/weapon_bullet_indicator.h"
+#include "game/ui/weapon_mag_indicator.h"
 
 namespace game {
 
@@ -210,6 +212,25 @@ void RegisterLevelsMap(engine::TypeRegistry& registry) {
       .Base<GameLoopHandlers::ILevelTutorCompleteHandler>();
 }
 
+// The magazine strip is injected after the weapon it watches (the weapons register first), so the
+// weapon refills on the shooting switch before the strip rebuilds.
+void RegisterAmmunitionIndicator(engine::TypeRegistry& registry) {
+  using namespace Ui::WeaponBulletIndicator;
+  registry.Component<WeaponBulletIndicator>("Ui.WeaponBulletIndicator.WeaponBulletIndicator")
+      .Base<engine::Component>()
+      .Field("indicator", &WeaponBulletIndicator::indicator)
+      .Method("SetEnabled", &WeaponBulletIndicator::SetEnabled);
+  registry.Component<WeaponMagIndicator>("Ui.WeaponBulletIndicator.WeaponMagIndicator")
+      .Base<engine::Behaviour>()
+      .Field("bulletTemplate", &WeaponMagIndicator::bulletTemplate)
+      .Field("root", &WeaponMagIndicator::root)
+      .Field("counter", &WeaponMagIndicator::counter)
+      .Method("Setup", &WeaponMagIndicator::Setup)
+      .Method("OnStateChanged", &WeaponMagIndicator::OnStateChanged)
+      .Method("OnWeaponAmmoChanged", &WeaponMagIndicator::OnWeaponAmmoChanged)
+      .Inject(&WeaponMagIndicator::Inject);
+}
+
 }  // namespace
 
 void RegisterUiTypes(engine::TypeRegistry& registry) {
@@ -218,6 +239,7 @@ void RegisterUiTypes(engine::TypeRegistry& registry) {
   RegisterHudHooks(registry);
   RegisterLevelsMap(registry);
   RegisterShop(registry);
+  RegisterAmmunitionIndicator(registry);
   RegisterFrameworkWidgets(registry);
 }
 
