@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset_library.h"
 #include "engine/assets/instantiate.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas_group.h"
@@ -240,6 +241,33 @@ TEST_F(LevelsMapTest, TheMapStartsHiddenFadesInOnTheStartHookAndOutOnTheTutorial
   Seconds(0.2);
   EXPECT_TRUE(group.GetSceneObject().IsActiveSelf());
   EXPECT_EQ(group.GetAlpha(), 1.0f);
+}
+
+TEST_F(LevelsMapTest, AnAuthoredMapFillsItsRowFromTheMarkerTemplateFile) {
+  const int index = Eng().AddSceneSource(engine::AssetLibrary::FileSceneSource(
+      "Map", testing_support::SourceDir() + "/tests/game/ui/content/map_scene.json"));
+  Eng().LoadSceneNow(index);
+  ASSERT_TRUE(Errors().empty()) << Errors().front();
+  auto& view = Find<LevelsMapView>("Map");
+  ASSERT_EQ(view.currentItems.size(), 1u);
+  Frames(1);
+  EXPECT_FALSE(view.canvasGroup->GetSceneObject().IsActiveSelf());
+
+  Biome& biome = MakeBiome("Forest", 4, {3});
+  levels().biomes = {&biome};
+  ShowFor(view, 1, 2);
+  ASSERT_EQ(view.currentItems.size(), 4u);
+  const engine::Transform& items = *view.mapRoot;
+  EXPECT_EQ(items.ChildCount(), 4);
+  EXPECT_EQ(Colors(view),
+            (std::vector<Color>{
+                {0, 1, 0, 1}, {1, 0.8f, 0, 1}, {0.4f, 0.4f, 0.4f, 1}, {0.4f, 0.4f, 0.4f, 1}}));
+  EXPECT_EQ(Badges(view, false), (std::vector<bool>{false, false, false, true}));
+  // Each copy's badges are its own children, not the template's.
+  EXPECT_TRUE(view.currentItems[3]->bossMarker->GetTransform().IsChildOf(
+      view.currentItems[3]->GetTransform()));
+  EXPECT_EQ(view.levelText->GetText(), "level 2");
+  EXPECT_TRUE(view.canvasGroup->GetSceneObject().IsActiveSelf());
 }
 
 }  // namespace
