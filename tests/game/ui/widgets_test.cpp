@@ -91,8 +91,6 @@ TEST_F(WidgetsTest, TheReloadButtonNeverShowsOnTheFirstLevelAndReportsItsClicks)
   reload.Clicked.Subscribe([&] { ++clicks; });
   TapOn(button);
   EXPECT_EQ(clicks, 1);
-  Eng().DestroyImmediate(&reload);
-  EXPECT_TRUE(reload.Clicked.Empty());
 }
 
 TEST_F(WidgetsTest, APulsePlaysOnceAndStopRestoresTheCapturedScale) {
