@@ -11,6 +11,7 @@
 #include "game/player/register_player_types.h"
 #include "game/player_data/register_player_data_types.h"
 #include "game/scenario/register_scenario_types.h"
+#include "game/ui/register_ui_types.h"
 #include "game/weapons/register_ammo_effects_types.h"
 #include "game/weapons/register_gun_types.h"
 #include "game/weapons/register_weapons_types.h"
@@ -33,6 +34,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterArmIkTypes(registry);
   RegisterEnemiesTypes(registry);
   RegisterPathingTypes(registry);
+  RegisterUiTypes(registry);
 }
 
 }  // namespace game

@@ -1,0 +1,13 @@
+#include "game/ui/show_hud_on_level_end.h"
+
+#include "engine/core/scene_object.h"
+
+namespace CurrencyViewHideShow {
+
+// A view that is gone makes the hook throw (a dead reference), which ends the hook list's call
+// as any failing hook does.
+void ShowHudOnLevelEnd::Handle(const LevelCompletionHandler::LevelFinishResult&) {
+  currencyView->GetSceneObject().SetActive(true);
+}
+
+}  // namespace CurrencyViewHideShow
