@@ -82,5 +82,4 @@ class AssetLibrary : public EngineSystem {
   std::vector<std::string> loading_;  // detects template cycles
 };
 
-
 }  // namespace engine

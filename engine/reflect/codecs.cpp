@@ -207,7 +207,8 @@ bool ReadEnum(std::type_index type, const nlohmann::json& v, int& out, ReadConte
     // with them), and always fit the enumeration's own type.
     long long value = 0;
     const bool fits = ReadInteger(v, min, max, value);
-    const bool known = info == nullptr || (fits && info->NameOf(static_cast<int>(value)) != nullptr);
+    const bool known =
+        info == nullptr || (fits && info->NameOf(static_cast<int>(value)) != nullptr);
     if (fits && known) {
       out = static_cast<int>(value);
       return true;
@@ -217,9 +218,9 @@ bool ReadEnum(std::type_index type, const nlohmann::json& v, int& out, ReadConte
       for (const auto& [name, number] : info->values)
         numbers += (numbers.empty() ? "" : ", ") + std::to_string(number);
     ctx.Expected(path,
-                 info != nullptr ? "one of " + names + " (or their numbers " + numbers + ")"
-                                 : "an integer from " + std::to_string(min) + " to " +
-                                       std::to_string(max),
+                 info != nullptr
+                     ? "one of " + names + " (or their numbers " + numbers + ")"
+                     : "an integer from " + std::to_string(min) + " to " + std::to_string(max),
                  v);
     return false;
   }

@@ -10,10 +10,11 @@
 // short by a failure or a crash leaves the previous file intact.
 //
 // A file that cannot be read (not a regular file, larger than kMaxFileBytes, not JSON the parser
-// can read, not an object, a value that is neither a text nor a 32-bit integer) is renamed aside to "store.json.corrupt-<UTC time>[-<n>]" under a name no other
-// file has, reported with Log::Error, and the store starts empty; the next Save() writes a fresh
-// "store.json" and the set-aside file is never overwritten. If it cannot even be renamed, saving
-// is refused (logged) so that it is not lost.
+// can read, not an object, a value that is neither a text nor a 32-bit integer) is renamed aside to
+// "store.json.corrupt-<UTC time>[-<n>]" under a name no other file has, reported with Log::Error,
+// and the store starts empty; the next Save() writes a fresh "store.json" and the set-aside file is
+// never overwritten. If it cannot even be renamed, saving is refused (logged) so that it is not
+// lost.
 //
 // One store per file: two stores (or processes) saving the same folder overwrite each other's
 // changes.

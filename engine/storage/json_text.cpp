@@ -142,8 +142,7 @@ BasicJson Parse(std::string_view text, std::string_view source) {
          "the number " + builder.Token() + " is beyond the range of a double");
   }
   // The position counts the characters read, the failing one included.
-  Fail(text, source, builder.Position() == 0 ? 0 : builder.Position() - 1,
-       Reason(builder.What()));
+  Fail(text, source, builder.Position() == 0 ? 0 : builder.Position() - 1, Reason(builder.What()));
 }
 
 }  // namespace

@@ -87,8 +87,7 @@ TEST_F(CommandLineTest, LayerNamesComeFromTheContentFolderInUse) {
   EXPECT_EQ(Run({"--content", Content(), "validate"}), 0) << out_.str();
   EXPECT_EQ(out_.str(), "1 file(s) checked, 0 error(s)\n");
   // Named files are checked against the same folder's layers.
-  EXPECT_EQ(Run({"--content", Content(), "validate", (dir_ / "content" / "pond.json").string()}),
-            0)
+  EXPECT_EQ(Run({"--content", Content(), "validate", (dir_ / "content" / "pond.json").string()}), 0)
       << out_.str();
   EXPECT_EQ(engine::PhysicsLayers::Get().NameToLayer("EnemyMesh"), -1);
 }

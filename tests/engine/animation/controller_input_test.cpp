@@ -24,8 +24,7 @@ struct BadController {
 };
 
 std::string Clip(const std::string& inside) {
-  return R"({"layers": [{"name": "Base", "states": [{"name": "A"}]}], "clips": [)" + inside +
-         "]}";
+  return R"({"layers": [{"name": "Base", "states": [{"name": "A"}]}], "clips": [)" + inside + "]}";
 }
 
 class BadControllerTest : public testing_support::EngineTest,
@@ -57,11 +56,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "/clips/0/length", "expected a number from -3.4e38 to 3.4e38"},
         BadController{
             "EventArgumentBeyondAnInt",
-            Clip(R"({"name": "C", "length": 1, "events": [{"function": "Count", "arg": 3000000000}]})"),
+            Clip(
+                R"({"name": "C", "length": 1, "events": [{"function": "Count", "arg": 3000000000}]})"),
             "/clips/0/events/0/arg", "expected an integer from -2147483648 to 2147483647"},
         BadController{
             "EventArgumentBeyondAFloat",
-            Clip(R"({"name": "C", "length": 1, "events": [{"function": "Amount", "arg": -1.0e39}]})"),
+            Clip(
+                R"({"name": "C", "length": 1, "events": [{"function": "Amount", "arg": -1.0e39}]})"),
             "/clips/0/events/0/arg", "expected a number from -3.4e38 to 3.4e38"},
         BadController{"IntegerParameterBeyondAnInt",
                       R"({"parameters": [{"name": "N", "type": "Int", "defaultInt": 1e10}]})",

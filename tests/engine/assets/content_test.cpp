@@ -229,8 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"HideFlagsBeyondAnInt", R"({"objects": [{"hideFlags": 3000000000}]})",
                 "/objects/0/hideFlags",
                 "expected an integer from -2147483648 to 2147483647, got the number 3000000000"},
-        BadCase{"LayerBeyondItsRange", R"({"objects": [{"layer": 4294967296}]})", "/objects/0/layer",
-                "expected a layer number 0..31 or a layer name"},
+        BadCase{"LayerBeyondItsRange", R"({"objects": [{"layer": 4294967296}]})",
+                "/objects/0/layer", "expected a layer number 0..31 or a layer name"},
         BadCase{
             "IntegerBeyondAnInt",
             R"({"objects": [{"components": [{"type": "Tests.Gadget", "fields": {"count": 3000000000}}]}]})",
@@ -277,14 +277,16 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"objects": [{"components": [{"type": "Tests.Gadget", "id": "g", "fields": {"onFire": [{"target": {"ref": "g"}, "method": "Add", "arg": 1e39}]}}]}]})",
             "/objects/0/components/0/fields/onFire/0/arg", "expected a number from -3.4e38"},
         // An object's transform is its own, never a component entry.
-        BadCase{"TransformAsAComponent",
-                R"({"objects": [{"components": [{"type": "Engine.Transform", "id": "t"}, {"type": "Tests.Gadget", "fields": {"partner": {"ref": "t"}}}]}]})",
-                "/objects/0/components/0/type",
-                "the type 'Engine.Transform' cannot be placed as a component"},
-        BadCase{"RectTransformAsAComponent",
-                R"({"objects": [{"rect": true, "components": [{"type": "Engine.RectTransform"}]}]})",
-                "/objects/0/components/0/type",
-                "the type 'Engine.RectTransform' cannot be placed as a component"}),
+        BadCase{
+            "TransformAsAComponent",
+            R"({"objects": [{"components": [{"type": "Engine.Transform", "id": "t"}, {"type": "Tests.Gadget", "fields": {"partner": {"ref": "t"}}}]}]})",
+            "/objects/0/components/0/type",
+            "the type 'Engine.Transform' cannot be placed as a component"},
+        BadCase{
+            "RectTransformAsAComponent",
+            R"({"objects": [{"rect": true, "components": [{"type": "Engine.RectTransform"}]}]})",
+            "/objects/0/components/0/type",
+            "the type 'Engine.RectTransform' cannot be placed as a component"}),
     [](const testing::TestParamInfo<BadCase>& param) { return param.param.name; });
 
 TEST_F(ContentTest, ReportsEveryErrorOfAFile) {
@@ -383,9 +385,9 @@ TEST_F(ContentTest, ErrorLinesEscapeControlCharactersOfKeysAndFileNames) {
     const char* inJson;  // the character as written in the file
     const char* shown;   // as it appears in the error line
   };
-  const std::vector<Case> cases = {{"\\n", "\\n"},         {"\\r", "\\r"},
-                                   {"\\t", "\\t"},         {"\\u001b[31m", "\\x1B[31m"},
-                                   {"\\u007f", "\\x7F"},   {"\\u009b", "\\u009B"},
+  const std::vector<Case> cases = {{"\\n", "\\n"},       {"\\r", "\\r"},
+                                   {"\\t", "\\t"},       {"\\u001b[31m", "\\x1B[31m"},
+                                   {"\\u007f", "\\x7F"}, {"\\u009b", "\\u009B"},
                                    {"\\u0000", "\\x00"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);

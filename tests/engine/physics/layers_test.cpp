@@ -114,8 +114,8 @@ TEST_F(LayersTest, BadSettingsAreReportedWithTheirPaths) {
 }
 
 TEST_F(LayersTest, ASettingsFileThatCannotBeReadIsReportedAndChangesNothing) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("sightline_layers_" + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("sightline_layers_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "folder.json");
   ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0600), 0);
   std::ofstream(dir / "huge.json") << R"({"gravity": [0, 1e400, 0]})";

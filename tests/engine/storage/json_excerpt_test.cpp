@@ -10,7 +10,8 @@ TEST(JsonExcerptTest, ShortValuesAreWholeAndLongOnesCutWithDots) {
   const std::vector<std::pair<nlohmann::json, std::string>> cases = {
       {nlohmann::json(5), "5"},
       {nlohmann::json::parse(R"({"a":[1,"x\n"],"b":null})"), R"({"a":[1,"x\n"],"b":null})"},
-      {nlohmann::json::parse(R"([1234567890, 1234567890, 1234567890])"), "[1234567890,1234567890,..."},
+      {nlohmann::json::parse(R"([1234567890, 1234567890, 1234567890])"),
+       "[1234567890,1234567890,..."},
       {nlohmann::json(std::string(100, 'y')), "\"" + std::string(22, 'y') + "..."},
   };
   for (const auto& [value, excerpt] : cases) EXPECT_EQ(engine::JsonExcerpt(value, 26), excerpt);

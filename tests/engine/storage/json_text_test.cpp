@@ -44,9 +44,8 @@ TEST(JsonTextTest, ParseErrorsNameTheSourceLineAndColumn) {
 }
 
 TEST(JsonTextTest, NestingUpToTheLimitParsesInBothModels) {
-  const std::string deepest =
-      std::string(engine::kMaxJsonDepth - 1, '[') + "{\"k\": 1}" +
-      std::string(engine::kMaxJsonDepth - 1, ']');
+  const std::string deepest = std::string(engine::kMaxJsonDepth - 1, '[') + "{\"k\": 1}" +
+                              std::string(engine::kMaxJsonDepth - 1, ']');
   const nlohmann::json value = engine::ParseJson(deepest, "deep.json");
   const nlohmann::json* inner = &value;
   for (int i = 1; i < engine::kMaxJsonDepth; ++i) inner = &(*inner)[0];
