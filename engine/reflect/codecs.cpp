@@ -190,6 +190,12 @@ bool ReadRotation(const nlohmann::json& v, Quat& out) {
   }
   if (v.is_object() && v.contains("quaternion")) {
     if (!ReadFloats(v["quaternion"], e, 4)) return false;
+    // A quaternion of length zero (or one whose square overflows) is no rotation: normalising it
+    // would give NaN.
+    const double length = std::sqrt(double{e[0]} * e[0] + double{e[1]} * e[1] +
+                                    double{e[2]} * e[2] + double{e[3]} * e[3]);
+    if (!(length > 1e-6 && length < static_cast<double>(std::numeric_limits<float>::max())))
+      return false;
     out = glm::normalize(Quat(e[3], e[0], e[1], e[2]));
     return true;
   }

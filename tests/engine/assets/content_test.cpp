@@ -256,6 +256,10 @@ INSTANTIATE_TEST_SUITE_P(
             "RecordFieldBeyondAFloat",
             R"({"objects": [{"components": [{"type": "Tests.Gadget", "fields": {"route": [{"wait": 1e39}]}}]}]})",
             "/objects/0/components/0/fields/route/0/wait", "expected a number from -3.4e38"},
+        BadCase{
+            "QuaternionOfLengthZero",
+            R"({"objects": [{"components": [{"type": "Tests.Gadget", "fields": {"turn": {"quaternion": [0, 0, 0, 0]}}}]}]})",
+            "/objects/0/components/0/fields/turn", "expected Euler angles [x, y, z] in degrees"},
         BadCase{"PositionBeyondAFloat",
                 R"({"objects": [{"transform": {"position": [1e39, 0, 0]}}]})",
                 "/objects/0/transform/position", "expected an array of 3 numbers"},
