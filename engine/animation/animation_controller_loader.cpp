@@ -4,7 +4,7 @@
 #include <mutex>
 #include <typeindex>
 
-#include "engine/assets/asset_library.h"
+#include "engine/assets/content_file.h"
 #include "engine/reflect/codecs.h"
 #include "engine/reflect/type_registry.h"
 
@@ -61,12 +61,7 @@ std::shared_ptr<const AnimationControllerAsset> MakeAnimationController(
 
 std::shared_ptr<const AnimationControllerAsset> ParseAnimationController(const std::string& text,
                                                                          const std::string& file) {
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw ContentLoadError({{file, "", std::string("invalid JSON: ") + e.what()}});
-  }
+  const nlohmann::json doc = ParseContentJson(text, file);
   ControllerReader reader(file);
   auto asset = ReadAsset(doc, reader, "");
   if (!reader.errors.empty()) throw ContentLoadError(reader.errors);
@@ -75,7 +70,11 @@ std::shared_ptr<const AnimationControllerAsset> ParseAnimationController(const s
 
 std::shared_ptr<const AnimationControllerAsset> LoadAnimationController(
     const std::filesystem::path& file) {
-  const std::string key = std::filesystem::weakly_canonical(file).string();
+  // A path that cannot be made canonical (a loop of links, a folder that cannot be searched) is
+  // cached under its own name; reading it reports the problem.
+  std::error_code ec;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(file, ec);
+  const std::string key = (ec ? file.lexically_normal() : canonical).string();
   {
     std::lock_guard<std::mutex> lock(CacheMutex());
     auto it = Cache().find(key);

@@ -1,5 +1,7 @@
 #include "engine/animation/animation_event_arg.h"
 
+#include "engine/reflect/codecs.h"
+
 namespace engine {
 
 void CodecFor<AnimationEventArg>::Codec::Read(void* field, const nlohmann::json& value,
@@ -10,9 +12,17 @@ void CodecFor<AnimationEventArg>::Codec::Read(void* field, const nlohmann::json&
   } else if (value.is_boolean()) {
     out = value.get<bool>();
   } else if (value.is_number_integer()) {
-    out = value.get<int>();
+    int number = 0;
+    if (codec_detail::ReadInt(value, number))
+      out = number;
+    else
+      ctx.Expected(path, codec_detail::IntExpectation(value), value);
   } else if (value.is_number_float()) {
-    out = value.get<float>();
+    float number = 0;
+    if (codec_detail::ReadFloat(value, number))
+      out = number;
+    else
+      ctx.Expected(path, codec_detail::FloatExpectation(value), value);
   } else if (value.is_string()) {
     out = value.get<std::string>();
   } else {

@@ -1,9 +1,8 @@
 #include "engine/assets/asset_library.h"
 
 #include <algorithm>
-#include <fstream>
+#include <limits>
 #include <set>
-#include <sstream>
 
 #include "engine/assets/instantiate.h"
 #include "engine/core/errors.h"
@@ -28,14 +27,6 @@ std::string Key(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::string ReadTextFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentLoadError({{file.string(), "", "cannot open the file"}});
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 /// Builds the objects of one file, collecting errors; references resolve once all exist.
 class FileReader : public ReadContext {
  public:
@@ -56,7 +47,9 @@ class FileReader : public ReadContext {
     return library_.LoadTemplateForReader(target, errors, at, file);
   }
 
-  std::unique_ptr<SceneObject> ReadObject(const nlohmann::json& j, const std::string& at) {
+  /// Reads one object and its children. `at` is the object's JSON path; it is extended for each
+  /// child and restored, so a deep hierarchy costs no copy of its path per level.
+  std::unique_ptr<SceneObject> ReadObject(const nlohmann::json& j, std::string& at) {
     if (!j.is_object()) {
       Expected(at, "an object description", j);
       return nullptr;
@@ -66,11 +59,11 @@ class FileReader : public ReadContext {
                                                   "active",     "hideFlags", "rect", "transform",
                                                   "components", "children"};
     CheckKeys(j, keys, at, "an object");
-    const std::string name = j.value("name", std::string("Object"));
     bool rect = false;
     if (j.contains("rect") && !codec_detail::ReadBool(j["rect"], rect))
       Expected(at + "/rect", "true or false", j["rect"]);
-    auto object = SceneObject::CreateDetached(name, rect);
+    // The name is read (and a wrong kind reported) with the other common keys.
+    auto object = SceneObject::CreateDetached("Object", rect);
     ReadCommon(*object, j, at);
     if (j.contains("components")) {
       const auto& list = j["components"];
@@ -86,8 +79,11 @@ class FileReader : public ReadContext {
       if (!list.is_array()) {
         Expected(at + "/children", "an array of objects", list);
       } else {
+        const size_t length = at.size();
         for (size_t i = 0; i < list.size(); ++i) {
-          auto child = ReadObject(list[i], at + "/children/" + std::to_string(i));
+          at.append("/children/").append(std::to_string(i));
+          auto child = ReadObject(list[i], at);
+          at.resize(length);
           if (child) object->GetTransform().AdoptChild(std::move(child));
         }
       }
@@ -153,15 +149,15 @@ class FileReader : public ReadContext {
     }
     if (j.contains("layer")) {
       const auto& l = j["layer"];
-      int layer = -1;
-      if (l.is_number_integer())
-        layer = l.get<int>();
-      else if (l.is_string())
+      long long layer = -1;
+      if (l.is_number_integer()) {
+        if (!codec_detail::ReadInteger(l, 0, 31, layer)) layer = -1;
+      } else if (l.is_string())
         layer = AssetLibrary::ResolveLayerName(l.get<std::string>());
       if (layer < 0 || layer > 31)
         Expected(at + "/layer", "a layer number 0..31 or a layer name", l);
       else
-        object.SetLayer(layer);
+        object.SetLayer(static_cast<int>(layer));
     }
     if (j.contains("active")) {
       bool active = true;
@@ -175,7 +171,7 @@ class FileReader : public ReadContext {
       if (codec_detail::ReadInt(j["hideFlags"], flags))
         object.SetHideFlags(flags);
       else
-        Expected(at + "/hideFlags", "an integer", j["hideFlags"]);
+        Expected(at + "/hideFlags", codec_detail::IntExpectation(j["hideFlags"]), j["hideFlags"]);
     }
     if (j.contains("transform"))
       ReadTransform(object.GetTransform(), j["transform"], at + "/transform");
@@ -248,7 +244,15 @@ class FileReader : public ReadContext {
       NoteUnbuilt(j);
       return;
     }
-    Component& component = object.AttachComponent(info->factory());
+    std::unique_ptr<Component> made = info->factory();
+    if (dynamic_cast<Transform*>(made.get()) != nullptr) {
+      Error(at + "/type", "the type '" + typeName +
+                              "' cannot be placed as a component: an object has exactly one "
+                              "transform, authored under \"transform\" (and \"rect\": true)");
+      NoteUnbuilt(j);
+      return;
+    }
+    Component& component = object.AttachComponent(std::move(made));
     Register(j, at, component);
     if (j.contains("enabled")) {
       bool enabled = true;
@@ -308,16 +312,6 @@ class FileReader : public ReadContext {
   std::vector<Pending> pending_;
 };
 
-namespace {
-nlohmann::json Parse(const std::string& text, const std::string& file) {
-  try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw ContentLoadError({{file, "", std::string("not valid JSON: ") + e.what()}});
-  }
-}
-}  // namespace
-
 AssetLibrary::AssetLibrary(Engine&) {}
 AssetLibrary::~AssetLibrary() = default;
 
@@ -339,7 +333,11 @@ void AssetLibrary::LoadSceneFile(const std::filesystem::path& file, Scene& scene
 
 void AssetLibrary::LoadSceneText(const std::string& text, const std::filesystem::path& file,
                                  Scene& scene) {
-  const nlohmann::json doc = Parse(text, file.string());
+  LoadSceneDocument(ParseContentJson(text, file.string()), file, scene);
+}
+
+void AssetLibrary::LoadSceneDocument(const nlohmann::json& doc, const std::filesystem::path& file,
+                                     Scene& scene) {
   FileReader reader(*this, file);
   std::vector<std::unique_ptr<SceneObject>> roots;
   if (!doc.is_object()) {
@@ -352,9 +350,10 @@ void AssetLibrary::LoadSceneText(const std::string& text, const std::filesystem:
       reader.Expected("/objects", "an array of objects", doc.value("objects", nlohmann::json()));
     } else {
       const auto& objects = doc["objects"];
-      for (size_t i = 0; i < objects.size(); ++i)
-        if (auto o = reader.ReadObject(objects[i], "/objects/" + std::to_string(i)))
-          roots.push_back(std::move(o));
+      for (size_t i = 0; i < objects.size(); ++i) {
+        std::string at = "/objects/" + std::to_string(i);
+        if (auto o = reader.ReadObject(objects[i], at)) roots.push_back(std::move(o));
+      }
     }
   }
   if (!reader.Finish()) throw ContentLoadError(reader.errors);
@@ -363,7 +362,11 @@ void AssetLibrary::LoadSceneText(const std::string& text, const std::filesystem:
 
 std::unique_ptr<SceneObject> AssetLibrary::BuildTemplateText(const std::string& text,
                                                              const std::filesystem::path& file) {
-  const nlohmann::json doc = Parse(text, file.string());
+  return BuildTemplateDocument(ParseContentJson(text, file.string()), file);
+}
+
+std::unique_ptr<SceneObject> AssetLibrary::BuildTemplateDocument(
+    const nlohmann::json& doc, const std::filesystem::path& file) {
   FileReader reader(*this, file);
   std::unique_ptr<SceneObject> root;
   if (!doc.is_object() || !doc.contains("object")) {
@@ -372,7 +375,8 @@ std::unique_ptr<SceneObject> AssetLibrary::BuildTemplateText(const std::string& 
     for (auto it = doc.begin(); it != doc.end(); ++it)
       if (it.key() != "object")
         reader.Error("/" + it.key(), "unknown key '" + it.key() + "' of a template");
-    root = reader.ReadObject(doc["object"], "/object");
+    std::string at = "/object";
+    root = reader.ReadObject(doc["object"], at);
   }
   if (!reader.Finish()) throw ContentLoadError(reader.errors);
   return root;
@@ -395,6 +399,13 @@ SceneObject* AssetLibrary::LoadTemplateForReader(const std::filesystem::path& fi
     errors.push_back({referrer, path, "the template '" + file.string() + "' includes itself"});
     return nullptr;
   }
+  // Each template read inside another nests the reading (and the hierarchy) one file deeper.
+  if (loading_.size() >= kMaxTemplateNesting) {
+    errors.push_back({referrer, path,
+                      "the template '" + file.string() + "' is nested more than " +
+                          std::to_string(kMaxTemplateNesting) + " templates deep"});
+    return nullptr;
+  }
   loading_.push_back(key);
   try {
     auto root = BuildTemplateText(ReadTextFile(file), file);
@@ -413,13 +424,13 @@ SceneObject* AssetLibrary::LoadTemplateForReader(const std::filesystem::path& fi
 
 std::vector<ContentError> AssetLibrary::Validate(const std::filesystem::path& file) {
   try {
-    const std::string text = ReadTextFile(file);
-    const nlohmann::json doc = Parse(text, file.string());
+    // Parsed once: the document of a large scene is the largest thing validation holds.
+    const nlohmann::json doc = ParseContentJson(ReadTextFile(file), file.string());
     if (doc.is_object() && doc.contains("object")) {
-      BuildTemplateText(text, file);
+      BuildTemplateDocument(doc, file);
     } else {
       Scene scratch("validate");
-      LoadSceneText(text, file, scratch);
+      LoadSceneDocument(doc, file, scratch);
     }
   } catch (const ContentLoadError& e) {
     return e.Errors();

@@ -12,7 +12,10 @@
 //   or a placed template: {"template": "file", plus any of "name", "id", "tag", "layer",
 //          "active", "transform"} — a copy of the template's root with those values changed.
 // Every error is reported with the file, the JSON path and what was expected; a file with
-// errors builds nothing (ContentLoadError lists them all).
+// errors builds nothing (ContentLoadError lists them all). Files are outside input: only regular
+// files up to kMaxContentFileBytes are read, nesting is bounded (kMaxJsonDepth levels of JSON,
+// kMaxTemplateNesting templates inside each other), and every number is checked against the range
+// of the field it fills.
 
 #include <filesystem>
 #include <functional>
@@ -23,6 +26,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/content_file.h"
 #include "engine/core/scene.h"
 #include "engine/reflect/content_error.h"
 #include "engine/runtime/engine.h"
@@ -31,6 +35,9 @@ namespace engine {
 
 /// Turns a layer name into its number (-1 when unknown). Physics installs the real table.
 using LayerNameResolver = std::function<int(const std::string&)>;
+
+/// How many templates may be read inside each other (a template placing a template ...).
+inline constexpr std::size_t kMaxTemplateNesting = 16;
 
 class AssetLibrary : public EngineSystem {
  public:
@@ -63,6 +70,10 @@ class AssetLibrary : public EngineSystem {
 
  private:
   friend class FileReader;
+  void LoadSceneDocument(const nlohmann::json& doc, const std::filesystem::path& file,
+                         Scene& scene);
+  std::unique_ptr<SceneObject> BuildTemplateDocument(const nlohmann::json& doc,
+                                                     const std::filesystem::path& file);
   SceneObject* LoadTemplateForReader(const std::filesystem::path& file,
                                      std::vector<ContentError>& errors, const std::string& path,
                                      const std::string& referrer);
@@ -70,8 +81,5 @@ class AssetLibrary : public EngineSystem {
   std::map<std::string, std::unique_ptr<SceneObject>> templates_;
   std::vector<std::string> loading_;  // detects template cycles
 };
-
-/// Reads a whole text file; throws ContentLoadError with a clear message when it cannot.
-std::string ReadTextFile(const std::filesystem::path& file);
 
 }  // namespace engine

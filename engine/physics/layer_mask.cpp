@@ -1,6 +1,7 @@
 #include "engine/physics/layer_mask.h"
 
 #include "engine/physics/physics_layers.h"
+#include "engine/reflect/codecs.h"
 
 namespace engine {
 
@@ -43,8 +44,8 @@ bool ReadLayer(const nlohmann::json& v, unsigned& bits, ReadContext& ctx, const 
     return true;
   }
   if (v.is_number_integer()) {
-    const long long layer = v.get<long long>();
-    if (layer < 0 || layer > 31) {
+    long long layer = 0;
+    if (!codec_detail::ReadInteger(v, 0, 31, layer)) {
       ctx.Expected(path, "a layer number in 0..31", v);
       return false;
     }
@@ -62,8 +63,9 @@ void CodecFor<LayerMask>::Codec::Read(void* field, const nlohmann::json& value, 
   auto& mask = *static_cast<LayerMask*>(field);
   if (value.is_number_integer()) {
     // A whole mask as bits; -1 (all bits) is the usual way to write "everything".
-    const long long bits = value.get<long long>();
-    if (bits < -2147483648LL || bits > 4294967295LL) {
+    // Read with its sign: an unsigned 2^64 - 1 must not pass for -1.
+    long long bits = 0;
+    if (!codec_detail::ReadInteger(value, -2147483648LL, 4294967295LL, bits)) {
       ctx.Expected(path, Describe(), value);
       return;
     }

@@ -1,13 +1,14 @@
 #include "engine/physics/physics_layers.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <vector>
 
+#include "engine/assets/content_file.h"
 #include "engine/core/log.h"
+#include "engine/reflect/codecs.h"
 #include "engine/reflect/content_error.h"
+#include "engine/storage/json_excerpt.h"
 
 namespace engine {
 namespace {
@@ -29,10 +30,18 @@ PhysicsLayers::PhysicsLayers() {
   collisionMasks_.fill(~0u);
 }
 
+std::filesystem::path PhysicsLayers::SettingsFile(const std::filesystem::path& contentFolder) {
+  return contentFolder / "settings" / "physics_layers.json";
+}
+
 std::filesystem::path PhysicsLayers::DefaultFile() {
   // This file lives in <root>/engine/physics/.
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content" /
-         "settings" / "physics_layers.json";
+  return SettingsFile(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+                      "content");
+}
+
+void PhysicsLayers::Reset() {
+  Slot().reset(new PhysicsLayers());
 }
 
 PhysicsLayers& PhysicsLayers::Get() {
@@ -49,14 +58,7 @@ PhysicsLayers& PhysicsLayers::Get() {
 }
 
 void PhysicsLayers::Load(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw ContentLoadError({{file.string(), "", "cannot read the physics layer settings"}});
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json settings = nlohmann::json::parse(text.str(), nullptr, false);
-  if (settings.is_discarded())
-    throw ContentLoadError({{file.string(), "", "the physics layer settings are not valid JSON"}});
-  LoadJson(settings, file.string());
+  LoadJson(ParseContentJson(ReadTextFile(file), file.string()), file.string());
 }
 
 void PhysicsLayers::LoadJson(const nlohmann::json& settings, const std::string& source) {
@@ -68,10 +70,10 @@ void PhysicsLayers::LoadJson(const nlohmann::json& settings, const std::string& 
   auto layerOf = [&](const nlohmann::json& v, const std::string& path) -> int {
     if (v.is_string()) {
       const int layer = table->NameToLayer(v.get<std::string>());
-      if (layer < 0) error(path, "unknown layer " + v.dump());
+      if (layer < 0) error(path, "unknown layer " + JsonExcerpt(v, 40));
       return layer;
     }
-    error(path, "expected a layer name, got " + v.dump());
+    error(path, "expected a layer name, got " + JsonKind(v));
     return -1;
   };
 
@@ -91,7 +93,7 @@ void PhysicsLayers::LoadJson(const nlohmann::json& settings, const std::string& 
         continue;
       }
       if (!value.is_string()) {
-        error(path, "expected a layer name, got " + value.dump());
+        error(path, "expected a layer name, got " + JsonKind(value));
         continue;
       }
       const std::string name = value.get<std::string>();
@@ -132,11 +134,11 @@ void PhysicsLayers::LoadJson(const nlohmann::json& settings, const std::string& 
     }
   }
   if (auto it = settings.find("gravity"); it != settings.end()) {
-    if (it->is_array() && it->size() == 3 && (*it)[0].is_number() && (*it)[1].is_number() &&
-        (*it)[2].is_number()) {
-      table->gravity_ = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+    float g[3];
+    if (it->is_array() && codec_detail::ReadFloats(*it, g, 3)) {
+      table->gravity_ = {g[0], g[1], g[2]};
     } else {
-      error("/gravity", "expected an array of 3 numbers");
+      error("/gravity", "expected an array of 3 numbers from -3.4e38 to 3.4e38");
     }
   }
   if (!errors.empty()) throw ContentLoadError(std::move(errors));

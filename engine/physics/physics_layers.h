@@ -8,7 +8,8 @@
 //    "queriesHitTriggers": true,                            whether ray casts see triggers
 //    "gravity": [0, -9.81, 0]}                              initial gravity of every physics world
 // Layer 0 is always "Default". The table is process-wide: the first query loads the project's
-// own file (content/settings/physics_layers.json of the source tree) unless Load ran before.
+// own file (content/settings/physics_layers.json of the source tree) unless Load or Reset ran
+// before. A program that runs content from a folder loads that folder's SettingsFile.
 
 #include <array>
 #include <filesystem>
@@ -32,8 +33,12 @@ class PhysicsLayers {
   static void Load(const std::filesystem::path& file);
   /// Replaces the table with a settings document; `source` names it in error texts.
   static void LoadJson(const nlohmann::json& settings, const std::string& source);
+  /// The settings file of a content folder: <folder>/settings/physics_layers.json.
+  static std::filesystem::path SettingsFile(const std::filesystem::path& contentFolder);
   /// The project's settings file in the source tree the engine was built from.
   static std::filesystem::path DefaultFile();
+  /// Replaces the table with the plain one: only layer 0 ("Default") named, every pair colliding.
+  static void Reset();
 
   /// Layer number of `name`, or -1 when no layer has that name.
   int NameToLayer(std::string_view name) const;

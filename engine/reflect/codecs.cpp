@@ -1,14 +1,21 @@
 #include "engine/reflect/codecs.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
+#include "engine/core/escape_control.h"
 #include "engine/core/scene_object.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/storage/json_excerpt.h"
 
 namespace engine {
 
 std::string ContentError::ToString() const {
-  return file + ": " + path + ": " + message;
+  // Keys, texts and file names come from outside: a line break in one must not start a line that
+  // reads as another error.
+  return EscapeControlCharacters(file) + ": " + EscapeControlCharacters(path) + ": " +
+         EscapeControlCharacters(message);
 }
 
 namespace {
@@ -40,8 +47,7 @@ const char* ArgKindName(const MethodArg& arg) {
 }
 
 std::string JsonKind(const nlohmann::json& v) {
-  std::string dump = v.dump();
-  if (dump.size() > 40) dump = dump.substr(0, 37) + "...";
+  const std::string dump = JsonExcerpt(v, 40);
   switch (v.type()) {
     case nlohmann::json::value_t::null:
       return "null";
@@ -85,25 +91,54 @@ bool ReadBool(const nlohmann::json& v, bool& out) {
   return true;
 }
 
-bool ReadInt(const nlohmann::json& v, int& out) {
+bool ReadInteger(const nlohmann::json& v, long long min, long long max, long long& out) {
+  if (v.is_number_unsigned()) {
+    const std::uint64_t u = v.get<std::uint64_t>();
+    if (max < 0 || u > static_cast<std::uint64_t>(max)) return false;
+    out = static_cast<long long>(u);
+    return out >= min;
+  }
   if (v.is_number_integer()) {
-    out = v.get<int>();
+    const std::int64_t i = v.get<std::int64_t>();
+    if (i < min || i > max) return false;
+    out = i;
     return true;
   }
   if (v.is_number_float()) {
+    // Compared as doubles before the conversion: converting a double outside the target's range
+    // is undefined. The bounds are exact in a double.
     const double d = v.get<double>();
-    if (d == static_cast<double>(static_cast<int>(d))) {
-      out = static_cast<int>(d);
-      return true;
-    }
+    if (!(d >= static_cast<double>(min) && d <= static_cast<double>(max)) || d != std::trunc(d))
+      return false;
+    out = static_cast<long long>(d);
+    return true;
   }
   return false;
 }
 
+bool ReadInt(const nlohmann::json& v, int& out) {
+  long long value = 0;
+  if (!ReadInteger(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value))
+    return false;
+  out = static_cast<int>(value);
+  return true;
+}
+
+std::string IntExpectation(const nlohmann::json& v) {
+  return v.is_number() ? "an integer from -2147483648 to 2147483647" : "an integer";
+}
+
 bool ReadFloat(const nlohmann::json& v, float& out) {
   if (!v.is_number()) return false;
-  out = v.get<float>();
+  const double d = v.get<double>();
+  // Beyond the largest float the conversion is undefined, and no setting means infinity.
+  if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
+  out = static_cast<float>(d);
   return true;
+}
+
+std::string FloatExpectation(const nlohmann::json& v) {
+  return v.is_number() ? "a number from -3.4e38 to 3.4e38" : "a number";
 }
 
 bool ReadFloats(const nlohmann::json& v, float* out, int count) {
@@ -155,6 +190,12 @@ bool ReadRotation(const nlohmann::json& v, Quat& out) {
   }
   if (v.is_object() && v.contains("quaternion")) {
     if (!ReadFloats(v["quaternion"], e, 4)) return false;
+    // A quaternion of length zero (or one whose square overflows) is no rotation: normalising it
+    // would give NaN.
+    const double length = std::sqrt(double{e[0]} * e[0] + double{e[1]} * e[1] +
+                                    double{e[2]} * e[2] + double{e[3]} * e[3]);
+    if (!(length > 1e-6 && length < static_cast<double>(std::numeric_limits<float>::max())))
+      return false;
     out = glm::normalize(Quat(e[3], e[0], e[1], e[2]));
     return true;
   }
@@ -162,11 +203,32 @@ bool ReadRotation(const nlohmann::json& v, Quat& out) {
 }
 
 bool ReadEnum(std::type_index type, const nlohmann::json& v, int& out, ReadContext& ctx,
-              const std::string& path) {
+              const std::string& path, long long min, long long max) {
   const EnumInfo* info = TypeRegistry::Global().FindEnum(type);
-  if (v.is_number_integer()) {
-    out = v.get<int>();
-    return true;
+  std::string names;
+  if (info != nullptr)
+    for (const auto& [name, value] : info->values) names += (names.empty() ? "" : ", ") + name;
+  if (v.is_number()) {
+    // A number must be one of the registered values (code switches over them and indexes tables
+    // with them), and always fit the enumeration's own type.
+    long long value = 0;
+    const bool fits = ReadInteger(v, min, max, value);
+    const bool known =
+        info == nullptr || (fits && info->NameOf(static_cast<int>(value)) != nullptr);
+    if (fits && known) {
+      out = static_cast<int>(value);
+      return true;
+    }
+    std::string numbers;
+    if (info != nullptr)
+      for (const auto& [name, number] : info->values)
+        numbers += (numbers.empty() ? "" : ", ") + std::to_string(number);
+    ctx.Expected(path,
+                 info != nullptr
+                     ? "one of " + names + " (or their numbers " + numbers + ")"
+                     : "an integer from " + std::to_string(min) + " to " + std::to_string(max),
+                 v);
+    return false;
   }
   if (v.is_string() && info != nullptr) {
     if (auto value = info->ValueOf(v.get<std::string>())) {
@@ -174,9 +236,6 @@ bool ReadEnum(std::type_index type, const nlohmann::json& v, int& out, ReadConte
       return true;
     }
   }
-  std::string names;
-  if (info != nullptr)
-    for (const auto& [name, value] : info->values) names += (names.empty() ? "" : ", ") + name;
   ctx.Expected(path, info != nullptr ? "one of " + names + " (or a number)" : "a number", v);
   return false;
 }
@@ -274,9 +333,17 @@ void ReadCallbackList(CallbackList& list, const nlohmann::json& v, ReadContext& 
       if (a.is_boolean()) {
         entry->argument = a.get<bool>();
       } else if (a.is_number_integer()) {
-        entry->argument = a.get<int>();
+        int value = 0;
+        if (ReadInt(a, value))
+          entry->argument = value;
+        else
+          ctx.Expected(at + "/arg", IntExpectation(a), a);
       } else if (a.is_number()) {
-        entry->argument = a.get<float>();
+        float value = 0;
+        if (ReadFloat(a, value))
+          entry->argument = value;
+        else
+          ctx.Expected(at + "/arg", FloatExpectation(a), a);
       } else if (a.is_string()) {
         entry->argument = a.get<std::string>();
       } else if (a.is_object()) {

@@ -4,10 +4,12 @@
 // component of the file, {"template": "file"} to a template file), lists, nested records and
 // callback lists.
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/callback_list.h"
@@ -22,14 +24,24 @@ class SceneObject;
 // Non-template parts, in codecs.cpp.
 namespace codec_detail {
 bool ReadBool(const nlohmann::json& v, bool& out);
+/// Reads a whole number in min..max (bounds exact in a double): an integer, or a number without
+/// a fraction. False for anything else, a number out of range included.
+bool ReadInteger(const nlohmann::json& v, long long min, long long max, long long& out);
+/// ReadInteger in the range of an int.
 bool ReadInt(const nlohmann::json& v, int& out);
+/// What an int field expects, for the error text of `v` (which ReadInt refused).
+std::string IntExpectation(const nlohmann::json& v);
+/// Reads a number within the range of a float; false for anything else.
 bool ReadFloat(const nlohmann::json& v, float& out);
+/// What a float field expects, for the error text of `v` (which ReadFloat refused).
+std::string FloatExpectation(const nlohmann::json& v);
 bool ReadFloats(const nlohmann::json& v, float* out, int count);
 bool ReadColor(const nlohmann::json& v, Color& out);
 bool ReadRotation(const nlohmann::json& v, Quat& out);
-/// Reads an enum value by name or number; reports errors itself.
+/// Reads an enum value by name or number; reports errors itself. A number must be a registered
+/// value of the enumeration (when it is registered) and lie in min..max, the range of its type.
 bool ReadEnum(std::type_index type, const nlohmann::json& v, int& out, ReadContext& ctx,
-              const std::string& path);
+              const std::string& path, long long min, long long max);
 /// Reads {"ref": id} / {"template": file} / null. Calls `assign` with the resolved object.
 void ReadReference(const nlohmann::json& v, ReadContext& ctx, const std::string& path,
                    const std::string& expected, std::function<std::string(Object*)> assign);
@@ -63,7 +75,8 @@ struct CodecFor<int> {
   struct Codec : ValueCodec<int> {
     void Read(void* f, const nlohmann::json& v, ReadContext& ctx,
               const std::string& p) const override {
-      if (!codec_detail::ReadInt(v, *static_cast<int*>(f))) ctx.Expected(p, Describe(), v);
+      if (!codec_detail::ReadInt(v, *static_cast<int*>(f)))
+        ctx.Expected(p, codec_detail::IntExpectation(v), v);
     }
     std::string Describe() const override { return "an integer"; }
   };
@@ -75,7 +88,8 @@ struct CodecFor<float> {
   struct Codec : ValueCodec<float> {
     void Read(void* f, const nlohmann::json& v, ReadContext& ctx,
               const std::string& p) const override {
-      if (!codec_detail::ReadFloat(v, *static_cast<float*>(f))) ctx.Expected(p, Describe(), v);
+      if (!codec_detail::ReadFloat(v, *static_cast<float*>(f)))
+        ctx.Expected(p, codec_detail::FloatExpectation(v), v);
     }
     std::string Describe() const override { return "a number"; }
   };
@@ -103,8 +117,18 @@ struct CodecFor<E, std::enable_if_t<std::is_enum_v<E>>> {
   struct Codec : ValueCodec<E> {
     void Read(void* f, const nlohmann::json& v, ReadContext& ctx,
               const std::string& p) const override {
+      using Underlying = std::underlying_type_t<E>;
+      // Values are kept as int, so the range is that of the enumeration's type within int's.
+      constexpr auto kTypeMin = +std::numeric_limits<Underlying>::min();
+      constexpr auto kTypeMax = +std::numeric_limits<Underlying>::max();
+      constexpr long long kMin = std::cmp_less(kTypeMin, std::numeric_limits<int>::min())
+                                     ? std::numeric_limits<int>::min()
+                                     : static_cast<long long>(kTypeMin);
+      constexpr long long kMax = std::cmp_greater(kTypeMax, std::numeric_limits<int>::max())
+                                     ? std::numeric_limits<int>::max()
+                                     : static_cast<long long>(kTypeMax);
       int value = 0;
-      if (codec_detail::ReadEnum(std::type_index(typeid(E)), v, value, ctx, p))
+      if (codec_detail::ReadEnum(std::type_index(typeid(E)), v, value, ctx, p, kMin, kMax))
         *static_cast<E*>(f) = static_cast<E>(value);
     }
     std::string Describe() const override { return "an enumeration name or number"; }

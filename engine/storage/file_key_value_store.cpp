@@ -11,40 +11,17 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/escape_control.h"
 #include "engine/core/log.h"
 #include "engine/storage/json_text.h"
+#include "engine/storage/regular_file.h"
 #include "engine/storage/storage_error.h"
 
 namespace engine {
 namespace {
 
 std::string Quoted(const std::filesystem::path& path) {
-  return "\"" + path.string() + "\"";
-}
-
-// Reads the whole file. Returns false when it does not exist; throws StorageError when it exists
-// but cannot be read.
-bool ReadFile(const std::filesystem::path& path, std::string& out) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    // ENOTDIR: a part of the folder path is a plain file, so there is no store file either.
-    if (errno == ENOENT || errno == ENOTDIR) return false;
-    throw StorageError(path.string() + ": cannot open: " + std::strerror(errno));
-  }
-  char buffer[8192];
-  for (;;) {
-    ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      int error = errno;
-      ::close(fd);
-      throw StorageError(path.string() + ": cannot read: " + std::strerror(error));
-    }
-    if (got == 0) break;
-    out.append(buffer, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return true;
+  return "\"" + EscapeControlCharacters(path.string()) + "\"";
 }
 
 std::string UtcStamp() {
@@ -90,9 +67,10 @@ std::string FileKeyValueStore::Serialize(const StoreValues& values) {
 
 StoreValues FileKeyValueStore::Deserialize(std::string_view text,
                                            const std::filesystem::path& source) {
-  nlohmann::json document = ParseJson(text, source.string());
+  const std::string name = EscapeControlCharacters(source.string());
+  nlohmann::json document = ParseJson(text, name);
   if (!document.is_object())
-    throw StorageError(source.string() + ": expected a JSON object, found " +
+    throw StorageError(name + ": expected a JSON object, found " +
                        std::string(document.type_name()));
   StoreValues values;
   for (const auto& [key, value] : document.items()) {
@@ -109,7 +87,7 @@ StoreValues FileKeyValueStore::Deserialize(std::string_view text,
              value.get<std::int64_t>() <= std::numeric_limits<int>::max();
     if (!fits)
       throw StorageError(
-          source.string() + ": the value of key \"" + key + "\" is " +
+          name + ": the value of key \"" + EscapeControlCharacters(key) + "\" is " +
           (value.is_number_integer() ? "an integer out of range" : std::string(value.type_name())) +
           ", expected a text or a 32-bit integer");
     values[key] = static_cast<int>(value.get<std::int64_t>());
@@ -120,7 +98,7 @@ StoreValues FileKeyValueStore::Deserialize(std::string_view text,
 void FileKeyValueStore::Load() {
   std::string text;
   try {
-    if (!ReadFile(path_, text)) return;
+    if (!ReadRegularFile(path_, kMaxFileBytes, text)) return;
     values_.ReplaceValues(Deserialize(text, path_));
   } catch (const StorageError& e) {
     SetAside(e.what());

@@ -9,11 +9,12 @@
 // until Save(), which replaces the whole file atomically (see WriteFileAtomically): a write cut
 // short by a failure or a crash leaves the previous file intact.
 //
-// A file that cannot be read (not JSON, not an object, a value that is neither a text nor a
-// 32-bit integer) is renamed aside to "store.json.corrupt-<UTC time>[-<n>]" under a name no other
-// file has, reported with Log::Error, and the store starts empty; the next Save() writes a fresh
-// "store.json" and the set-aside file is never overwritten. If it cannot even be renamed, saving
-// is refused (logged) so that it is not lost.
+// A file that cannot be read (not a regular file, larger than kMaxFileBytes, not JSON the parser
+// can read, not an object, a value that is neither a text nor a 32-bit integer) is renamed aside to
+// "store.json.corrupt-<UTC time>[-<n>]" under a name no other file has, reported with Log::Error,
+// and the store starts empty; the next Save() writes a fresh "store.json" and the set-aside file is
+// never overwritten. If it cannot even be renamed, saving is refused (logged) so that it is not
+// lost.
 //
 // One store per file: two stores (or processes) saving the same folder overwrite each other's
 // changes.
@@ -29,6 +30,8 @@ namespace engine {
 class FileKeyValueStore final : public KeyValueStore {
  public:
   static constexpr const char* kFileName = "store.json";
+  /// The largest store file that is read; a larger one is set aside as unreadable.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 
   /// Reads "store.json" in `folder` if it exists; the folder is created at the first save.
   explicit FileKeyValueStore(std::filesystem::path folder);

@@ -1,21 +1,17 @@
 #include "game/player_data/json_helper.h"
 
 #include "engine/core/log.h"
+#include "engine/storage/json_excerpt.h"
 
 namespace Velmora::Player {
 namespace {
 
 thread_local JsonHelper::FailureScope* currentScope = nullptr;
 
-// Long values (a whole array in the wrong place) are cut so that the message stays readable.
+// Long values (a whole array in the wrong place) are cut so that the message stays readable;
+// only the part shown is written.
 std::string Excerpt(const JsonToken& token) {
-  constexpr std::size_t kMax = 60;
-  std::string text = token.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-  if (text.size() > kMax) {
-    text.resize(kMax);
-    text.append("...");
-  }
-  return text;
+  return engine::JsonExcerpt(token, 63);
 }
 
 }  // namespace

@@ -56,14 +56,6 @@ std::string KindOf(const JsonToken& token) {
   }
 }
 
-std::string ParseProblem(const std::string& text) {
-  std::string error;
-  (void)engine::TryParseJson(text, Player::kStoreKey, &error);
-  const std::string prefix = std::string(Player::kStoreKey) + ": ";
-  if (error.starts_with(prefix)) error.erase(0, prefix.size());
-  return error.empty() ? "invalid JSON" : error;
-}
-
 // Copies the unreadable value to the first free set-aside key, unless an earlier load of the
 // same value already did (every scene load reads the document again until something is saved).
 std::string SetAside(engine::KeyValueStore& store, const StoredValue& value) {
@@ -105,13 +97,17 @@ void Player::LoadAll() {
     problems.push_back("it holds the integer " + std::to_string(stored.intValue) +
                        " instead of a JSON text");
   } else if (stored.present) {
-    JsonToken parsed = JsonToken::parse(stored.text, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded())
-      problems.push_back(ParseProblem(stored.text));
-    else if (!parsed.is_object())
-      problems.push_back("it is " + KindOf(parsed) + ", not a JSON object");
-    else
-      document = std::move(parsed);
+    // Parsed once, with every failure caught and nesting bounded, so that no later walk of the
+    // document (logging, copying, quoting) can fail on it.
+    try {
+      JsonToken parsed = engine::ParseOrderedJson(stored.text, kStoreKey);
+      if (!parsed.is_object())
+        problems.push_back("it is " + KindOf(parsed) + ", not a JSON object");
+      else
+        document = std::move(parsed);
+    } catch (const engine::JsonParseError& e) {
+      problems.push_back(e.Detail());
+    }
   }
 
   engine::Log::Info(document.dump(2));

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <mutex>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "engine/assets/asset_library.h"
 #include "engine/assets/instantiate.h"
 #include "engine/reflect/type_registry.h"
@@ -166,6 +169,15 @@ TEST_P(ContentErrorTest, ReportsFileAndPathAndBuildsNothing) {
   EXPECT_EQ(ActiveScene().RootCount(), 0);
 }
 
+// A chain of 100,000 children: valid JSON, far deeper than any walk of it may go.
+std::string DeepChildren(int levels) {
+  std::string text = R"({"objects": [)";
+  for (int i = 0; i < levels; ++i) text += R"({"children": [)";
+  for (int i = 0; i < levels; ++i) text += "]}";
+  return text + "]}";
+}
+const std::string kDeepScene = DeepChildren(100000);
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ContentErrorTest,
     testing::Values(
@@ -203,7 +215,82 @@ INSTANTIATE_TEST_SUITE_P(
             "/objects/0/components/0/fields/onFire/0/target", "no method 'Explode'"},
         BadCase{"DuplicateId", R"({"objects": [{"id": "a"}, {"id": "a"}]})", "/objects/1/id",
                 "used twice"},
-        BadCase{"NotJson", R"({"objects": [)", "", "not valid JSON"}),
+        BadCase{"NotJson", R"({"objects": [)", "", "not valid JSON"},
+        // Parsed text the library raises other errors for: beyond a double, nested too deep.
+        BadCase{
+            "NumberBeyondADouble",
+            R"({"objects": [{"components": [{"type": "Tests.Gadget", "fields": {"speed": 1e400}}]}]})",
+            "", "not valid JSON at line 1, column 75: the number 1e400 is beyond the range"},
+        BadCase{"NestedTooDeep", kDeepScene.c_str(), "",
+                "not valid JSON at line 1, column 1792: arrays and objects nested deeper than 256"},
+        // Values of the wrong kind or beyond the range of their field.
+        BadCase{"NameOfTheWrongKind", R"({"objects": [{"name": 5}]})", "/objects/0/name",
+                "expected a text, got the number 5"},
+        BadCase{"HideFlagsBeyondAnInt", R"({"objects": [{"hideFlags": 3000000000}]})",
+                "/objects/0/hideFlags",
+                "expected an integer from -2147483648 to 2147483647, got the number 3000000000"},
+        BadCase{"LayerBeyondItsRange", R"({"objects": [{"layer": 4294967296}]})",
+                "/objects/0/layer", "expected a layer number 0..31 or a layer name"},
+        BadCase{
+            "IntegerBeyondAnInt",
+            R"({"objects": [{"components": [{"type": "Tests.Gadget", "fields": {"count": 3000000000}}]}]})",
+            "/objects/0/components/0/fields/count", "expected an integer from -2147483648"},
+        BadCase{
+            "NegativeIntegerBeyondAnInt",
+            R"({"objects": [{"components": [{"type": "Tests.Gadget", "fields": {"count": -2147483649}}]}]})",
+            "/objects/0/components/0/fields/count", "expected an integer from -2147483648"},
+        BadCase{
+            "WholeFloatBeyondAnInt",
+            R"({"objects": [{"components": [{"type": "Tests.Gadget", "fields": {"count": 1e10}}]}]})",
+            "/objects/0/components/0/fields/count", "expected an integer from -2147483648"},
+        BadCase{
+            "FloatBeyondAFloat",
+            R"({"objects": [{"components": [{"type": "Tests.Gadget", "fields": {"speed": 1e39}}]}]})",
+            "/objects/0/components/0/fields/speed",
+            "expected a number from -3.4e38 to 3.4e38, got the number 1e+39"},
+        BadCase{
+            "VectorElementBeyondAFloat",
+            R"({"objects": [{"components": [{"type": "Tests.Gadget", "fields": {"offset": [0, -1e39, 0]}}]}]})",
+            "/objects/0/components/0/fields/offset", "expected an array of 3 numbers"},
+        BadCase{
+            "RecordFieldBeyondAFloat",
+            R"({"objects": [{"components": [{"type": "Tests.Gadget", "fields": {"route": [{"wait": 1e39}]}}]}]})",
+            "/objects/0/components/0/fields/route/0/wait", "expected a number from -3.4e38"},
+        BadCase{
+            "QuaternionOfLengthZero",
+            R"({"objects": [{"components": [{"type": "Tests.Gadget", "fields": {"turn": {"quaternion": [0, 0, 0, 0]}}}]}]})",
+            "/objects/0/components/0/fields/turn", "expected Euler angles [x, y, z] in degrees"},
+        BadCase{"PositionBeyondAFloat",
+                R"({"objects": [{"transform": {"position": [1e39, 0, 0]}}]})",
+                "/objects/0/transform/position", "expected an array of 3 numbers"},
+        BadCase{
+            "EnumNumberThatNamesNoValue",
+            R"({"objects": [{"components": [{"type": "Tests.Gadget", "fields": {"mood": 7}}]}]})",
+            "/objects/0/components/0/fields/mood",
+            "expected one of Calm, Angry (or their numbers 0, 1), got the number 7"},
+        BadCase{
+            "EnumNumberBeyondAnInt",
+            R"({"objects": [{"components": [{"type": "Tests.Gadget", "fields": {"mood": 4294967296}}]}]})",
+            "/objects/0/components/0/fields/mood", "expected one of Calm, Angry"},
+        BadCase{
+            "CallbackArgumentBeyondAnInt",
+            R"({"objects": [{"components": [{"type": "Tests.Gadget", "id": "g", "fields": {"onFire": [{"target": {"ref": "g"}, "method": "Add", "arg": 3000000000}]}}]}]})",
+            "/objects/0/components/0/fields/onFire/0/arg", "expected an integer from -2147483648"},
+        BadCase{
+            "CallbackArgumentBeyondAFloat",
+            R"({"objects": [{"components": [{"type": "Tests.Gadget", "id": "g", "fields": {"onFire": [{"target": {"ref": "g"}, "method": "Add", "arg": 1e39}]}}]}]})",
+            "/objects/0/components/0/fields/onFire/0/arg", "expected a number from -3.4e38"},
+        // An object's transform is its own, never a component entry.
+        BadCase{
+            "TransformAsAComponent",
+            R"({"objects": [{"components": [{"type": "Engine.Transform", "id": "t"}, {"type": "Tests.Gadget", "fields": {"partner": {"ref": "t"}}}]}]})",
+            "/objects/0/components/0/type",
+            "the type 'Engine.Transform' cannot be placed as a component"},
+        BadCase{
+            "RectTransformAsAComponent",
+            R"({"objects": [{"rect": true, "components": [{"type": "Engine.RectTransform"}]}]})",
+            "/objects/0/components/0/type",
+            "the type 'Engine.RectTransform' cannot be placed as a component"}),
     [](const testing::TestParamInfo<BadCase>& param) { return param.param.name; });
 
 TEST_F(ContentTest, ReportsEveryErrorOfAFile) {
@@ -281,6 +368,99 @@ TEST_F(ContentTest, TemplatesLoadOnceAndArePlacedByReference) {
     return e.message.find("includes itself") != std::string::npos;
   });
   EXPECT_TRUE(cycleReported);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(ContentTest, PathsStayExactThroughADeepHierarchyAndItsSiblings) {
+  // {"children": [chain of 98 more, {"colour": 1}]}, the bottom with an unknown component type.
+  std::string chain = R"({"components": [{"type": "Tests.Nope"}]})";
+  for (int i = 0; i < 98; ++i) chain = R"({"children": [)" + chain + "]}";
+  const auto errors =
+      LoadErrors(R"({"objects": [{"children": [)" + chain + R"(, {"colour": 1}]}]})");
+  std::string bottom = "/objects/0/children/0";
+  for (int i = 0; i < 98; ++i) bottom += "/children/0";
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0].path, bottom + "/components/0/type");
+  EXPECT_EQ(errors[1].path, "/objects/0/children/1/colour");
+}
+
+TEST_F(ContentTest, ErrorLinesEscapeControlCharactersOfKeysAndFileNames) {
+  struct Case {
+    const char* inJson;  // the character as written in the file
+    const char* shown;   // as it appears in the error line
+  };
+  const std::vector<Case> cases = {{"\\n", "\\n"},       {"\\r", "\\r"},
+                                   {"\\t", "\\t"},       {"\\u001b[31m", "\\x1B[31m"},
+                                   {"\\u007f", "\\x7F"}, {"\\u009b", "\\u009B"},
+                                   {"\\u0000", "\\x00"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const std::string key = std::string("a") + c.inJson + "scene.json: /objects/0: forged";
+    const auto errors = LoadErrors(R"({"objects": [{")" + key + R"(": 1}]})");
+    ASSERT_EQ(errors.size(), 1u);
+    const std::string shownKey = std::string("a") + c.shown + "scene.json: /objects/0: forged";
+    EXPECT_EQ(errors[0].ToString(), "scene.json: /objects/0/" + shownKey + ": unknown key '" +
+                                        shownKey + "' of an object");
+  }
+  const engine::ContentError named{"a\nb.json", "/x\ry", "bad\x1b"};
+  EXPECT_EQ(named.ToString(), "a\\nb.json: /x\\ry: bad\\x1B");
+}
+
+TEST_F(ContentTest, ExcerptsOfHugeOrDeepValuesStayShort) {
+  // Values built in code have no parser to bound them: quoting one writes only what is shown.
+  nlohmann::json deep = nlohmann::json::array();
+  nlohmann::json* inner = &deep;
+  for (int i = 0; i < 100000; ++i) inner = &inner->emplace_back(nlohmann::json::array());
+  EXPECT_EQ(engine::JsonKind(deep), "an array " + std::string(37, '[') + "...");
+  EXPECT_EQ(engine::JsonKind(nlohmann::json(std::string(1 << 20, 'x'))),
+            "the text \"" + std::string(36, 'x') + "...");
+  EXPECT_EQ(engine::JsonKind(nlohmann::json{{"k", {1, 2}}}), "an object {\"k\":[1,2]}");
+}
+
+TEST_F(ContentTest, TemplatesNestedTooDeepAreRefused) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("sightline_nesting_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const int files = static_cast<int>(engine::kMaxTemplateNesting) + 4;
+  for (int i = 0; i < files; ++i) {
+    const std::string inside =
+        i + 1 < files ? R"("children": [{"template": "t)" + std::to_string(i + 1) + R"(.json"}])"
+                      : R"("name": "Bottom")";
+    std::ofstream(dir / ("t" + std::to_string(i) + ".json")) << R"({"object": {)" + inside + "}}";
+  }
+  const auto errors = Assets().Validate(dir / "t0.json");
+  const bool refused = std::any_of(errors.begin(), errors.end(), [](const auto& e) {
+    return e.message.find("is nested more than 16 templates deep") != std::string::npos;
+  });
+  EXPECT_TRUE(refused);
+  std::filesystem::remove_all(dir / ("t" + std::to_string(files - 5) + ".json"));
+  // Shorter chains load.
+  std::ofstream(dir / ("t" + std::to_string(files - 5) + ".json")) << R"({"object": {}})";
+  EXPECT_TRUE(Assets().Validate(dir / "t0.json").empty());
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(ContentTest, OnlyRegularFilesOfBoundedSizeAreRead) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("sightline_paths_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "folder.json");
+  ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0600), 0);
+  std::ofstream(dir / "huge.json").close();
+  std::filesystem::resize_file(dir / "huge.json", engine::kMaxContentFileBytes + 1);  // sparse
+  const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
+      {dir / "folder.json", "the file is a directory, not a regular file"},
+      {dir / "pipe.json", "the file is a named pipe (FIFO), not a regular file"},
+      {"/dev/zero", "the file is a character device, not a regular file"},
+      {dir / "huge.json", "the file is larger than the limit of 64 MiB"},
+      {dir / "none.json", "the file does not exist"},
+  };
+  for (const auto& [path, message] : cases) {
+    SCOPED_TRACE(path.string());
+    const auto errors = Assets().Validate(path);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].file, path.string());
+    EXPECT_EQ(errors[0].message, message);
+  }
   std::filesystem::remove_all(dir);
 }
 

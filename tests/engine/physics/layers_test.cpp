@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -108,6 +113,43 @@ TEST_F(LayersTest, BadSettingsAreReportedWithTheirPaths) {
   EXPECT_GT(Physics::NameToLayer("EnemyMesh"), 0);
 }
 
+TEST_F(LayersTest, ASettingsFileThatCannotBeReadIsReportedAndChangesNothing) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("sightline_layers_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "folder.json");
+  ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0600), 0);
+  std::ofstream(dir / "huge.json") << R"({"gravity": [0, 1e400, 0]})";
+  std::ofstream(dir / "float.json") << R"({"gravity": [0, -1e39, 0]})";
+  std::ofstream(dir / "deep.json") << R"({"layers": )" + std::string(300, '[');
+  struct Case {
+    std::string file;
+    std::string path;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"folder.json", "", "the file is a directory, not a regular file"},
+      {"pipe.json", "", "the file is a named pipe (FIFO), not a regular file"},
+      {"huge.json", "", "the number 1e400 is beyond the range of a double"},
+      {"float.json", "/gravity", "expected an array of 3 numbers from -3.4e38 to 3.4e38"},
+      {"deep.json", "", "nested deeper than 256 levels"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    try {
+      PhysicsLayers::Load(dir / c.file);
+      ADD_FAILURE() << "loaded";
+    } catch (const engine::ContentLoadError& e) {
+      ASSERT_EQ(e.Errors().size(), 1u) << e.what();
+      EXPECT_EQ(e.Errors()[0].file, (dir / c.file).string());
+      EXPECT_EQ(e.Errors()[0].path, c.path);
+      EXPECT_NE(e.Errors()[0].message.find(c.message), std::string::npos) << e.what();
+    }
+    EXPECT_GT(Physics::NameToLayer("EnemyMesh"), 0);
+    EXPECT_FLOAT_EQ(PhysicsLayers::Get().DefaultGravity().y, -9.81f);
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(LayersTest, MasksAreAuthoredAsNumbersNamesOrLists) {
   const int enemyMesh = Physics::NameToLayer("EnemyMesh");
   struct Case {
@@ -127,6 +169,8 @@ TEST_F(LayersTest, MasksAreAuthoredAsNumbersNamesOrLists) {
       {"[40]", false, 99u},
       {"true", false, 99u},
       {"8589934592", false, 99u},
+      {"18446744073709551615", false, 99u},  // read as unsigned, not as -1
+      {"-2147483649", false, 99u},
   };
   auto codec = engine::CodecFor<LayerMask>::Make();
   for (const Case& c : cases) {

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <regex>
 
@@ -220,6 +222,12 @@ TEST_F(FileKeyValueStoreTest, AnUnreadableFileIsSetAsideReportedAndNeverOverwrit
       {"nested", "{\"a\": {\"b\": 1}}", "key \"a\" is object"},
       {"too big", "{\"ok\": 1, \"a\": 4294967296}", "key \"a\" is an integer out of range"},
       {"too small", "{\"a\": -2147483649}", "key \"a\" is an integer out of range"},
+      {"beyond a double", "{\"ok\": 1, \"a\": 1e400}", "the number 1e400 is beyond the range"},
+      {"nested too deep", "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "nested deeper than 256 levels"},
+      // A key read from the file cannot break the error line.
+      {"control characters in a key", "{\"a\\nfake error\\u001b[2J\": 1.5}",
+       "key \"a\\nfake error\\x1B[2J\" is number"},
   };
   const std::regex asideName(R"(store\.json\.corrupt-\d{8}T\d{6}Z(-\d+)?)");
   for (const Case& c : cases) {
@@ -243,6 +251,7 @@ TEST_F(FileKeyValueStoreTest, AnUnreadableFileIsSetAsideReportedAndNeverOverwrit
     EXPECT_NE(error.find(StoreFile().string()), std::string::npos) << error;
     EXPECT_NE(error.find(store.SetAsidePath().string()), std::string::npos) << error;
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_EQ(error.find_first_of("\n\x1b"), std::string::npos) << error;
 
     store.SetInt("fresh", 1);
     ASSERT_TRUE(store.Save());
@@ -250,6 +259,20 @@ TEST_F(FileKeyValueStoreTest, AnUnreadableFileIsSetAsideReportedAndNeverOverwrit
     EXPECT_EQ(FileKeyValueStore(folder_.Path()).GetInt("fresh"), 1);
     EXPECT_EQ(SetAsideFiles().size(), 1u);
   }
+}
+
+TEST_F(FileKeyValueStoreTest, AStoreFileThatIsNotARegularFileIsSetAsideWithoutReadingIt) {
+  // Opening a named pipe for reading would wait for a writer for good.
+  ASSERT_EQ(::mkfifo(StoreFile().c_str(), 0600), 0);
+  FileKeyValueStore store(folder_.Path());
+  ASSERT_FALSE(store.SetAsidePath().empty());
+  EXPECT_TRUE(std::filesystem::is_fifo(store.SetAsidePath()));
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_NE(Errors()[0].find("is a named pipe (FIFO), not a regular file"), std::string::npos)
+      << Errors()[0];
+  store.SetInt("fresh", 1);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(FileKeyValueStore(folder_.Path()).GetInt("fresh"), 1);
 }
 
 TEST_F(FileKeyValueStoreTest, EachUnreadableFileGetsItsOwnName) {

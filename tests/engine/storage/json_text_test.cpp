@@ -17,6 +17,13 @@ TEST(JsonTextTest, ParseErrorsNameTheSourceLineAndColumn) {
       {"", 1, 1, "unexpected end of input"},
       {"[1, 2", 1, 6, "expected ']'"},
       {"{}\n{}", 2, 1, "expected end of input"},
+      // Beyond a double: the library raises another kind of error than for syntax.
+      {"[1,\n 1e400]", 2, 2, "the number 1e400 is beyond the range of a double"},
+      {"{\"a\": -1e400}", 1, 7, "the number -1e400 is beyond the range of a double"},
+      // Nesting past the limit: refused at the bracket that opens level 257.
+      {std::string(256, '[') + "\"[\", " + std::string(1, '{') + "}" + std::string(256, ']'), 1,
+       262, "nested deeper than 256 levels"},
+      {"{\"a\":\n" + std::string(300, '['), 2, 256, "nested deeper than 256 levels"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -34,6 +41,22 @@ TEST(JsonTextTest, ParseErrorsNameTheSourceLineAndColumn) {
       EXPECT_EQ(message.find("json.exception"), std::string::npos) << message;
     }
   }
+}
+
+TEST(JsonTextTest, NestingUpToTheLimitParsesInBothModels) {
+  const std::string deepest = std::string(engine::kMaxJsonDepth - 1, '[') + "{\"k\": 1}" +
+                              std::string(engine::kMaxJsonDepth - 1, ']');
+  const nlohmann::json value = engine::ParseJson(deepest, "deep.json");
+  const nlohmann::json* inner = &value;
+  for (int i = 1; i < engine::kMaxJsonDepth; ++i) inner = &(*inner)[0];
+  EXPECT_EQ((*inner)["k"], 1);
+  EXPECT_TRUE(engine::ParseOrderedJson(deepest, "deep.json").is_array());
+
+  // A hundred thousand levels: refused as fast as it is read, with no stack to spare.
+  const std::string hostile = std::string(100000, '[') + std::string(100000, ']');
+  EXPECT_THROW(engine::ParseJson(hostile, "x"), engine::JsonParseError);
+  EXPECT_THROW(engine::ParseOrderedJson(hostile, "x"), engine::JsonParseError);
+  EXPECT_THROW(engine::ParseOrderedJson("[1e999]", "x"), engine::JsonParseError);
 }
 
 TEST(JsonTextTest, TryParseGivesTheValueOrTheMessage) {

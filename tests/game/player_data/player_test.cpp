@@ -188,6 +188,21 @@ INSTANTIATE_TEST_SUITE_P(
                     {WeaponAbility::Default},
                     "invalid JSON at line 1"},
         DamagedCase{"Empty", std::string(""), 0, 1, {WeaponAbility::Default}, "invalid JSON"},
+        // Text the library parses but raises another kind of error for.
+        DamagedCase{"NumberBeyondADouble",
+                    std::string(R"({"c":250,"gl":1e400})"),
+                    0,
+                    1,
+                    {WeaponAbility::Default},
+                    "invalid JSON at line 1, column 15: the number 1e400 is beyond the range"},
+        // Valid JSON too deep to walk (log, copy, quote) without running out of stack.
+        DamagedCase{"NestedTooDeep",
+                    std::string(R"({"c":250,"x":)") + std::string(100000, '[') +
+                        std::string(100000, ']') + "}",
+                    0,
+                    1,
+                    {WeaponAbility::Default},
+                    "nested deeper than 256 levels"},
         DamagedCase{"Array",
                     std::string("[250, 3]"),
                     0,
