@@ -31,20 +31,28 @@ static float Wrap360(float a) {
 
 Vec3 ToEuler(const Quat& qIn) {
   const Quat q = glm::normalize(qIn);
-  // Rotation matrix of q = Ry * Rx * Rz. Column-major glm: m[col][row].
-  const glm::mat3 m = glm::mat3_cast(q);
-  // For R = Ry Rx Rz: element (row 1, col 2) = -sin(x).
-  const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
-  float x = std::asin(sx);
-  float y, z;
-  if (std::abs(sx) < 0.99999f) {
-    y = std::atan2(m[2][0], m[2][2]);
-    z = std::atan2(m[0][1], m[1][1]);
-  } else {
-    // Gimbal lock: fold z into y.
-    y = std::atan2(-m[0][2], m[0][0]);
-    z = 0.0f;
+  // q = qy * qx * qz. With c and s the cosine and sine of half the x angle, P = (y + z) / 2 and
+  // M = (y - z) / 2, its components pair up as
+  //   w - qx = (c - s) cos P,   qy + qz = (c - s) sin P,
+  //   w + qx = (c + s) cos M,   qy - qz = (c + s) sin M,
+  // so x, P and M each come from one atan2 of well-scaled terms, exact at every pitch. (Taking x
+  // from the asin of a matrix element instead, and y and z from elements that shrink with
+  // cos x, loses digits as x nears +-90 and needs a gimbal branch long before the gimbal.)
+  const float plus = std::sqrt((q.w + q.x) * (q.w + q.x) + (q.y - q.z) * (q.y - q.z));   // c + s
+  const float minus = std::sqrt((q.w - q.x) * (q.w - q.x) + (q.y + q.z) * (q.y + q.z));  // c - s
+  const float x = 2.0f * std::atan2(plus, minus) - glm::half_pi<float>();
+  float sum = std::atan2(q.y + q.z, q.w - q.x);
+  float difference = std::atan2(q.y - q.z, q.w + q.x);
+  // At the gimbal (x = +-90) only y - z or y + z matters and the other half angle is noise; it is
+  // chosen so that z is 0. Within this bound the choice moves the rotation by at most 2e-6 rad.
+  constexpr float kGimbal = 1e-6f;
+  if (minus < kGimbal) {
+    sum = difference;
+  } else if (plus < kGimbal) {
+    difference = sum;
   }
+  const float y = sum + difference;
+  const float z = sum - difference;
   return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 

@@ -42,7 +42,8 @@ constexpr Vec3 Right() {
 
 /// Rotation from Euler degrees (x, y, z), applied Z first, then X, then Y.
 Quat FromEuler(const Vec3& degrees);
-/// Euler degrees (each in 0..360) of a rotation; the inverse of FromEuler.
+/// Euler degrees (each in 0..360) of a rotation; the inverse of FromEuler at every pitch. x is
+/// within 0..90 or 270..360; at the gimbal (x = 90 or 270) z is 0.
 Vec3 ToEuler(const Quat& q);
 /// Rotation that turns +Z to `forward` with `up` as near as possible to +Y of the result.
 Quat LookRotation(const Vec3& forward, const Vec3& up = Up());

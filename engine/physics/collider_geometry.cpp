@@ -9,18 +9,29 @@ namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-// First entry of a ray (local coordinates) into a sphere at `c`; false when it starts inside,
-// moves away or misses.
+// First entry of a ray (local coordinates, unit direction) into a sphere at `c`; false when it
+// starts inside, moves away or misses.
+//
+// The discriminant comes from the closest-approach vector, r^2 - |m - (m.d) d|^2, and not from
+// (m.d)^2 - (|m|^2 - r^2): far from the sphere both of those terms are about the squared distance
+// and their difference cancels in single precision (a 150-unit ray loses all the digits of a
+// small sphere's radius). The entry is c / q with q = -b + sqrt(disc), which adds terms of one
+// sign. The normal is built from the same closest-approach vector and normalised: rounding leaves
+// a trace of the direction in that vector, far more than a unit normal may carry.
 bool RaySphere(const Vec3& o, const Vec3& d, const Vec3& c, float r, float& t, Vec3& n) {
   const Vec3 m = o - c;
   const float b = glm::dot(m, d);
   const float cc = glm::dot(m, m) - r * r;
   if (cc < 0.0f) return false;  // inside
   if (b > 0.0f) return false;   // outside and moving away
-  const float disc = b * b - cc;
+  const Vec3 closest = m - b * d;
+  const float disc = r * r - glm::dot(closest, closest);
   if (disc < 0.0f) return false;
-  t = std::max(0.0f, -b - std::sqrt(disc));
-  n = r > 0.0f ? (m + t * d) / r : -d;
+  const float root = std::sqrt(disc);
+  const float q = root - b;
+  t = q > 0.0f ? cc / q : 0.0f;
+  const Vec3 surface = closest - root * d;
+  n = r > 0.0f ? glm::normalize(surface) : -d;
   return true;
 }
 
@@ -65,17 +76,22 @@ bool RayCapsule(const Vec3& o, const Vec3& d, float r, float hs, int axis, float
   Vec3 o2 = o, d2 = d;
   o2[axis] = 0.0f;
   d2[axis] = 0.0f;
+  // Across the axis this is the sphere's problem in a plane: the discriminant comes from the
+  // closest approach of the projected ray to the axis, for the same reason.
   const float a = glm::dot(d2, d2);
   if (a > 0.0f) {
     const float b = glm::dot(o2, d2);
     const float c = glm::dot(o2, o2) - r * r;
-    const float disc = b * b - a * c;
-    if (disc >= 0.0f && c >= 0.0f) {
-      const float tc = (-b - std::sqrt(disc)) / a;
+    const Vec3 closest = o2 - (b / a) * d2;
+    const float disc = r * r - glm::dot(closest, closest);  // the quadratic's, divided by a
+    if (disc >= 0.0f && c >= 0.0f && b <= 0.0f) {
+      const float root = std::sqrt(disc / a);  // half the chord, in units of t
+      const float q = a * root - b;
+      const float tc = q > 0.0f ? c / q : 0.0f;
       const float along = o[axis] + tc * d[axis];
-      if (tc >= 0.0f && along >= -hs && along <= hs) {
+      if (along >= -hs && along <= hs) {
         best = tc;
-        bestNormal = (o2 + tc * d2) / r;
+        bestNormal = glm::normalize(r > 0.0f ? closest - root * d2 : -d2);
       }
     }
   }

@@ -1,6 +1,7 @@
 #include "engine/spline/spline.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -69,6 +70,7 @@ void Spline::Build() const {
   sampleDistances_.clear();
   sampleInverseLength2_.clear();
   bounds_.clear();
+  sampleError_ = 0.0f;
   if (world.empty()) return;
   if (world.size() == 1) {
     samplePositions_.push_back(world[0]);
@@ -125,6 +127,18 @@ void Spline::Build() const {
     const float length2 = glm::dot(d, d);
     sampleInverseLength2_[i] = length2 > 0.0f ? 1.0f / length2 : 0.0f;
   }
+
+  // Between two samples u0 and u1 = u0 + h the curve is within h^2 / 8 * max |p''| of the chord
+  // (the error of linear interpolation); p'' = 6 a u + 2 b is linear in u, so its largest length
+  // over the step is at one of the ends.
+  const float h = 1.0f / static_cast<float>(spp);
+  for (const Segment& seg : segments_) {
+    for (int k = 0; k <= spp; ++k) {
+      const Vec3 second = 6.0f * seg.a * (static_cast<float>(k) * h) + 2.0f * seg.b;
+      sampleError_ = std::max(sampleError_, glm::length(second));
+    }
+  }
+  sampleError_ *= 0.125f * h * h;
 
   bounds_.reserve(static_cast<size_t>(count));
   for (int s = 0; s < count; ++s) {
@@ -229,33 +243,63 @@ SplineSample Spline::Project(const Vec3& point) const {
   if (samplePositions_.size() < 2) return Degenerate(0.0f);
   const int spp = builtSamplesPerSegment_;
   const int count = static_cast<int>(segments_.size());
+  const int steps = count * spp;
 
-  float best = std::numeric_limits<float>::max();
-  int bestSample = 0;
-  float bestT = 0.0f;
-  auto searchSegment = [&](int s) {
-    const int first = s * spp;
-    for (int i = first; i < first + spp; ++i) {
-      const Vec3& a = samplePositions_[static_cast<size_t>(i)];
-      const Vec3 ab = samplePositions_[static_cast<size_t>(i + 1)] - a;
-      const float t = std::clamp(
-          glm::dot(point - a, ab) * sampleInverseLength2_[static_cast<size_t>(i)], 0.0f, 1.0f);
-      const Vec3 d = a + ab * t - point;
-      const float d2 = glm::dot(d, d);
-      if (d2 < best) {
-        best = d2;
-        bestSample = i;
-        bestT = t;
-      }
-    }
+  // Squared distance to one step of the sample polyline, and where along it the nearest point is.
+  auto stepDistance2 = [&](int i, float& t) {
+    const Vec3& a = samplePositions_[static_cast<size_t>(i)];
+    const Vec3 ab = samplePositions_[static_cast<size_t>(i + 1)] - a;
+    t = std::clamp(glm::dot(point - a, ab) * sampleInverseLength2_[static_cast<size_t>(i)], 0.0f,
+                   1.0f);
+    const Vec3 d = a + ab * t - point;
+    return glm::dot(d, d);
+  };
+  // Squared distance of step i, where i may run off either end of the table (wrapping on a closed
+  // spline, and far away past the ends of an open one).
+  auto anyStepDistance2 = [&](int i) {
+    if (closed) i = (i + steps) % steps;
+    if (i < 0 || i >= steps) return std::numeric_limits<float>::max();
+    float t = 0.0f;
+    return stepDistance2(i, t);
   };
   auto centerDistance2 = [&](int s) {
     const Vec3 d = point - bounds_[static_cast<size_t>(s)].center;
     return glm::dot(d, d);
   };
 
+  // The coarse pass measures the steps of the segments it searches and keeps their squared
+  // distances for the choice of the steps to refine (as many as fit here; beyond that the steps
+  // are measured again).
+  constexpr int kSearched = 16;
+  constexpr int kKept = 256;
+  std::array<int, kSearched> searched;
+  std::array<float, kKept> kept;
+  int searchedCount = 0;
+  float best = std::numeric_limits<float>::max();
+  int bestSample = 0;
+  auto searchSegment = [&](int s) {
+    const int slot = searchedCount++;
+    float* keep = nullptr;
+    if (slot < kSearched && (slot + 1) * spp <= kKept) {
+      searched[static_cast<size_t>(slot)] = s;
+      keep = kept.data() + slot * spp;
+    }
+    const int first = s * spp;
+    for (int i = first; i < first + spp; ++i) {
+      float t = 0.0f;
+      const float d2 = stepDistance2(i, t);
+      if (keep != nullptr) keep[i - first] = d2;
+      if (d2 < best) {
+        best = d2;
+        bestSample = i;
+      }
+    }
+  };
+
   // Search the segment whose centre is nearest first, then only the segments whose bounding
-  // sphere reaches nearer than the best point so far.
+  // sphere reaches nearer than the best point so far, plus the margin within which steps are
+  // refined below.
+  const float margin = 2.0f * sampleError_;
   int first = 0;
   float firstDistance2 = std::numeric_limits<float>::max();
   for (int s = 0; s < count; ++s) {
@@ -269,14 +313,14 @@ SplineSample Spline::Project(const Vec3& point) const {
   float bestDistance = std::sqrt(best);
   for (int s = 0; s < count; ++s) {
     if (s == first) continue;
-    const float reach = bestDistance + bounds_[static_cast<size_t>(s)].radius;
+    const float reach = bestDistance + margin + bounds_[static_cast<size_t>(s)].radius;
     if (centerDistance2(s) >= reach * reach) continue;
     const float before = best;
     searchSegment(s);
     if (best < before) bestDistance = std::sqrt(best);
   }
 
-  // Refine on the curve itself around the nearest point of the sample polyline: a golden-section
+  // Refine on the curve itself around a nearest point of the sample polyline: a golden-section
   // search of the squared distance over the neighbouring sample steps, then Newton steps on its
   // derivative, each kept only when it brings the point nearer. The search runs in a parameter
   // g = segment + u that crosses from one segment into the next, where the nearest point often
@@ -297,49 +341,95 @@ SplineSample Spline::Project(const Vec3& point) const {
     return glm::dot(d, d);
   };
   const float step = 1.0f / static_cast<float>(spp);
-  const float g0 = (static_cast<float>(bestSample) + bestT) * step;
-  constexpr float kGolden = 0.618034f;
-  float lo = g0 - step, hi = g0 + step;
-  if (!closed) {
-    lo = std::max(0.0f, lo);
-    hi = std::min(total, hi);
-  }
-  float x1 = hi - kGolden * (hi - lo), x2 = lo + kGolden * (hi - lo);
-  float f1 = distance2(x1), f2 = distance2(x2);
-  for (int iteration = 0; iteration < 16; ++iteration) {
-    if (f1 < f2) {
-      hi = x2;
-      x2 = x1;
-      f2 = f1;
-      x1 = hi - kGolden * (hi - lo);
-      f1 = distance2(x1);
-    } else {
-      lo = x1;
-      x1 = x2;
-      f1 = f2;
-      x2 = lo + kGolden * (hi - lo);
-      f2 = distance2(x2);
+  auto refine = [&](float g0, float& gBest, float& dBest) {
+    constexpr float kGolden = 0.618034f;
+    float lo = g0 - step, hi = g0 + step;
+    if (!closed) {
+      lo = std::max(0.0f, lo);
+      hi = std::min(total, hi);
+    }
+    float x1 = hi - kGolden * (hi - lo), x2 = lo + kGolden * (hi - lo);
+    float f1 = distance2(x1), f2 = distance2(x2);
+    for (int iteration = 0; iteration < 16; ++iteration) {
+      if (f1 < f2) {
+        hi = x2;
+        x2 = x1;
+        f2 = f1;
+        x1 = hi - kGolden * (hi - lo);
+        f1 = distance2(x1);
+      } else {
+        lo = x1;
+        x1 = x2;
+        f1 = f2;
+        x2 = lo + kGolden * (hi - lo);
+        f2 = distance2(x2);
+      }
+    }
+    gBest = wrap(g0);
+    dBest = distance2(g0);
+    if (const float g = wrap((lo + hi) * 0.5f), d = distance2(g); d < dBest) {
+      gBest = g;
+      dBest = d;
+    }
+    for (int iteration = 0; iteration < 2; ++iteration) {
+      int segment = 0;
+      const float u = split(gBest, segment);
+      const Segment& seg = segments_[static_cast<size_t>(segment)];
+      const Vec3 diff = seg.Position(u) - point;
+      const Vec3 d1 = seg.Derivative(u);
+      const Vec3 d2 = 6.0f * seg.a * u + 2.0f * seg.b;
+      const float df = glm::dot(d1, d1) + glm::dot(diff, d2);
+      if (df <= 0.0f) break;
+      const float g = wrap(gBest - glm::dot(diff, d1) / df);
+      const float d = distance2(g);
+      if (d >= dBest) break;
+      gBest = g;
+      dBest = d;
+    }
+  };
+
+  // The polyline's distances are off from the curve's by up to sampleError_, so where two parts
+  // of the curve are about equally near, the nearest part of the polyline can belong to the
+  // farther part of the curve. Every step whose distance is within twice that error of the best
+  // may hold the nearest point of the curve; each local minimum among them is refined, and the
+  // nearest refined point wins.
+  const float reach = std::sqrt(best) + margin;
+  const float reach2 = reach * reach;
+  const bool allKept = searchedCount <= kSearched && searchedCount * spp <= kKept;
+  float gBest = 0.0f;
+  float dBest = std::numeric_limits<float>::max();
+  for (int k = 0, end = allKept ? searchedCount : count; k < end; ++k) {
+    const int s = allKept ? searched[static_cast<size_t>(k)] : k;
+    if (!allKept) {
+      const float segmentReach = reach + bounds_[static_cast<size_t>(s)].radius;
+      if (centerDistance2(s) >= segmentReach * segmentReach) continue;
+    }
+    const int firstStep = s * spp;
+    const float* keptSteps = allKept ? kept.data() + k * spp : nullptr;
+    auto distanceOf = [&](int j) {  // j = -1 and j = spp are steps of the neighbouring segments
+      if (keptSteps != nullptr && j >= 0 && j < spp) return keptSteps[j];
+      return anyStepDistance2(firstStep + j);
+    };
+    for (int j = 0; j < spp; ++j) {
+      const float d2 = distanceOf(j);
+      if (d2 > reach2) continue;
+      // A run of neighbouring steps is one part of the curve: refine it once, at its minimum.
+      if (d2 > distanceOf(j - 1) || d2 >= distanceOf(j + 1)) continue;
+      float t = 0.0f;
+      stepDistance2(firstStep + j, t);
+      float g = 0.0f, d = 0.0f;
+      refine((static_cast<float>(firstStep + j) + t) * step, g, d);
+      if (d < dBest) {
+        gBest = g;
+        dBest = d;
+      }
     }
   }
-  float gBest = wrap(g0), dBest = distance2(g0);
-  if (const float g = wrap((lo + hi) * 0.5f), d = distance2(g); d < dBest) {
-    gBest = g;
-    dBest = d;
-  }
-  for (int iteration = 0; iteration < 2; ++iteration) {
-    int segment = 0;
-    const float u = split(gBest, segment);
-    const Segment& seg = segments_[static_cast<size_t>(segment)];
-    const Vec3 diff = seg.Position(u) - point;
-    const Vec3 d1 = seg.Derivative(u);
-    const Vec3 d2 = 6.0f * seg.a * u + 2.0f * seg.b;
-    const float df = glm::dot(d1, d1) + glm::dot(diff, d2);
-    if (df <= 0.0f) break;
-    const float g = wrap(gBest - glm::dot(diff, d1) / df);
-    const float d = distance2(g);
-    if (d >= dBest) break;
-    gBest = g;
-    dBest = d;
+  // Only a plateau of exactly equal distances all along a closed spline has no minimum to refine.
+  if (dBest == std::numeric_limits<float>::max()) {
+    float t = 0.0f;
+    stepDistance2(bestSample, t);
+    refine((static_cast<float>(bestSample) + t) * step, gBest, dBest);
   }
 
   // Map g back onto the length table exactly as Evaluate maps percent onto u.

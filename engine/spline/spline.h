@@ -87,6 +87,9 @@ class Spline : public Component {
   // 1 / squared length of each sample step (0 for a step of no length), for projection.
   mutable std::vector<float> sampleInverseLength2_;
   mutable std::vector<SegmentBounds> bounds_;
+  // Bound on how far the curve strays from the sample polyline (the coarse pass of projection
+  // measures distances to the polyline, so they are off by at most this much).
+  mutable float sampleError_ = 0.0f;
   mutable Vec3 up_{0.0f, 1.0f, 0.0f};
   mutable Mat4 builtMatrix_{1.0f};
   mutable unsigned long long seenPoseChanges_ = 0;

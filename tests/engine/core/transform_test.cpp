@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/math.h"
 #include "tests/support/engine_test.h"
 #include "tests/support/expect_near.h"
@@ -34,6 +36,35 @@ TEST(EulerTest, RoundTripsThroughQuaternions) {
   // Z is applied first, then X, then Y.
   const Quat zxy = engine::math::FromEuler({90, 90, 0});
   ExpectNear(zxy * Vec3(0, 0, 1), Vec3(0, -1, 0));
+}
+
+// Near x = +-90 the angles y and z turn about nearly the same axis; the angles given back must
+// still describe the rotation they came from, at every pitch up to and through the gimbal.
+TEST(EulerTest, RoundTripsAtEveryPitchUpToTheGimbal) {
+  std::vector<float> pitches = {0.0f,     30.0f,  60.0f,   85.0f,  89.0f,  89.5f,  89.7f,
+                                89.74f,   89.75f, 89.8f,   89.9f,  89.95f, 89.99f, 89.999f,
+                                89.9999f, 90.0f,  90.001f, 90.25f, 91.0f,  135.0f, 180.0f};
+  for (int i = 0, n = static_cast<int>(pitches.size()); i < n; ++i) {
+    pitches.push_back(-pitches[static_cast<size_t>(i)]);
+    pitches.push_back(360.0f - pitches[static_cast<size_t>(i)]);
+  }
+  const float turns[] = {0.0f, 30.0f, 90.0f, 170.0f, 200.0f, 359.5f};
+  for (const float x : pitches) {
+    for (const float y : turns) {
+      for (const float z : turns) {
+        const Vec3 e(x, y, z);
+        const Quat q = engine::math::FromEuler(e);
+        const Vec3 angles = engine::math::ToEuler(q);
+        SCOPED_TRACE(testing::Message() << "(" << x << ", " << y << ", " << z << ") came back as ("
+                                        << angles.x << ", " << angles.y << ", " << angles.z << ")");
+        EXPECT_LT(engine::math::Angle(q, engine::math::FromEuler(angles)), 0.001f);
+        for (int axis = 0; axis < 3; ++axis) {
+          EXPECT_GE(angles[axis], 0.0f);
+          EXPECT_LT(angles[axis], 360.0f);
+        }
+      }
+    }
+  }
 }
 
 TEST_F(TransformTest, WorldPoseComposesThroughParents) {

@@ -185,6 +185,76 @@ TEST_F(RaycastTest, HitsSpheresAndCapsulesExactly) {
   EXPECT_NEAR(down->normal.y, 1.0f, 1e-5f);
 }
 
+// Tap rays are up to 150 long. Rays from 20 to 150 units away pass a sphere's centre, or a point
+// of a capsule's axis or the centre of one of its end spheres, at a chosen closest approach:
+// through the middle, off centre, 1.6 mm inside the rim and 1.6 mm outside it. Hits and misses
+// follow the closest approach, distances and normals are those of the exact shape. Near a rim the
+// hit slides fast as the ray moves sideways, so the tolerance there grows by the same factor.
+TEST_F(RaycastTest, HitsSpheresAndCapsulesExactlyFromAfar) {
+  constexpr float kRadius = 0.26f;
+  constexpr float kHalfSegment = 0.49f;  // height 1.5
+  constexpr float kRim = 0.0016f;
+  const Vec3 ballCenter(12, 3, 40);
+  Sphere("Ball", ballCenter, kRadius);
+  auto& capsule = At("Capsule", {-30, 5, 60}).AddComponent<engine::CapsuleCollider>();
+  capsule.SetRadius(kRadius);
+  capsule.SetHeight(2.0f * (kHalfSegment + kRadius));
+  capsule.GetTransform().SetEulerAngles({35, 20, 70});
+  const Vec3 capsuleCenter = capsule.GetTransform().GetPosition();
+  const Vec3 axis = capsule.GetTransform().Up();
+
+  // The part aimed at: its core point, and the side towards which the ray passes it.
+  struct Target {
+    std::string label;
+    Vec3 core;
+    Vec3 side;
+    Vec3 direction;
+  };
+  std::vector<Target> targets;
+  const std::vector<Vec3> turns = {
+      {0.3f, -0.2f, 1.0f}, {-1.0f, 0.1f, 0.4f}, {0.2f, 0.9f, -0.3f}, {-0.6f, -0.6f, -0.5f}};
+  for (size_t i = 0; i < turns.size(); ++i) {
+    const std::string n = " direction " + std::to_string(i);
+    const Vec3 any = glm::normalize(turns[i]);
+    // Any direction for the sphere; across the axis for the capsule, so that the closest
+    // approach to its axis segment is the one aimed at.
+    const Vec3 across = glm::normalize(glm::cross(axis, any));
+    const Vec3 beside = glm::normalize(glm::cross(across, axis));
+    targets.push_back(
+        {"sphere" + n, ballCenter, glm::normalize(glm::cross(any, turns[(i + 1) % 4])), any});
+    targets.push_back({"capsule side" + n, capsuleCenter, beside, across});
+    targets.push_back(
+        {"capsule side off centre" + n, capsuleCenter + 0.3f * axis, -beside, across});
+    targets.push_back({"capsule top cap" + n, capsuleCenter + kHalfSegment * axis, axis, across});
+    targets.push_back(
+        {"capsule bottom cap" + n, capsuleCenter - kHalfSegment * axis, -axis, across});
+  }
+  const std::vector<float> approaches = {0.0f, 0.5f * kRadius, 0.9f * kRadius, kRadius - kRim,
+                                         kRadius + kRim};
+  const std::vector<float> ranges = {20.0f, 35.0f, 50.0f, 75.0f, 100.0f, 125.0f, 150.0f};
+
+  for (const Target& target : targets) {
+    for (const float range : ranges) {
+      for (const float approach : approaches) {
+        SCOPED_TRACE(target.label + " from " + std::to_string(range) + " passing at " +
+                     std::to_string(approach));
+        const Vec3 aim = target.core + approach * target.side;
+        const Vec3 origin = aim - range * target.direction;
+        auto hit = Physics::Raycast(origin, target.direction, 150.0f);
+        const bool expected = approach < kRadius;
+        EXPECT_EQ(hit.has_value(), expected);
+        if (!hit || !expected) continue;
+        const float depth = std::sqrt(kRadius * kRadius - approach * approach);
+        const float steepness = kRadius / depth;
+        const Vec3 normal = (aim - depth * target.direction - target.core) / kRadius;
+        EXPECT_NEAR(hit->distance, range - depth, 1e-4f * steepness);
+        EXPECT_LT(glm::length(hit->normal - normal), 5e-4f * steepness);
+        EXPECT_NEAR(glm::length(hit->normal), 1.0f, 1e-5f);
+      }
+    }
+  }
+}
+
 TEST_F(RaycastTest, ARayStartingInsideAColliderPassesOutOfIt) {
   Box("Room", {0, 0, 0}, Vec3(4.0f));
   Box("Wall", {0, 0, 6});

@@ -127,6 +127,54 @@ TEST_F(SplineTest, ProjectionFindsTheNearestPointOfTheCurve) {
   }
 }
 
+// A path that folds back on itself: for points between its first leg and the leg that returns,
+// the nearest point jumps from one leg to the other, and near the jump both are about equally
+// near. Across the jump, at several places along the legs, the projection must land on the
+// nearer leg, not on the one whose sample polyline happens to pass nearer, however finely the
+// curve is sampled.
+TEST_F(SplineTest, ProjectionPicksTheNearerOfTwoAlmostEquallyNearLegs) {
+  auto& spline = MakeSpline(
+      {{0, 0, 0}, {0, 0, 6}, {2, 0, 8}, {2.5f, 0, 5}, {1.5f, 0, 2}, {3, 0, 0}, {4, 0, 3}});
+  // Dense scan: the distance of the nearest evaluated point, and whether it is on the returning
+  // leg (the first leg ends at the turn near percent 0.45).
+  auto scan = [&](const Vec3& q, bool& returning) {
+    float best = std::numeric_limits<float>::max();
+    for (int i = 0; i <= 2000; ++i) {
+      const float percent = static_cast<float>(i) / 2000.0f;
+      const float d = glm::length(spline.EvaluatePosition(percent) - q);
+      if (d < best) {
+        best = d;
+        returning = percent > 0.45f;
+      }
+    }
+    return best;
+  };
+  for (const int samples : {4, 16, 64}) {
+    spline.samplesPerSegment = samples;
+    for (const float z : {1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 4.5f, 5.0f}) {
+      SCOPED_TRACE(testing::Message() << samples << " samples per segment, z " << z);
+      // Where the jump is on a line across the legs at this z, by bisection on the scan.
+      float near = 0.3f, far = 1.5f;
+      bool returning = false;
+      scan({near, 0.3f, z}, returning);
+      ASSERT_FALSE(returning);
+      scan({far, 0.3f, z}, returning);
+      ASSERT_TRUE(returning);
+      for (int i = 0; i < 20; ++i) {
+        const float middle = 0.5f * (near + far);
+        scan({middle, 0.3f, z}, returning);
+        (returning ? far : near) = middle;
+      }
+      for (int step = -50; step <= 50; ++step) {
+        const Vec3 q(near + 0.0001f * static_cast<float>(step), 0.3f, z);
+        const engine::SplineSample s = spline.Project(q);
+        EXPECT_LE(glm::length(s.position - q), scan(q, returning) + 1e-4f)
+            << "x " << q.x << " at percent " << s.percent;
+      }
+    }
+  }
+}
+
 TEST_F(SplineTest, ProjectionOntoALineIsTheFootOfThePerpendicular) {
   auto& spline = MakeSpline({{0, 0, 0}, {10, 0, 0}});
   const engine::SplineSample side = spline.Project({3, 4, 0});
