@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/hierarchy_revision.h"
 #include "engine/core/log.h"
@@ -208,6 +209,62 @@ void CollectInjectable(const engine::SceneObject& object, int first,
     CollectInjectable(child->GetSceneObject(), first, out);
 }
 
+// The roots of one scene pass. Injections may destroy objects at once, roots among them, so a
+// walk after some injection must not reach a root that is gone. Holding a token per root would
+// cost two atomic operations per root on every pass; instead the first walk notes each root's
+// instance id, and only when some object was freed since the pass began are the roots checked
+// against the live objects (a freed root's address may hold a new object by then, which the id
+// tells apart).
+class PassRoots {
+ public:
+  explicit PassRoots(const std::vector<engine::SceneObject*>& roots)
+      : roots_(roots), freedAtStart_(engine::FreedObjectCount()) {}
+
+  /// Calls `visit` with every root that is still alive, in the pass's order.
+  template <class F>
+  void ForEachLive(F visit) {
+    if (!walked_) {
+      // Nothing has run since the pass began: every root is alive.
+      walked_ = true;
+      ids_.reserve(roots_.size());
+      for (engine::SceneObject* root : roots_) {
+        ids_.push_back(root != nullptr ? root->GetInstanceId() : 0);
+        if (root != nullptr) visit(*root);
+      }
+      return;
+    }
+    if (engine::FreedObjectCount() == freedAtStart_) {
+      for (engine::SceneObject* root : roots_)
+        if (root != nullptr) visit(*root);
+      return;
+    }
+    const std::vector<engine::Object*> all = engine::AllLiveObjects();
+    const std::unordered_set<std::uintptr_t> live = Addresses(all);
+    for (size_t i = 0; i < roots_.size(); ++i) {
+      engine::SceneObject* root = roots_[i];
+      // Compared by address before anything is read from the object.
+      if (root == nullptr || live.count(reinterpret_cast<std::uintptr_t>(root)) == 0) continue;
+      if (root->GetInstanceId() == ids_[i]) visit(*root);
+    }
+  }
+
+ private:
+  // The addresses of live scene objects, as the roots' pointers hold them.
+  static std::unordered_set<std::uintptr_t> Addresses(const std::vector<engine::Object*>& all) {
+    std::unordered_set<std::uintptr_t> out;
+    out.reserve(all.size());
+    for (engine::Object* o : all)
+      if (auto* so = dynamic_cast<engine::SceneObject*>(o))
+        out.insert(reinterpret_cast<std::uintptr_t>(so));
+    return out;
+  }
+
+  const std::vector<engine::SceneObject*>& roots_;
+  std::vector<int> ids_;
+  std::uint64_t freedAtStart_;
+  bool walked_ = false;
+};
+
 void CollectActiveSetups(
     const engine::SceneObject& object,
     std::vector<std::pair<BaseInjectorSetup*, std::shared_ptr<engine::ObjectControl>>>& out) {
@@ -407,10 +464,7 @@ void Injector::InjectAll(const std::vector<engine::SceneObject*>& roots) {
   BuildCache();
   const auto& types = InjectableComponentTypes();
   if (types.empty()) return;
-  std::vector<std::pair<engine::SceneObject*, std::shared_ptr<engine::ObjectControl>>> rootEntries;
-  rootEntries.reserve(roots.size());
-  for (engine::SceneObject* root : roots)
-    if (root != nullptr) rootEntries.emplace_back(root, root->Control());
+  PassRoots passRoots(roots);
   std::vector<std::vector<PassEntry>> perType(types.size());
   bool collected = false;
   std::uint64_t collectedAt = 0;
@@ -418,8 +472,9 @@ void Injector::InjectAll(const std::vector<engine::SceneObject*>& roots) {
     if (!collected || engine::HierarchyRevision() != collectedAt) {
       for (size_t j = i; j < perType.size(); ++j) perType[j].clear();
       collectedAt = engine::HierarchyRevision();
-      for (const auto& [root, token] : rootEntries)
-        if (engine::IsAlive(token)) CollectInjectable(*root, static_cast<int>(i), perType);
+      passRoots.ForEachLive([&](engine::SceneObject& root) {
+        CollectInjectable(root, static_cast<int>(i), perType);
+      });
       collected = true;
     }
     if (perType[i].empty()) continue;

@@ -332,6 +332,13 @@ const GrowthCase kGrowthCases[] = {
        return &earlier.AddComponent<Grown>().injected;
      },
      1},
+    // The walk that finds the new component passes over the root destroyed meanwhile.
+    {"AfterDestroyingARootAtOnce",
+     [](Grower& g, engine::SceneObject& earlier) -> const int* {
+       engine::Engine::Current().DestroyImmediate(&earlier);
+       return &g.GetSceneObject().AddComponent<Grown>().injected;
+     },
+     1},
     {"OfATypeWhoseTurnHasPassed",
      [](Grower& g, engine::SceneObject&) -> const int* {
        return &g.GetSceneObject().AddComponent<Counter>().injected;
