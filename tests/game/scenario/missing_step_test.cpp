@@ -105,7 +105,7 @@ TEST_P(MissingStepTest, ASequenceMovesPastTheGapAndEnds) {
   c.Complete();
   EXPECT_EQ(ends, 1);
   EXPECT_FALSE(sequence.IsPlaying());
-  EXPECT_EQ(b.plays, 0);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"A:play", "C:play"}));
   EXPECT_EQ(Errors(),
             (std::vector<std::string>{Skipped("StepByStepScenario.steps", "Sequence", 1),
                                       Skipped("StepByStepScenario.steps", "Sequence", 3)}));
