@@ -20,8 +20,9 @@ struct AnimationController::Value {
 
 struct AnimationController::Layer {
   int state = -1;
-  /// Seconds of clip time since the state started (not wrapped).
-  float time = 0;
+  /// Seconds of clip time since the state started (not wrapped). A double, so that a state that
+  /// loops for days still advances by every frame and places every loop exactly.
+  double time = 0;
   /// The state has not advanced yet: events at its starting time are still due.
   bool fresh = true;
   /// Changes with every state change, so that event callbacks that jump states are noticed.
@@ -55,10 +56,10 @@ Transform* Resolve(Transform& root, const std::string& path) {
 }
 
 // Whether the exit time `exit` was reached while the normalised time went from `from` to `to`.
-bool ExitReached(float exit, float from, float to, bool loop) {
+bool ExitReached(double exit, double from, double to, bool loop) {
   if (loop && exit < 1) {
     // Reached once per loop: is there a whole k >= 0 with from < exit + k <= to?
-    const float k = std::floor(to - exit);
+    const double k = std::floor(to - exit);
     return k >= 0 && exit + k > from;
   }
   if (!loop) return to >= exit;
@@ -217,7 +218,7 @@ AnimationStateInfo AnimationController::GetCurrentStateInfo(int layer) const {
   info.stateIndex = rt.state;
   info.length = LengthOf(clip);
   info.loop = clip != nullptr && clip->loop;
-  info.normalizedTime = rt.time / info.length;
+  info.normalizedTime = static_cast<float>(rt.time / info.length);
   return info;
 }
 
@@ -226,7 +227,7 @@ void AnimationController::EnterState(int layer, int state, float normalizedTime)
   const AnimationState& s =
       controller->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
   rt.state = state;
-  rt.time = normalizedTime * LengthOf(ClipOf(*controller, s));
+  rt.time = static_cast<double>(normalizedTime) * LengthOf(ClipOf(*controller, s));
   rt.fresh = true;
   ++rt.generation;
   rt.targets.clear();
@@ -296,7 +297,7 @@ bool AnimationController::ConditionsHold(const AnimationTransition& transition) 
   return true;
 }
 
-bool AnimationController::TryTransitions(int layer, float prevNormalized, float nextNormalized) {
+bool AnimationController::TryTransitions(int layer, double prevNormalized, double nextNormalized) {
   Layer& rt = layers_[static_cast<size_t>(layer)];
   const AnimationLayer& def = controller->layers[static_cast<size_t>(layer)];
   const AnimationState& state = def.states[static_cast<size_t>(rt.state)];
@@ -335,28 +336,30 @@ bool AnimationController::TryTransitions(int layer, float prevNormalized, float 
   return true;
 }
 
-void AnimationController::FireEvents(int layer, float fromTime, float toTime, bool includeStart) {
+void AnimationController::FireEvents(int layer, double fromTime, double toTime, bool includeStart) {
   const Layer& rt = layers_[static_cast<size_t>(layer)];
   const AnimationState& state =
       controller->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(rt.state)];
   const AnimationClip* clip = ClipOf(*controller, state);
   if (clip == nullptr || clip->events.empty() || toTime < fromTime) return;
 
-  // Every occurrence of an event in the window, as (clip time, event index).
-  std::vector<std::pair<float, size_t>> due;
-  const float length = clip->EffectiveLength();
+  // Every occurrence of an event in the window, as (clip time, event index). Loops are counted
+  // in a whole number, which goes up by one on every step however many loops lie behind.
+  std::vector<std::pair<double, size_t>> due;
+  const double length = clip->EffectiveLength();
   for (size_t e = 0; e < clip->events.size(); ++e) {
-    const float t = clip->events[e].time;
-    auto inWindow = [&](float at) {
+    const double t = clip->events[e].time;
+    auto inWindow = [&](double at) {
       return (at > fromTime && at <= toTime) || (includeStart && at == fromTime);
     };
     if (!clip->loop) {
       if (inWindow(t)) due.emplace_back(t, e);
       continue;
     }
-    const float firstLoop = std::max(0.0f, std::floor((fromTime - t) / length));
-    for (float k = firstLoop; due.size() < kMaxEventsPerAdvance; k += 1) {
-      const float at = t + k * length;
+    const auto firstLoop =
+        static_cast<long long>(std::max(0.0, std::floor((fromTime - t) / length)));
+    for (long long k = firstLoop; due.size() < kMaxEventsPerAdvance; ++k) {
+      const double at = t + static_cast<double>(k) * length;
       if (at > toTime) break;
       if (inWindow(at)) due.emplace_back(at, e);
     }
@@ -389,9 +392,9 @@ void AnimationController::AdvanceLayer(int layer, float deltaTime) {
   const AnimationState& state =
       controller->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(rt.state)];
   const AnimationClip* clip = ClipOf(*controller, state);
-  const float length = LengthOf(clip);
-  const float from = rt.time;
-  float to = from + deltaTime * state.speed;
+  const double length = LengthOf(clip);
+  const double from = rt.time;
+  double to = from + static_cast<double>(deltaTime) * state.speed;
   if (to < 0 && !(clip != nullptr && clip->loop)) to = 0;
   rt.time = to;
   const bool includeStart = rt.fresh;
@@ -426,11 +429,12 @@ void AnimationController::ApplyCurves() {
       }
       rt.targetsResolved = true;
     }
-    float t = rt.time;
+    double time = rt.time;
     if (clip->loop && clip->length > 0)
-      t = t - std::floor(t / clip->length) * clip->length;
+      time = time - std::floor(time / clip->length) * clip->length;
     else
-      t = std::clamp(t, 0.0f, clip->length);
+      time = std::clamp(time, 0.0, static_cast<double>(clip->length));
+    const auto t = static_cast<float>(time);
     for (size_t c = 0; c < clip->curves.size(); ++c) {
       Transform* target = rt.targets[c].Get();
       if (target == nullptr) continue;

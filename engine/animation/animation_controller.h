@@ -113,9 +113,9 @@ class AnimationController : public Behaviour {
                                    int& index) const;
   void EnterState(int layer, int state, float normalizedTime) const;
   void AdvanceLayer(int layer, float deltaTime);
-  bool TryTransitions(int layer, float prevNormalized, float nextNormalized);
+  bool TryTransitions(int layer, double prevNormalized, double nextNormalized);
   bool ConditionsHold(const AnimationTransition& transition) const;
-  void FireEvents(int layer, float fromTime, float toTime, bool includeStart);
+  void FireEvents(int layer, double fromTime, double toTime, bool includeStart);
   void ApplyCurves();
 
   // Run-time state, rebuilt whenever the asset changes (mutable: built lazily on first use,

@@ -1,6 +1,7 @@
 #include "engine/core/object.h"
 
 #include <atomic>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -12,7 +13,12 @@ std::atomic<int> nextInstanceId{1};
 Object* liveHead = nullptr;
 Object* liveTail = nullptr;
 size_t liveCount = 0;
+std::uint64_t freedCount = 0;
 }  // namespace
+
+std::uint64_t FreedObjectCount() {
+  return freedCount;
+}
 
 std::vector<Object*> AllLiveObjects() {
   std::vector<Object*> out;
@@ -48,6 +54,7 @@ Object::~Object() {
   else
     liveTail = livePrev_;
   --liveCount;
+  ++freedCount;
 }
 
 void Object::SetName(std::string name) {

@@ -4,6 +4,7 @@
 // member event subscriptions watch, so that no handle ever reaches a destroyed object.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,10 @@ class Object {
   Object* livePrev_ = nullptr;
   Object* liveNext_ = nullptr;
 };
+
+/// Objects freed so far in the process (main thread). Equal readings mean that no object was
+/// freed in between, so raw pointers to objects taken before are still good.
+std::uint64_t FreedObjectCount();
 
 /// True when `object` is non-null; a helper for code that holds raw pointers.
 inline bool IsAlive(const std::shared_ptr<ObjectControl>& control) {

@@ -1,6 +1,7 @@
 #include "engine/core/scene.h"
 
 #include "engine/core/errors.h"
+#include "engine/core/hierarchy_revision.h"
 #include "engine/runtime/engine.h"
 
 namespace engine {
@@ -47,6 +48,7 @@ SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> object) {
   if (ref.GetTransform().GetParent() != nullptr || ref.GetScene() != nullptr)
     throw EngineError("AddRoot takes a detached root");
   roots_.push_back(std::move(object));
+  NoteHierarchyChange();
   ref.SetSceneRecursive(this);
   std::vector<SceneObject*> activated, deactivated;
   ref.RefreshActivation(activated, deactivated);
@@ -62,6 +64,7 @@ void Scene::AddRoots(std::vector<std::unique_ptr<SceneObject>> objects) {
       throw EngineError("AddRoots takes detached roots");
     added.push_back(object.get());
     roots_.push_back(std::move(object));
+    NoteHierarchyChange();
     added.back()->SetSceneRecursive(this);
   }
   std::vector<SceneObject*> activated, deactivated;

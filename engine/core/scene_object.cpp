@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/errors.h"
+#include "engine/core/hierarchy_revision.h"
 #include "engine/core/rect_transform.h"
 #include "engine/core/scene.h"
 #include "engine/reflect/type_registry.h"
@@ -52,6 +53,7 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
   }
   ref.transform_ = transform_;
   components_.push_back(std::move(component));
+  NoteHierarchyChange();
   if (activeInHierarchy_) {
     if (Engine* engine = Engine::TryCurrent()) engine->OnComponentAttached(ref);
   }

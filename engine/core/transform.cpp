@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/errors.h"
+#include "engine/core/hierarchy_revision.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/runtime/engine.h"
@@ -114,10 +115,12 @@ void Transform::SetSiblingIndex(int index) {
     const size_t to = static_cast<size_t>(std::clamp(index, 0, last));
     MoveElement(parent_->children_, static_cast<size_t>(current), to);
     MoveElement(parent_->ownedChildren_, static_cast<size_t>(current), to);
+    NoteHierarchyChange();
   } else if (Scene* scene = GetSceneObject().GetScene()) {
     const int last = static_cast<int>(scene->roots_.size()) - 1;
     MoveElement(scene->roots_, static_cast<size_t>(current),
                 static_cast<size_t>(std::clamp(index, 0, last)));
+    NoteHierarchyChange();
   }
 }
 
@@ -172,6 +175,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
 
   parent_ = parent;
   ++poseChanges_;
+  NoteHierarchyChange();
   Scene* newScene = nullptr;
   if (parent != nullptr) {
     newScene = parent->GetSceneObject().GetScene();
@@ -214,6 +218,7 @@ SceneObject& Transform::AdoptChild(std::unique_ptr<SceneObject> child, bool keep
   ++poseChanges_;
   children_.push_back(&t);
   ownedChildren_.push_back(std::move(child));
+  NoteHierarchyChange();
   if (keepWorldPose) {
     t.SetPosition(worldPos);
     t.SetRotation(worldRot);
@@ -235,6 +240,7 @@ std::unique_ptr<SceneObject> Transform::ReleaseChild(Transform& child) {
   ownedChildren_.erase(ownedChildren_.begin() + index);
   children_.erase(it);
   child.parent_ = nullptr;
+  NoteHierarchyChange();
   ++poseChanges_;
   return owned;
 }

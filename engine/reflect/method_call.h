@@ -66,7 +66,11 @@ std::optional<Arg> ConvertArg(const MethodArg& arg) {
   }
 }
 
-/// How an Inject parameter type maps to a container key and reads a bound value.
+/// How an Inject parameter type maps to a container key and reads a bound value. A value is
+/// bound as a shared_ptr<U> (a plain object), a Ref<U> (an engine object) or a U* (an
+/// interface pointer that is no engine object). `Accepts` tells whether the parameter's form
+/// can carry the bound value: a shared_ptr cannot be made of an object that someone else owns,
+/// and a Ref only of an engine object. A value bound as null fits every form.
 template <class P>
 struct InjectParamTraits;
 
@@ -76,6 +80,12 @@ struct InjectParamTraits<std::shared_ptr<U>> {
   static std::shared_ptr<U> From(const std::any& v) {
     if (auto* p = std::any_cast<std::shared_ptr<U>>(&v)) return *p;
     return nullptr;
+  }
+  static bool Accepts(const std::any& v) {
+    if (std::any_cast<std::shared_ptr<U>>(&v) != nullptr) return true;
+    if (auto* p = std::any_cast<Ref<U>>(&v)) return !p->WasSet();
+    if (auto* p = std::any_cast<U*>(&v)) return *p == nullptr;
+    return false;
   }
 };
 
@@ -88,12 +98,28 @@ struct InjectParamTraits<U*> {
     if (auto* p = std::any_cast<std::shared_ptr<U>>(&v)) return p->get();
     return nullptr;
   }
+  static bool Accepts(const std::any& v) {
+    return std::any_cast<Ref<U>>(&v) != nullptr || std::any_cast<U*>(&v) != nullptr ||
+           std::any_cast<std::shared_ptr<U>>(&v) != nullptr;
+  }
 };
 
 template <class U>
 struct InjectParamTraits<Ref<U>> {
   using Key = U;
   static Ref<U> From(const std::any& v) { return Ref<U>(InjectParamTraits<U*>::From(v)); }
+  static bool Accepts(const std::any& v) {
+    if (std::any_cast<Ref<U>>(&v) != nullptr) return true;
+    U* p = nullptr;
+    if (auto* raw = std::any_cast<U*>(&v)) {
+      p = *raw;
+    } else if (auto* shared = std::any_cast<std::shared_ptr<U>>(&v)) {
+      p = shared->get();
+    } else {
+      return false;
+    }
+    return p == nullptr || detail::AsObject(p) != nullptr;
+  }
 };
 
 template <class P>

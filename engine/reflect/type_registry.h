@@ -55,6 +55,8 @@ using BoundValue = std::any;
 
 struct InjectParam {
   std::type_index type;
+  /// Whether a value bound under `type` can be passed in the parameter's declared form.
+  bool (*accepts)(const BoundValue& value) = nullptr;
 };
 
 struct InjectOperation {
@@ -181,7 +183,8 @@ class TypeBuilder {
     InjectOperation op;
     op.declaringType = &info_;
     op.params = {
-        InjectParam{std::type_index(typeid(typename InjectParamTraits<std::decay_t<P>>::Key))}...};
+        InjectParam{std::type_index(typeid(typename InjectParamTraits<std::decay_t<P>>::Key)),
+                    &InjectParamTraits<std::decay_t<P>>::Accepts}...};
     op.invoke = [method](void* self, const std::vector<BoundValue>& args) {
       InvokeInject<C, P...>(static_cast<T*>(self), method, args, std::index_sequence_for<P...>{});
     };

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/core/errors.h"
+#include "engine/core/hierarchy_revision.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 
@@ -399,6 +400,7 @@ void Engine::DestroyObjectNow(SceneObject& object) {
     if (it != roots.rend()) {
       owned = std::move(*it);
       roots.erase(std::next(it).base());
+      NoteHierarchyChange();
     }
   } else {
     Log::Error("A detached root is owned by its holder and is freed with it", &object);
@@ -415,7 +417,10 @@ void Engine::DestroyComponentNow(Component& component) {
   auto& list = owner.components_;
   auto it =
       std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
-  if (it != list.end()) list.erase(it);
+  if (it != list.end()) {
+    list.erase(it);
+    NoteHierarchyChange();
+  }
 }
 
 // ---- Scenes -------------------------------------------------------------------------------

@@ -53,6 +53,7 @@ void AnimatedRagdollEntity::SetStateInt(const std::string& name, int val) {
 }
 
 void AnimatedRagdollEntity::StateTweenFloat(const std::string& name, float target, float time) {
+  ForgetEndedTweens();
   const engine::Ref<AnimatedRagdollEntity> self(this);
   for (const auto& ref : animators) {
     AnimationController* c = ref.Get();
@@ -64,6 +65,9 @@ void AnimatedRagdollEntity::StateTweenFloat(const std::string& name, float targe
       running.Kill(false);  // its kill hook drops the key
     }
     engine::tween::Tween tween = engine::tween::AnimationFloat(*c, name, target, time);
+    // A name that matches the parameter only in letter case passes the test above but cannot be
+    // written: its tween is dead at once, takes no hooks, and is no running tween.
+    if (!tween.IsActive()) continue;
     // The hooks know their tween by address only: a handle inside its own hook would keep the
     // tween alive for ever.
     const void* identity = tween.Core().get();
@@ -77,6 +81,15 @@ void AnimatedRagdollEntity::StateTweenFloat(const std::string& name, float targe
     tween.OnComplete(forget).OnKill(forget);
     floatTweens_[key] = tween;
   }
+}
+
+const std::map<std::string, engine::tween::Tween>& AnimatedRagdollEntity::FloatTweens() const {
+  ForgetEndedTweens();
+  return floatTweens_;
+}
+
+void AnimatedRagdollEntity::ForgetEndedTweens() const {
+  std::erase_if(floatTweens_, [](const auto& entry) { return !entry.second.IsActive(); });
 }
 
 float AnimatedRagdollEntity::GetStateFloat(const std::string& name) const {

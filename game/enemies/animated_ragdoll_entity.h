@@ -65,8 +65,9 @@ class AnimatedRagdollEntity : public RagdollBase {
   void Play(const std::string& stateName, float pos);
 
   // ---- run-time state -----------------------------------------------------------------------
-  /// Running float tweens by parameter name followed by the controller's instance id.
-  const std::map<std::string, engine::tween::Tween>& FloatTweens() const { return floatTweens_; }
+  /// Running float tweens by parameter name followed by the controller's instance id. A tween
+  /// leaves the record however it ends: completed, killed, or dead with its controller.
+  const std::map<std::string, engine::tween::Tween>& FloatTweens() const;
   /// The latest speed tween started for `controller` (a default handle when there was none).
   engine::tween::Tween SpeedTweenOf(const engine::AnimationController& controller) const;
 
@@ -79,8 +80,12 @@ class AnimatedRagdollEntity : public RagdollBase {
 
  private:
   bool ReadInt(const std::string& name, int& value) const;
+  /// Drops the entries of tweens that are no longer active. Completion and kill remove their
+  /// keys through hooks; a tween that dies with its controller runs no hook, so the record is
+  /// swept whenever it is read or written.
+  void ForgetEndedTweens() const;
 
-  std::map<std::string, engine::tween::Tween> floatTweens_;
+  mutable std::map<std::string, engine::tween::Tween> floatTweens_;
   std::unordered_map<int, engine::tween::Tween> speedTweens_;
 };
 

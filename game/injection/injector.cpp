@@ -6,7 +6,9 @@
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
+#include "engine/core/hierarchy_revision.h"
 #include "engine/core/log.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/worker_pool.h"
@@ -98,7 +100,14 @@ void* SelfOf(const engine::InjectOperation& op, engine::Object& x) {
   return self;
 }
 
-// Resolves every parameter of `op`; returns whether all of them were bound.
+void LogMissing(std::type_index type) {
+  engine::Log::Error("No type " + engine::TypeRegistry::Global().NameOf(type) +
+                     " in dependency map!");
+}
+
+// Resolves every parameter of `op`; returns whether all of them were bound in a form the
+// parameter can take. A binding the parameter's form cannot carry (an object bound by pointer
+// or handle, asked for as a shared pointer) is no binding for it: the same error, and null.
 bool Resolve(const engine::InjectOperation& op, std::vector<engine::BoundValue>& args) {
   args.clear();
   args.reserve(op.params.size());
@@ -106,11 +115,12 @@ bool Resolve(const engine::InjectOperation& op, std::vector<engine::BoundValue>&
   const auto& map = S().dependencyMap;
   for (const engine::InjectParam& param : op.params) {
     auto it = map.find(param.type);
-    if (it != map.end()) {
+    if (it != map.end() && (param.accepts == nullptr || param.accepts(it->second))) {
       args.push_back(it->second);
     } else {
       complete = false;
-      args.push_back(Injector::GetDependencyFor(param.type));  // logs the missing binding
+      LogMissing(param.type);
+      args.emplace_back();
     }
   }
   return complete;
@@ -186,15 +196,74 @@ struct PassEntry {
   std::shared_ptr<engine::ObjectControl> token;
 };
 
-void CollectInjectable(const engine::SceneObject& object,
+// Appends the components of `object` and its descendants to the lists of the injectable types
+// they are one of, from the type at index `first` on (the earlier types have had their turn).
+void CollectInjectable(const engine::SceneObject& object, int first,
                        std::vector<std::vector<PassEntry>>& out) {
   for (const auto& c : object.Components()) {
     const std::vector<int>& matches = MatchesOf(*c);
-    for (int index : matches) out[static_cast<size_t>(index)].push_back({c.get(), c->Control()});
+    for (int index : matches)
+      if (index >= first) out[static_cast<size_t>(index)].push_back({c.get(), c->Control()});
   }
   for (engine::Transform* child : object.GetTransform().Children())
-    CollectInjectable(child->GetSceneObject(), out);
+    CollectInjectable(child->GetSceneObject(), first, out);
 }
+
+// The roots of one scene pass. Injections may destroy objects at once, roots among them, so a
+// walk after some injection must not reach a root that is gone. Holding a token per root would
+// cost two atomic operations per root on every pass; instead the first walk notes each root's
+// instance id, and only when some object was freed since the pass began are the roots checked
+// against the live objects (a freed root's address may hold a new object by then, which the id
+// tells apart).
+class PassRoots {
+ public:
+  explicit PassRoots(const std::vector<engine::SceneObject*>& roots)
+      : roots_(roots), freedAtStart_(engine::FreedObjectCount()) {}
+
+  /// Calls `visit` with every root that is still alive, in the pass's order.
+  template <class F>
+  void ForEachLive(F visit) {
+    if (!walked_) {
+      // Nothing has run since the pass began: every root is alive.
+      walked_ = true;
+      ids_.reserve(roots_.size());
+      for (engine::SceneObject* root : roots_) {
+        ids_.push_back(root != nullptr ? root->GetInstanceId() : 0);
+        if (root != nullptr) visit(*root);
+      }
+      return;
+    }
+    if (engine::FreedObjectCount() == freedAtStart_) {
+      for (engine::SceneObject* root : roots_)
+        if (root != nullptr) visit(*root);
+      return;
+    }
+    const std::vector<engine::Object*> all = engine::AllLiveObjects();
+    const std::unordered_set<std::uintptr_t> live = Addresses(all);
+    for (size_t i = 0; i < roots_.size(); ++i) {
+      engine::SceneObject* root = roots_[i];
+      // Compared by address before anything is read from the object.
+      if (root == nullptr || live.count(reinterpret_cast<std::uintptr_t>(root)) == 0) continue;
+      if (root->GetInstanceId() == ids_[i]) visit(*root);
+    }
+  }
+
+ private:
+  // The addresses of live scene objects, as the roots' pointers hold them.
+  static std::unordered_set<std::uintptr_t> Addresses(const std::vector<engine::Object*>& all) {
+    std::unordered_set<std::uintptr_t> out;
+    out.reserve(all.size());
+    for (engine::Object* o : all)
+      if (auto* so = dynamic_cast<engine::SceneObject*>(o))
+        out.insert(reinterpret_cast<std::uintptr_t>(so));
+    return out;
+  }
+
+  const std::vector<engine::SceneObject*>& roots_;
+  std::vector<int> ids_;
+  std::uint64_t freedAtStart_;
+  bool walked_ = false;
+};
 
 void CollectActiveSetups(
     const engine::SceneObject& object,
@@ -281,8 +350,7 @@ engine::BoundValue Injector::GetDependencyFor(std::type_index type) {
   const auto& map = S().dependencyMap;
   auto it = map.find(type);
   if (it != map.end()) return it->second;
-  engine::Log::Error("No type " + engine::TypeRegistry::Global().NameOf(type) +
-                     " in dependency map!");
+  LogMissing(type);
   return {};
 }
 
@@ -389,14 +457,26 @@ void Injector::InjectAll(const std::vector<engine::SceneObject*>& roots) {
     if (engine::IsAlive(token)) setup->Setup();
 
   // 3. Every injectable type in cache order, over every object (inactive ones included), with
-  // the loop's type. The components are collected once, in hierarchy order, for all types.
+  // the loop's type. Each type's components are those under the roots just before its turn, so
+  // that a component which an earlier type's Inject added (to any object, or on a child it
+  // spawned) is injected when its own type comes. One walk collects the lists of every type
+  // still to come; it is repeated only when the hierarchies changed since.
   BuildCache();
   const auto& types = InjectableComponentTypes();
   if (types.empty()) return;
+  PassRoots passRoots(roots);
   std::vector<std::vector<PassEntry>> perType(types.size());
-  for (engine::SceneObject* root : roots)
-    if (root != nullptr) CollectInjectable(*root, perType);
+  bool collected = false;
+  std::uint64_t collectedAt = 0;
   for (size_t i = 0; i < types.size(); ++i) {
+    if (!collected || engine::HierarchyRevision() != collectedAt) {
+      for (size_t j = i; j < perType.size(); ++j) perType[j].clear();
+      collectedAt = engine::HierarchyRevision();
+      passRoots.ForEachLive([&](engine::SceneObject& root) {
+        CollectInjectable(root, static_cast<int>(i), perType);
+      });
+      collected = true;
+    }
     if (perType[i].empty()) continue;
     const OperationList* operations = OperationsOf(types[i]->type);
     if (operations == nullptr || operations->empty()) continue;

@@ -8,7 +8,10 @@
 //   Injector::InjectAll(scene);                          // the scene pass
 //
 // Bindings are looked up by the exact type they were bound under: an object bound as its
-// concrete type does not satisfy a parameter declared as one of its bases or interfaces.
+// concrete type does not satisfy a parameter declared as one of its bases or interfaces. A
+// binding reaches a parameter in any form that can carry it (a raw pointer always; a Ref when
+// the object is an engine object; a shared_ptr only when it was bound as one); in a form that
+// cannot, the parameter is reported and passed as null, as for a missing binding.
 // Every table lives for the process; a scene reload keeps the previous scene's bindings until
 // the next composition root binds the same types again (components are held by Ref and read
 // as null once destroyed).
@@ -93,8 +96,10 @@ class Injector {
   /// Logs "[kantrel] Starting injection for <scene name>" and runs the scene pass over its roots.
   static void InjectAll(engine::Scene& scene);
   /// The scene pass: builds the active composition roots, then injects every injectable
-  /// component (inactive ones included) once per injectable type it is, in cache order. A
-  /// failure raised by a BuildSetup or an Inject operation ends the pass.
+  /// component (inactive ones included) once per injectable type it is, in cache order. Each
+  /// type's components are collected just before its turn, so components that an earlier
+  /// type's Inject added are injected too. A failure raised by a BuildSetup or an Inject
+  /// operation ends the pass.
   static void InjectAll(const std::vector<engine::SceneObject*>& roots);
 
   // ---- Building blocks (main thread, or inside an injection) --------------------------------
@@ -104,8 +109,8 @@ class Injector {
   /// Cached behaviour types that have a public operation named `name`, in cache order.
   static std::vector<const engine::TypeInfo*> GetComponentTypesWithMethodName(
       const std::string& name);
-  /// The instance bound under exactly `type`; logs "No type {0} in dependency map!" and returns
-  /// an empty value when there is none.
+  /// The instance bound under exactly `type` (in the form it was bound in); logs "No type {0}
+  /// in dependency map!" and returns an empty value when there is none.
   static engine::BoundValue GetDependencyFor(std::type_index type);
   /// Calls every Inject operation of `type` (own and inherited) on `x`; a type without any is
   /// skipped silently. Failures raised by the operations are not caught.

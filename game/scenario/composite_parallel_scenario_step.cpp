@@ -5,12 +5,16 @@ namespace ScenarioEngine {
 engine::Task CompositeParallelScenarioStep::PlayInternal() {
   std::vector<engine::Task> runs;
   runs.reserve(internalSteps.size());
-  for (const auto& step : internalSteps) runs.push_back(step->Play());
+  for (size_t i = 0; i < internalSteps.size(); ++i)
+    if (AsyncScenarioStep* step = missing_.Get(internalSteps, i, *this, "internalSteps"))
+      runs.push_back(step->Play());
   return engine::WhenAll(runs);
 }
 
 void CompositeParallelScenarioStep::StopImmediatelyInternal() {
-  for (const auto& step : internalSteps) step->StopImmediately();
+  for (size_t i = 0; i < internalSteps.size(); ++i)
+    if (AsyncScenarioStep* step = missing_.Get(internalSteps, i, *this, "internalSteps"))
+      step->StopImmediately();
 }
 
 }  // namespace ScenarioEngine

@@ -7,14 +7,19 @@ namespace CustomScenarioSteps {
 using ScenarioEngine::ScenarioStep;
 
 void CompositeScenarioStep::PlayInternal() {
-  playingCount = static_cast<int>(steps.size());
+  std::vector<ScenarioStep*> children;
+  children.reserve(steps.size());
+  for (size_t i = 0; i < steps.size(); ++i)
+    if (ScenarioStep* child = missing_.Get(steps, i, *this, "steps")) children.push_back(child);
+  childrenInPlay_ = static_cast<int>(children.size());
+  playingCount = childrenInPlay_;
   targetsPlayed = 0;
   breakSubs_.clear();
   // The handlers hold the composite weakly: a child that ends after the composite is gone
   // reaches nothing.
   const engine::Ref<CompositeScenarioStep> self(this);
-  for (const auto& childRef : steps) {
-    ScenarioStep* child = &*childRef;
+  for (ScenarioStep* child : children) {
+    const engine::Ref<ScenarioStep> childRef(child);
     auto endSub = std::make_shared<engine::Subscription>();
     *endSub = child->End.Subscribe([self, child, endSub] {
       if (CompositeScenarioStep* composite = self.Get()) composite->StepEnd(child, *endSub);
@@ -31,7 +36,7 @@ void CompositeScenarioStep::StepEnd(ScenarioStep* child, engine::Subscription se
   child->End.Unsubscribe(self);
   --playingCount;
   ++targetsPlayed;
-  if (playingCount == 0 && targetsPlayed == static_cast<int>(steps.size())) Done();
+  if (playingCount == 0 && targetsPlayed == childrenInPlay_) Done();
 }
 
 void CompositeScenarioStep::StepBreak(ScenarioStep* child) {
@@ -39,14 +44,17 @@ void CompositeScenarioStep::StepBreak(ScenarioStep* child) {
   breakSubs_.clear();
   for (const auto& [sibling, subscription] : subscriptions)
     if (ScenarioStep* s = sibling.Get()) s->Break.Unsubscribe(subscription);
-  for (const auto& sibling : steps)
-    if (&*sibling != child) sibling->StopImmediately();
+  for (size_t i = 0; i < steps.size(); ++i) {
+    ScenarioStep* sibling = missing_.Get(steps, i, *this, "steps");
+    if (sibling != nullptr && sibling != child) sibling->StopImmediately();
+  }
   playingCount = 0;
-  targetsPlayed = static_cast<int>(steps.size());
+  targetsPlayed = childrenInPlay_;
 }
 
 void CompositeScenarioStep::StopImmediatelyInternal() {
-  for (const auto& child : steps) child->StopImmediately();
+  for (size_t i = 0; i < steps.size(); ++i)
+    if (ScenarioStep* child = missing_.Get(steps, i, *this, "steps")) child->StopImmediately();
 }
 
 void CompositeScenarioStep::OnAbortRequest(bool) {

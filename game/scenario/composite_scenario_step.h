@@ -2,12 +2,15 @@
 // CompositeScenarioStep: plays its child steps side by side and completes when all of them have
 // ended. A child that breaks off stops its siblings; the composite then neither completes nor
 // breaks, so whatever waits on it keeps waiting. Without children it never completes.
+// An entry of `steps` that is null or destroyed is reported once and skipped: it is neither
+// played, nor waited for, nor stopped.
 
 #include <vector>
 
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "game/scenario/abortable_scenario_step.h"
+#include "game/scenario/missing_step_report.h"
 
 namespace CustomScenarioSteps {
 
@@ -29,6 +32,9 @@ class CompositeScenarioStep : public AbortableScenarioStep {
 
   int playingCount = 0;
   int targetsPlayed = 0;
+  // The children the current play started (the live entries of `steps`).
+  int childrenInPlay_ = 0;
+  ScenarioEngine::MissingStepReport missing_;
   // The break subscriptions of the current play, one per child, to remove them all at a break.
   std::vector<std::pair<engine::Ref<ScenarioEngine::ScenarioStep>, engine::Subscription>>
       breakSubs_;

@@ -21,12 +21,14 @@ void StepByStepScenario::StartSequence() {
 }
 
 void StepByStepScenario::Advance() {
-  if (next_ < steps.size()) {
-    current_ = steps[next_++];
+  while (next_ < steps.size()) {
+    ScenarioEngine::ScenarioStep* step = missing_.Get(steps, next_++, *this, "steps");
+    if (step == nullptr) continue;
+    current_ = step;
     // The callback holds the scenario weakly: a step that completes after the scenario is gone
     // advances nothing.
     const engine::Ref<StepByStepScenario> self(this);
-    current_->Play([self] {
+    step->Play([self] {
       if (StepByStepScenario* scenario = self.Get()) scenario->Advance();
     });
     return;

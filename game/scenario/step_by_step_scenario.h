@@ -2,7 +2,8 @@
 // StepByStepScenario: plays its steps one after another. The sequence moves on only when the
 // current step calls Done: a step that breaks off or never completes holds it there for good.
 // The cursor is never rewound: once the steps have run out, every later start ends at once
-// (IsPlaying cleared, ScenarioEnd fired again).
+// (IsPlaying cleared, ScenarioEnd fired again). An entry of `steps` that is null or destroyed
+// when the cursor reaches it is reported once and passed over.
 
 #include <cstddef>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
+#include "game/scenario/missing_step_report.h"
 #include "game/scenario/scenario_step.h"
 #include "game/scenario/scenario_trigger.h"
 
@@ -41,4 +43,5 @@ class StepByStepScenario : public engine::Behaviour {
   // The cursor: the index of the next step, and the step it stands on.
   std::size_t next_ = 0;
   engine::Ref<ScenarioEngine::ScenarioStep> current_;
+  ScenarioEngine::MissingStepReport missing_;
 };

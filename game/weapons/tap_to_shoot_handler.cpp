@@ -18,8 +18,11 @@ void TapToShootHandler::OnPointerClick(const engine::PointerEventData& eventData
 
 void TapToShootHandler::LateUpdate() {
   if (!pendingClickPoint_) return;
-  ProcessTap(*pendingClickPoint_);
+  // Taken before it is processed: a listener that throws, or a missing camera, ends this
+  // processing with an error, and the same tap must not be raised again next frame.
+  const engine::Vec3 point = *pendingClickPoint_;
   pendingClickPoint_.reset();
+  ProcessTap(point);
 }
 
 void TapToShootHandler::ProcessTap(engine::Vec3 screenPoint) {

@@ -46,7 +46,8 @@ class TapToShootHandler : public engine::Behaviour, public engine::IPointerClick
   /// Keeps the tap's position for processing after this frame's update (replacing an earlier
   /// one), unless the component is disabled.
   void OnPointerClick(const engine::PointerEventData& eventData) override;
-  /// Processes the pending tap, if any.
+  /// Processes the pending tap, if any. A tap is processed at most once: it is no longer
+  /// pending when its events are raised, whatever their listeners do.
   void LateUpdate() override;
   void OnEnable() override;
   void OnDisable() override;

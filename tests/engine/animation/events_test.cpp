@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "tests/engine/animation/animation_test_support.h"
 
 namespace animation_test {
@@ -87,6 +90,43 @@ TEST_F(EventTest, OneLongStepFiresEveryLoopItCovers) {
   c.Advance(1.2f);  // 0.1, 0.6, 1.1
   EXPECT_EQ(recorder->calls.size(), 3u);
 }
+
+// A looping state long past 2^24 loops still advances and places every loop: each advance of
+// four clip lengths fires the mid-clip event exactly four times.
+struct LongLoopCase {
+  const char* name;
+  float length;
+  float loopsPlayed;  // where the state starts, as a normalised time
+};
+
+void PrintTo(const LongLoopCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LongLoopTest : public EventTest, public testing::WithParamInterface<LongLoopCase> {};
+
+TEST_P(LongLoopTest, ALoopingStateKeepsFiringEveryLoopAfterMillionsOfLoops) {
+  const LongLoopCase& p = GetParam();
+  auto& c = WithClip(R"({"name": "C", "length": )" + std::to_string(p.length) +
+                     R"(, "loop": true, "events": [{"time": )" + std::to_string(p.length / 2) +
+                     R"(, "function": "Ping"}]})");
+  c.Play("S", 0, p.loopsPlayed);
+  for (int step = 1; step <= 3; ++step) {
+    c.Advance(4 * p.length);
+    EXPECT_EQ(recorder->calls.size(), static_cast<size_t>(4 * step)) << "advance " << step;
+  }
+}
+
+const LongLoopCase kLongLoopCases[] = {
+    {"MillisecondClipAfterFiveHours", 0.001f, 16777216.0f},      // 2^24 loops
+    {"TenthOfASecondClipAfterNineteenDays", 0.1f, 16777216.0f},  // 2^24 loops
+    {"QuarterSecondClipAfterEightYears", 0.25f, 1073741824.0f},  // 2^30 loops
+};
+
+INSTANTIATE_TEST_SUITE_P(Loops, LongLoopTest, testing::ValuesIn(kLongLoopCases),
+                         [](const testing::TestParamInfo<LongLoopCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(EventTest, PlayAtANormalisedTimeSkipsEarlierEvents) {
   auto& c = WithClip(R"({"name": "C", "length": 2, "events": [

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -252,6 +254,73 @@ TEST_F(RagdollEntityTest, TheSameParameterOnTwoControllersHasIndependentTweens) 
   EXPECT_FLOAT_EQ(weapon->GetFloat("SlowmoFactor"), stopped);
   EXPECT_TRUE(entity.FloatTweens().empty());
 }
+
+// However a float tween ends, the actor's record of running tweens lets go of it.
+struct TweenEndCase {
+  const char* name;
+  /// Starts a tween on `body` (a controller on the child "Body") and ends it somehow.
+  std::function<void(AnimatedRagdollEntity&, AnimationController& body, engine::Engine&)> end;
+};
+
+void PrintTo(const TweenEndCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const TweenEndCase kTweenEndCases[] = {
+    {"Completion",
+     [](AnimatedRagdollEntity& entity, AnimationController&, engine::Engine& eng) {
+       entity.StateTweenFloat("SlowmoFactor", 0.0f, 1.0f);
+       eng.StepSeconds(1.1);
+     }},
+    {"Kill",
+     [](AnimatedRagdollEntity& entity, AnimationController&, engine::Engine& eng) {
+       entity.StateTweenFloat("SlowmoFactor", 0.0f, 1.0f);
+       eng.StepSeconds(0.5);
+       engine::tween::Tween running = entity.FloatTweens().begin()->second;
+       running.Kill();
+     }},
+    {"NameMatchingOnlyInLetterCase",
+     [](AnimatedRagdollEntity& entity, AnimationController&, engine::Engine&) {
+       entity.StateTweenFloat("slowmofactor", 0.0f, 1.0f);
+     }},
+    {"ControllerDestroyed",
+     [](AnimatedRagdollEntity& entity, AnimationController& body, engine::Engine& eng) {
+       entity.StateTweenFloat("SlowmoFactor", 0.0f, 1.0f);
+       eng.StepSeconds(0.5);
+       eng.Destroy(&body);
+     }},
+    {"ControllersObjectDestroyed",
+     [](AnimatedRagdollEntity& entity, AnimationController& body, engine::Engine& eng) {
+       entity.StateTweenFloat("SlowmoFactor", 0.0f, 1.0f);
+       eng.StepSeconds(0.5);
+       eng.Destroy(&body.GetSceneObject());
+     }},
+};
+
+class FloatTweenEndTest : public RagdollEntityTest,
+                          public testing::WithParamInterface<TweenEndCase> {};
+
+TEST_P(FloatTweenEndTest, AnEndedTweenLeavesTheRecordOfRunningTweens) {
+  engine::SceneObject& actor = CreateInactive("Actor");
+  auto& controller = Controller(Child(actor, "Body"), kBody);
+  auto& entity = actor.AddComponent<AnimatedRagdollEntity>();
+  actor.SetActive(true);
+  GetParam().end(entity, controller, Eng());
+  Frames(1);
+  EXPECT_TRUE(entity.FloatTweens().empty());
+  // Later tweens are recorded and forgotten as usual.
+  if (entity.animators[0]) {
+    entity.StateTweenFloat("SlowmoFactor", 0.5f, 0.25f);
+    EXPECT_EQ(entity.FloatTweens().size(), 1u);
+    Seconds(0.3);
+    EXPECT_TRUE(entity.FloatTweens().empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, FloatTweenEndTest, testing::ValuesIn(kTweenEndCases),
+                         [](const testing::TestParamInfo<TweenEndCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(RagdollEntityTest, SpeedTweensAreReplacedPerControllerAndKept) {
   auto& entity = ThreeControllers();

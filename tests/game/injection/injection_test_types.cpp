@@ -21,6 +21,14 @@ void Consumer::Inject(std::shared_ptr<Clock> c, IService* s) {
   if (rebindTo) kantrel::Injector::Bind<Clock>(rebindTo);
 }
 
+namespace {
+template <class P>
+void RegisterFormConsumer(engine::TypeRegistry& reg, const std::string& name) {
+  reg.Component<FormConsumer<P>>(name).template Base<engine::Behaviour>().Inject(
+      &FormConsumer<P>::Inject);
+}
+}  // namespace
+
 void RegisterTestTypes() {
   static std::once_flag once;
   std::call_once(once, [] {
@@ -57,6 +65,14 @@ void RegisterTestTypes() {
     reg.Component<AwakeReader>("Tests.AwakeReader")
         .Base<engine::Behaviour>()
         .Inject(&AwakeReader::Inject);
+    reg.Component<Grower>("Tests.Grower").Base<engine::Behaviour>().Inject(&Grower::Inject);
+    reg.Component<Grown>("Tests.Grown").Base<engine::Behaviour>().Inject(&Grown::Inject);
+    RegisterFormConsumer<std::shared_ptr<IService>>(reg, "Tests.SharedServiceConsumer");
+    RegisterFormConsumer<IService*>(reg, "Tests.ServicePointerConsumer");
+    RegisterFormConsumer<engine::Ref<IService>>(reg, "Tests.ServiceRefConsumer");
+    RegisterFormConsumer<std::shared_ptr<Widget>>(reg, "Tests.SharedWidgetConsumer");
+    RegisterFormConsumer<Widget*>(reg, "Tests.WidgetPointerConsumer");
+    RegisterFormConsumer<engine::Ref<Widget>>(reg, "Tests.WidgetRefConsumer");
 
     reg.SetModule(kLateModule);
     reg.Component<LateType>("Tests.LateType").Base<engine::Behaviour>().Inject(&LateType::Inject);

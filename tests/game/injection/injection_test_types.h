@@ -169,6 +169,38 @@ class AwakeReader : public engine::Behaviour {
   void Awake() override { hadClockAtAwake = clock != nullptr; }
 };
 
+/// Runs the test's action from its Inject operation (registered after the types above, so its
+/// turn in a scene pass comes after theirs).
+class Grower : public engine::Behaviour {
+ public:
+  std::function<void(Grower&)> grow;
+  void Inject() {
+    Journal().push_back("grower");
+    if (grow) grow(*this);
+  }
+};
+/// Registered after Grower: its turn in a pass comes after Grower's.
+class Grown : public engine::Behaviour {
+ public:
+  int injected = 0;
+  void Inject() {
+    ++injected;
+    Journal().push_back("grown");
+  }
+};
+
+/// Takes one collaborator in the parameter form P (shared_ptr<U>, U* or Ref<U>).
+template <class P>
+class FormConsumer : public engine::Behaviour {
+ public:
+  P received{};
+  int injected = 0;
+  void Inject(P p) {
+    received = std::move(p);
+    ++injected;
+  }
+};
+
 /// Registers the types above once per process.
 void RegisterTestTypes();
 

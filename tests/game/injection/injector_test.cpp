@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "engine/core/log.h"
 #include "game/injection/injector.h"
 #include "tests/game/injection/injection_fixture.h"
@@ -117,6 +123,116 @@ TEST_F(InjectionTest, AComponentBindingReadsAsNullOnceTheComponentIsDestroyed) {
   EXPECT_TRUE(Errors().empty());  // still bound: no lookup error
 }
 
+// ---- binding forms ------------------------------------------------------------------------------
+
+// A binding made in one form (shared pointer, component handle, raw interface pointer) meets
+// parameters declared in each form: it arrives where the form can carry it, and is otherwise
+// reported as missing and passed as null, never handed over as a silent null.
+struct FormCase {
+  const char* name;
+  bool widgetKey;  // bound under Tests.Widget (else Tests.IService)
+  /// Binds the key; returns the address of the bound object (null for a bound null).
+  std::function<const void*(engine::SceneObject& holder)> bind;
+  bool shared, pointer, ref;  // whether each parameter form receives it
+};
+
+Service& StaticService() {
+  static Service service(9);
+  return service;
+}
+
+const FormCase kFormCases[] = {
+    {"PlainObjectBySharedPointer", false,
+     [](engine::SceneObject&) -> const void* {
+       auto service = std::make_shared<Service>(1);
+       Injector::Bind<IService>(service);
+       return static_cast<IService*>(service.get());
+     },
+     true, true, false},
+    {"InterfaceByRawPointer", false,
+     [](engine::SceneObject&) -> const void* {
+       IService* service = &StaticService();
+       Injector::Bind<IService>(service);
+       return service;
+     },
+     false, true, false},
+    {"ComponentByPointer", true,
+     [](engine::SceneObject& holder) -> const void* {
+       auto* widget = &holder.AddComponent<Widget>();
+       Injector::Bind<Widget>(widget);
+       return widget;
+     },
+     false, true, true},
+    {"ComponentByHandle", true,
+     [](engine::SceneObject& holder) -> const void* {
+       auto* widget = &holder.AddComponent<Widget>();
+       Injector::Bind<Widget>(engine::Ref<Widget>(widget));
+       return widget;
+     },
+     false, true, true},
+    {"NullByPointer", true,
+     [](engine::SceneObject&) -> const void* {
+       Injector::Bind<Widget>(static_cast<Widget*>(nullptr));
+       return nullptr;
+     },
+     true, true, true},
+};
+
+template <class U>
+struct FormConsumers {
+  FormConsumer<std::shared_ptr<U>>* shared;
+  FormConsumer<U*>* pointer;
+  FormConsumer<engine::Ref<U>>* ref;
+
+  explicit FormConsumers(engine::SceneObject& o)
+      : shared(&o.AddComponent<FormConsumer<std::shared_ptr<U>>>()),
+        pointer(&o.AddComponent<FormConsumer<U*>>()),
+        ref(&o.AddComponent<FormConsumer<engine::Ref<U>>>()) {}
+  /// What each form received, as an address.
+  std::vector<const void*> Received() const {
+    return {shared->received.get(), pointer->received, ref->received.Get()};
+  }
+  std::vector<int> Injected() const { return {shared->injected, pointer->injected, ref->injected}; }
+};
+
+void PrintTo(const FormCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BindingFormTest : public InjectionTest, public testing::WithParamInterface<FormCase> {
+ protected:
+  template <class U>
+  void CheckForms(const std::string& keyName) {
+    const FormCase& c = GetParam();
+    FormConsumers<U> forms(Create("consumers"));
+    const void* bound = c.bind(Create("holder"));
+    Pass();
+    EXPECT_EQ(forms.Injected(), (std::vector<int>{1, 1, 1}));
+    std::vector<const void*> expected;
+    size_t rejected = 0;
+    for (bool arrives : {c.shared, c.pointer, c.ref}) {
+      expected.push_back(arrives ? bound : nullptr);
+      rejected += arrives ? 0 : 1;
+    }
+    EXPECT_EQ(forms.Received(), expected);
+    EXPECT_EQ(Errors(),
+              std::vector<std::string>(rejected, "No type " + keyName + " in dependency map!"));
+  }
+};
+
+TEST_P(BindingFormTest, ABindingArrivesInEveryFormThatCanCarryItAndIsReportedInTheOthers) {
+  if (GetParam().widgetKey) {
+    CheckForms<Widget>("Tests.Widget");
+  } else {
+    CheckForms<IService>("Tests.IService");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, BindingFormTest, testing::ValuesIn(kFormCases),
+                         [](const testing::TestParamInfo<FormCase>& param) {
+                           return std::string(param.param.name);
+                         });
+
 TEST_F(InjectionTest, TwoTypeBindBindsBothOrFailsAfterTheFirst) {
   auto service = std::make_shared<Service>(4);
   Injector::Bind<Service, IService>(service);
@@ -179,6 +295,82 @@ TEST_F(InjectionTest, ADerivedComponentIsInjectedOnceForEveryInjectableTypeItIs)
   EXPECT_EQ(calls, (std::vector<std::string>{"base", "base", "derived"}));
   EXPECT_EQ(base.calls, std::vector<std::string>{"base"});
 }
+
+// A component added during a pass by an earlier type's Inject (Grower comes before Grown and
+// after Counter in the cache) is injected when its type's turn comes, wherever it was added.
+struct GrowthCase {
+  const char* name;
+  /// Adds a component during the Grower's injection; returns its injection count.
+  std::function<const int*(Grower& grower, engine::SceneObject& earlierRoot)> grow;
+  int injections;  // in the pass that added it
+};
+
+engine::SceneObject& SpawnChild(engine::SceneObject& parent, bool active) {
+  auto child = engine::SceneObject::CreateDetached("spawned");
+  child->SetActive(active);
+  return parent.GetTransform().AdoptChild(std::move(child));
+}
+
+const GrowthCase kGrowthCases[] = {
+    {"OnItsOwnObject",
+     [](Grower& g, engine::SceneObject&) -> const int* {
+       return &g.GetSceneObject().AddComponent<Grown>().injected;
+     },
+     1},
+    {"OnAChildItSpawns",
+     [](Grower& g, engine::SceneObject&) -> const int* {
+       return &SpawnChild(g.GetSceneObject(), true).AddComponent<Grown>().injected;
+     },
+     1},
+    {"OnAnInactiveChildItSpawns",
+     [](Grower& g, engine::SceneObject&) -> const int* {
+       return &SpawnChild(g.GetSceneObject(), false).AddComponent<Grown>().injected;
+     },
+     1},
+    {"OnARootWalkedBefore",
+     [](Grower&, engine::SceneObject& earlier) -> const int* {
+       return &earlier.AddComponent<Grown>().injected;
+     },
+     1},
+    // The walk that finds the new component passes over the root destroyed meanwhile.
+    {"AfterDestroyingARootAtOnce",
+     [](Grower& g, engine::SceneObject& earlier) -> const int* {
+       engine::Engine::Current().DestroyImmediate(&earlier);
+       return &g.GetSceneObject().AddComponent<Grown>().injected;
+     },
+     1},
+    {"OfATypeWhoseTurnHasPassed",
+     [](Grower& g, engine::SceneObject&) -> const int* {
+       return &g.GetSceneObject().AddComponent<Counter>().injected;
+     },
+     0},
+};
+
+void PrintTo(const GrowthCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PassGrowthTest : public InjectionTest, public testing::WithParamInterface<GrowthCase> {};
+
+TEST_P(PassGrowthTest, AComponentAddedByAnEarlierInjectIsInjectedInItsTypesTurn) {
+  engine::SceneObject& earlier = Create("earlier");
+  auto& grower = Create("grower").AddComponent<Grower>();
+  const int* injections = nullptr;
+  grower.grow = [&](Grower& g) { injections = GetParam().grow(g, earlier); };
+  Pass();
+  ASSERT_NE(injections, nullptr);
+  EXPECT_EQ(*injections, GetParam().injections);
+  // Once per pass: the next pass finds it like any other component.
+  grower.grow = nullptr;
+  Pass();
+  EXPECT_EQ(*injections, GetParam().injections + 1);
+  EXPECT_TRUE(Errors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, PassGrowthTest, testing::ValuesIn(kGrowthCases),
+                         [](const testing::TestParamInfo<GrowthCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(InjectionTest, InjectToSceneObjectUsesRunTimeTypesAndSkipsChildren) {
   Injector::Bind<Clock>(std::make_shared<Clock>());
@@ -256,11 +448,14 @@ TEST_F(InjectionTest, CachesHoldPublicInjectableTypesOfListedModulesInModuleOrde
   std::vector<std::string> names;
   for (const engine::TypeInfo* t : Injector::CachedTypes())
     if (t->module == kModule) names.push_back(t->fullName);
-  EXPECT_EQ(names, (std::vector<std::string>{"Tests.Consumer", "Tests.InterfaceConsumer",
-                                             "Tests.WidgetConsumer", "Tests.Counter",
-                                             "Tests.OrderA", "Tests.OrderB", "Tests.BaseInjectable",
-                                             "Tests.DerivedInjectable", "Tests.Thrower",
-                                             "Tests.PlainWithInject", "Tests.AwakeReader"}));
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "Tests.Consumer", "Tests.InterfaceConsumer", "Tests.WidgetConsumer",
+                       "Tests.Counter", "Tests.OrderA", "Tests.OrderB", "Tests.BaseInjectable",
+                       "Tests.DerivedInjectable", "Tests.Thrower", "Tests.PlainWithInject",
+                       "Tests.AwakeReader", "Tests.Grower", "Tests.Grown",
+                       "Tests.SharedServiceConsumer", "Tests.ServicePointerConsumer",
+                       "Tests.ServiceRefConsumer", "Tests.SharedWidgetConsumer",
+                       "Tests.WidgetPointerConsumer", "Tests.WidgetRefConsumer"}));
   // The game's main module comes before the test module: it was registered first.
   const auto cached = Injector::CachedTypes();
   const auto firstTest = std::find_if(cached.begin(), cached.end(),

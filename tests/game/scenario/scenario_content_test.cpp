@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/assets/asset_library.h"
 #include "game/injection/injector.h"
 #include "game/level_flow/level_completion_handler.h"
@@ -79,17 +83,36 @@ TEST_F(ScenarioContentTest, AnAuthoredScenarioPlaysToItsEndThroughTheFrameLoop) 
 
 TEST_F(ScenarioContentTest, TheLevelEndReachesEveryAuthoredAbortableStep) {
   LoadScene();
-  Frames(2);
   auto handler = std::any_cast<std::shared_ptr<LevelCompletionHandler>>(
       kantrel::Injector::GetDependencyFor(typeid(LevelCompletionHandler)));
   ASSERT_NE(handler, nullptr);
+  auto& sequence = Find<StepByStepScenario>("Sequence");
   auto& together = Find<CustomScenarioSteps::CompositeScenarioStep>("Together");
+  auto& left = Find<FrameStep>("Left");
+  auto& right = Find<FrameStep>("Right");
+  int ends = 0;
+  sequence.ScenarioEnd.Subscribe([&] { ++ends; });
+  // The composite starts once the walk before it has completed.
+  for (int frame = 0; frame < 10 && !together.IsPlaying(); ++frame) Frames(1);
+  ASSERT_TRUE(together.IsPlaying());
+  ASSERT_TRUE(left.IsPlaying());
+  ASSERT_TRUE(right.IsPlaying());
+
   handler->ReportLevelFinished(false, 0, 0, 0.5f);
+  // The composite's abort stops both children where they stand.
+  EXPECT_FALSE(left.IsPlaying());
+  EXPECT_FALSE(right.IsPlaying());
   // The inactive step was injected by the pass and never played, yet it hears the level end.
   auto& aim = Find<RecordingAbortable>("Aim");
   EXPECT_EQ(aim.aborts, std::vector<bool>{false});
   EXPECT_EQ(aim.plays, 0);
-  EXPECT_FALSE(together.IsPlaying());
+  // Stopped children never complete, so the sequence waits on the composite for good.
+  Frames(10);
+  EXPECT_EQ(ends, 0);
+  const std::vector<std::string>& journal = Journal();
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "Left:done"), 0);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "Right:done"), 0);
+  EXPECT_TRUE(Errors().empty());
 }
 
 }  // namespace

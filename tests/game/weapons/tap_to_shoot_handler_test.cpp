@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -210,6 +212,51 @@ const RayCase kRayCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TapRayTest, testing::ValuesIn(kRayCases),
                          [](const testing::TestParamInfo<RayCase>& param) {
+                           return std::string(param.param.name);
+                         });
+
+// A tap whose processing fails (a listener throws, there is no camera to cast from) is
+// reported once by the engine's guard and handled no more: later frames raise nothing again.
+struct FailingTapCase {
+  const char* name;
+  void (*build)(TapToShootTest&);
+  size_t raised;  // events raised by the tap (Shot or ShotNowhere)
+};
+
+void PrintTo(const FailingTapCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class FailingTapTest : public TapToShootTest, public testing::WithParamInterface<FailingTapCase> {};
+
+TEST_P(FailingTapTest, AFailedTapIsHandledOnce) {
+  GetParam().build(*this);
+  Tap(Centre());
+  Frames(1);
+  EXPECT_FALSE(handler->PendingClickPoint());
+  Frames(3);
+  EXPECT_EQ(shots.size() + misses.size(), GetParam().raised);
+  EXPECT_EQ(Errors().size(), 1u);
+}
+
+const FailingTapCase kFailingTapCases[] = {
+    {"ShotListenerThrows",
+     [](TapToShootTest& t) {
+       t.Ahead("Dummy", 20).AddComponent<TestShootTarget>();
+       t.handler->Shot.Subscribe([](IShootTarget&) { throw std::runtime_error("no weapon"); });
+     },
+     1},
+    {"ShotNowhereListenerThrows",
+     [](TapToShootTest& t) {
+       t.handler->ShotNowhere.Subscribe([](Vec3, float) { throw std::runtime_error("no weapon"); });
+     },
+     1},
+    {"NoCameraController", [](TapToShootTest& t) { t.handler->Inject(nullptr); }, 0},
+    {"ControllerWithoutCamera", [](TapToShootTest& t) { t.rig->current = nullptr; }, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Failures, FailingTapTest, testing::ValuesIn(kFailingTapCases),
+                         [](const testing::TestParamInfo<FailingTapCase>& param) {
                            return std::string(param.param.name);
                          });
 
