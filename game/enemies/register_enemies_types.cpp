@@ -7,11 +7,15 @@
 #include "game/enemies/barrel_prop.h"
 #include "game/enemies/base_enemy.h"
 #include "game/enemies/base_prop.h"
+#include "game/enemies/boss_enemy.h"
+#include "game/enemies/camera_aim_group.h"
 #include "game/enemies/enemy_bodypart.h"
 #include "game/enemies/generic_prop.h"
+#include "game/enemies/group_death_tracker.h"
 #include "game/enemies/multi_switch_prop.h"
 #include "game/enemies/ragdoll_base.h"
 #include "game/enemies/skinned_mesh_dustifier.h"
+#include "game/enemies/spline_enemy.h"
 #include "game/injection/module_names.h"
 
 namespace game {
@@ -75,6 +79,48 @@ void RegisterEnemiesTypes(engine::TypeRegistry& registry) {
   registry.Component<Enemy::EnemyBodypart>("Enemy.EnemyBodypart")
       .Base<engine::Behaviour>()
       .Field("emitHitMarker", &Enemy::EnemyBodypart::emitHitMarker);
+
+  // Spline and boss enemies and their trackers. Everything the two enemies do besides taking
+  // hits is started by authored events and animation events, through these methods.
+  registry.Component<Enemy::SplineEnemy>("Enemy.SplineEnemy")
+      .Base<Enemy::BaseEnemy>()
+      .Field("OnDead", &Enemy::SplineEnemy::OnDead)
+      .Field("sightIndicator", &Enemy::SplineEnemy::sightIndicator)
+      .Field("weapon", &Enemy::SplineEnemy::weapon)
+      .Field("ikSolver", &Enemy::SplineEnemy::ikSolver)
+      .Method("Aim", &Enemy::SplineEnemy::Aim)
+      .Method("AimAfterSeconds", &Enemy::SplineEnemy::AimAfterSeconds)
+      .Method("Aiming", &Enemy::SplineEnemy::Aiming)
+      .Method("Shoot", &Enemy::SplineEnemy::Shoot)
+      .Method("ShootAfterSeconds", &Enemy::SplineEnemy::ShootAfterSeconds)
+      .Method("Die", &Enemy::SplineEnemy::Die)
+      .Inject(&Enemy::SplineEnemy::Inject);
+  registry.Record<Enemy::BossEnemy::HealthPack>("Enemy.BossEnemy.HealthPack")
+      .Field("Value", &Enemy::BossEnemy::HealthPack::Value)
+      .Field("Done", &Enemy::BossEnemy::HealthPack::Done);
+  registry.Component<Enemy::BossEnemy>("Enemy.BossEnemy")
+      .Base<Enemy::BaseEnemy>()
+      .Field("diedAction", &Enemy::BossEnemy::diedAction)
+      .Field("hpBarRoot", &Enemy::BossEnemy::hpBarRoot)
+      .Field("hpBarValue", &Enemy::BossEnemy::hpBarValue)
+      .Field("weapon", &Enemy::BossEnemy::weapon)
+      .Field("healthPoints", &Enemy::BossEnemy::healthPoints)
+      .Field("ikSolver", &Enemy::BossEnemy::ikSolver)
+      .Method("AimToPlayer", &Enemy::BossEnemy::AimToPlayer)
+      .Method("NoAim", &Enemy::BossEnemy::NoAim)
+      .Method("Shoot", &Enemy::BossEnemy::Shoot)
+      .Method("ShootAfterSeconds", &Enemy::BossEnemy::ShootAfterSeconds)
+      .Method("AimAfterSeconds", &Enemy::BossEnemy::AimAfterSeconds)
+      .Method("ReceiveHits", &Enemy::BossEnemy::ReceiveHits)
+      .Inject(&Enemy::BossEnemy::Inject);
+  registry.Component<Enemy::GroupDeathTracker>("Enemy.GroupDeathTracker")
+      .Base<engine::Behaviour>()
+      .Field("enemies", &Enemy::GroupDeathTracker::enemies)
+      .Field("onGroupDead", &Enemy::GroupDeathTracker::onGroupDead);
+  registry.Component<Enemy::CameraAimGroup>("Enemy.CameraAimGroup")
+      .Base<engine::CameraTargetGroup>()
+      .Field("customFrameSize", &Enemy::CameraAimGroup::customFrameSize)
+      .Field("frameSize", &Enemy::CameraAimGroup::frameSize);
 }
 
 }  // namespace game
