@@ -168,6 +168,36 @@ TEST_F(GenericEnemyTest, SeeingShowsTheIndicatorSetsTheTriggerAndNamesTheVictim)
   EXPECT_TRUE(grunt.enemy->Alive());
 }
 
+TEST_F(GenericEnemyTest, ACharacterWithoutASightPointIsSoughtAtItsAimPoint) {
+  engine::SceneObject& chest = Create("Chest");
+  chest.GetTransform().SetParent(&player_.player->GetTransform(), false);
+  chest.GetTransform().SetLocalPosition({0, 1.2f, 0});
+  player_.player->enemyTargetPoint = &chest.GetTransform();
+  player_.player->enemySightBoundsPoint.Reset();
+  Grunt grunt = SpawnGrunt("Grunt");
+  Frames(1);
+  EXPECT_FALSE(grunt.enemy->Searching());
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(GenericEnemyTest, SeeingWithoutACharacterAimsNothingAndShootsNothing) {
+  GruntOptions options;
+  options.solver = true;
+  Wall();
+  Grunt grunt = SpawnGrunt("Grunt", options);
+  EnemyEvents events;
+  events.Listen(*grunt.enemy, Eng());
+  Frames(1);
+  grunt.enemy->SetTargetPlayer(nullptr);
+  EXPECT_EQ(events.victims, std::vector<PlayerCharacter*>{nullptr});
+  EXPECT_EQ(grunt.solver->Target(), &grunt.root->GetTransform());  // left where it was parked
+  EXPECT_TRUE(grunt.solver->IsEnabled());
+  grunt.enemy->ShootToTarget();
+  Frames(10);  // no turning toward nobody
+  EXPECT_TRUE(fires->empty());
+  EXPECT_TRUE(Errors().empty());
+}
+
 // ---- alerts and shots ------------------------------------------------------------------------
 
 TEST_F(GenericEnemyTest, AnAlertWhileTheOwnShotIsPendingIsIgnoredAndTakenAfterIt) {
