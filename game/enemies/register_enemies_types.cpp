@@ -9,7 +9,11 @@
 #include "game/enemies/base_prop.h"
 #include "game/enemies/boss_enemy.h"
 #include "game/enemies/camera_aim_group.h"
+#include "game/enemies/component_group.h"
 #include "game/enemies/enemy_bodypart.h"
+#include "game/enemies/enemy_group.h"
+#include "game/enemies/enemy_group_internal.h"
+#include "game/enemies/generic_enemy.h"
 #include "game/enemies/generic_prop.h"
 #include "game/enemies/group_death_tracker.h"
 #include "game/enemies/multi_switch_prop.h"
@@ -121,6 +125,34 @@ void RegisterEnemiesTypes(engine::TypeRegistry& registry) {
       .Base<engine::CameraTargetGroup>()
       .Field("customFrameSize", &Enemy::CameraAimGroup::customFrameSize)
       .Field("frameSize", &Enemy::CameraAimGroup::frameSize);
+  // Standard enemies and their groups. Authored and animation events alert an enemy, make it
+  // shoot and switch its aim; scenario steps and authored events step a group's chain.
+  registry.Component<Enemy::GenericEnemy>("Enemy.GenericEnemy")
+      .Base<Enemy::BaseEnemy>()
+      .Field("sightIndicator", &Enemy::GenericEnemy::sightIndicator)
+      .Field("sightDelay", &Enemy::GenericEnemy::sightDelay)
+      .Field("sightAngle", &Enemy::GenericEnemy::sightAngle)
+      .Field("autoLookAt", &Enemy::GenericEnemy::autoLookAt)
+      .Field("weapon", &Enemy::GenericEnemy::weapon)
+      .Field("ikSolver", &Enemy::GenericEnemy::ikSolver)
+      .Field("diedAction", &Enemy::GenericEnemy::diedAction)
+      .Method("SetTargetPlayer", &Enemy::GenericEnemy::SetTargetPlayer)
+      .Method("ShootToTarget", &Enemy::GenericEnemy::ShootToTarget)
+      .Method("Steady", &Enemy::GenericEnemy::Steady)
+      .Method("Aiming", &Enemy::GenericEnemy::Aiming)
+      .Inject(&Enemy::GenericEnemy::Inject);
+  using EnemyComponentGroup = ComponentGroup<Enemy::GenericEnemy>;
+  registry.Component<EnemyComponentGroup>("Misc.ComponentGroup<Enemy.GenericEnemy>")
+      .Base<engine::Behaviour>()
+      .Field("group", &EnemyComponentGroup::group);
+  registry.Component<Enemy::EnemyGroupInternal>("Enemy.EnemyGroupInternal")
+      .Base<EnemyComponentGroup>()
+      .Field("groupDead", &Enemy::EnemyGroupInternal::groupDead);
+  registry.Component<Enemy::EnemyGroup>("Enemy.EnemyGroup")
+      .Base<Enemy::EnemyGroupInternal>()
+      .Field("killswitches", &Enemy::EnemyGroup::killswitches)
+      .Field("hiveSightDelay", &Enemy::EnemyGroup::hiveSightDelay)
+      .Method("NextShot", &Enemy::EnemyGroup::NextShot);
 }
 
 }  // namespace game
