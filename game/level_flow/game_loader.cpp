@@ -70,8 +70,11 @@ void GameLoader::Start() {
 engine::Routine GameLoader::FirstFrame() {
   engine::Services::Social().Initialize();
   LevelTutorCompleteHandlers.push_back(levelStarter_);
-  engine::RoutineHandle start = engine::StartRoutine(*this, StartLevel());
-  co_await engine::Until([start] { return !start.IsRunning(); });
+  const engine::RoutineHandle start = engine::StartRoutine(*this, StartLevel());
+  // A named awaitable, not a temporary of the co_await expression: when the scene unloads while
+  // this waits, GCC 12 destroys such a temporary (here the lambda and its handle) twice.
+  engine::WaitAwaitable started = engine::Until([start] { return !start.IsRunning(); });
+  co_await started;
 }
 
 engine::Routine GameLoader::StartLevel() {
