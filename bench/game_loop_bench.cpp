@@ -5,8 +5,12 @@
 // before the scene pass injects it; the next frame is the new scene's first, at whose end the
 // game loop spawns the level template the progress selects (about 1,000 objects: ten sections of
 // set pieces, props, markers and a spline run each, with their steps injecting themselves),
-// shows the tutorial screen and calls the start hooks. One iteration is both frames.
+// shows the tutorial screen and calls the start hooks; the frame after that is the first whose
+// physics step sees the level's colliders, and it rebuilds the broadphase trees once after so
+// many insertions. One iteration is these three frames.
 //
+// With colliders:1 every set piece carries a box collider (about 1,140 static colliders in
+// all); with colliders:0 only the props do (50), which shows what the physics world's share is.
 // The files are generated into a temporary folder; the main scene is read and parsed again at
 // every reload, as the game does, while the level template is parsed once per engine.
 
@@ -19,6 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "app/register_all_types.h"
 #include "engine/assets/asset_library.h"
@@ -98,22 +103,24 @@ std::string N(int i) {
   return std::to_string(i);
 }
 
-// A static set piece: a box drawn and collided with.
-std::string SetPiece(const std::string& name, float x, float z) {
+// A static set piece: a box drawn and (with `collider`) collided with.
+std::string SetPiece(const std::string& name, float x, float z, bool collider) {
   return R"({"name": ")" + name + R"(", "transform": {"position": [)" + std::to_string(x) +
          ", 0, " + std::to_string(z) + R"(]},
      "components": [{"type": "Engine.MeshRenderer", "fields": {"shape": "Cube", "size": [1, 2, 1],
-                       "materials": ["Standard"]}},
-                    {"type": "Engine.BoxCollider", "fields": {"size": [1, 2, 1]}}]})";
+                       "materials": ["Standard"]}})" +
+         (collider ? R"(, {"type": "Engine.BoxCollider", "fields": {"size": [1, 2, 1]}})" : "") +
+         "]}";
 }
 
 // About 300 objects: 41 for the game's rig and UI, 260 set pieces.
-std::string MainSceneText() {
+std::string MainSceneText(bool colliders) {
   std::string bones;
   for (int i = 0; i < 20; ++i)
     bones += R"(, {"name": "Bone)" + N(i) + R"(", "transform": {"position": [0, 0.08, 0]}})";
   std::string set;
-  for (int i = 0; i < 260; ++i) set += ", " + SetPiece("Set" + N(i), (i % 20) * 3.0f, i / 20 * 3.0f);
+  for (int i = 0; i < 260; ++i)
+    set += ", " + SetPiece("Set" + N(i), (i % 20) * 3.0f - 100.0f, i / 20 * 3.0f, colliders);
   return R"({"name": "Main", "objects": [
     {"name": "Injection", "components": [{"type": "kantrel.InjectionRunner",
        "fields": {"assemblyNames": ["Bench.GameLoop", "Velmora.Leveling", "Framework.UI"]}}]},
@@ -177,24 +184,25 @@ std::string MainSceneText() {
 
 // About 1,000 objects: the root, its trigger and scenario, and ten sections of 100 objects
 // (a spline, its run step, five props, 80 set pieces, 13 markers).
-std::string LevelTemplateText() {
+std::string LevelTemplateText(bool colliders) {
   std::string sections;
   std::string steps;
   for (int s = 0; s < 10; ++s) {
     const float z = s * 30.0f;
-    std::string children = R"({"name": "Path", "components": [{"type": "Engine.Spline", "id": "path)" +
-                           N(s) + R"(", "fields": {"points": [[0, 0, )" + std::to_string(z) +
-                           "], [0, 0, " + std::to_string(z + 15) + "], [0, 0, " +
-                           std::to_string(z + 30) + R"(]]}}]},
+    std::string children =
+        R"({"name": "Path", "components": [{"type": "Engine.Spline", "id": "path)" + N(s) +
+        R"(", "fields": {"points": [[0, 0, )" + std::to_string(z) + "], [0, 0, " +
+        std::to_string(z + 15) + "], [0, 0, " + std::to_string(z + 30) + R"(]]}}]},
         {"name": "Run", "components": [{"type": "CustomScenarioSteps.PlayerSplineMoveStep",
-           "id": "run)" + N(s) + R"(", "fields": {"spline": {"ref": "path)" + N(s) +
-                           R"("}, "moveSpeed": 6}}]})";
+           "id": "run)" +
+        N(s) + R"(", "fields": {"spline": {"ref": "path)" + N(s) + R"("}, "moveSpeed": 6}}]})";
     for (int p = 0; p < 5; ++p)
       children += R"(, {"name": "Prop)" + N(p) + R"(", "transform": {"position": [2, 0, )" +
                   std::to_string(z + p * 5) + R"(]}, "components": [{"type": "BaseProp"},
           {"type": "Engine.BoxCollider"}, {"type": "Engine.MeshRenderer", "fields": {"materials": ["Standard"]}}]})";
     for (int i = 0; i < 80; ++i)
-      children += ", " + SetPiece("Piece" + N(i), (i % 8) * 2.0f - 8.0f, z + (i / 8) * 3.0f);
+      children +=
+          ", " + SetPiece("Piece" + N(i), (i % 8) * 2.0f - 20.0f, z + (i / 8) * 3.0f, colliders);
     for (int m = 0; m < 13; ++m)
       children += R"(, {"name": "Marker)" + N(m) + R"(", "transform": {"position": [0, 0, )" +
                   std::to_string(z + m) + "]}}";
@@ -228,22 +236,25 @@ void BM_SceneReloadIntoLevel(benchmark::State& state) {
     return;
   }
   const std::filesystem::path folder = pattern;
-  Write(folder / "main.json", MainSceneText());
+  const bool colliders = state.range(0) != 0;
+  Write(folder / "main.json", MainSceneText(colliders));
   Write(folder / "biome.json", R"({"object": {"name": "Biome", "components": [
       {"type": "Velmora.Leveling.Biome", "fields": {"levels": [{"template": "level.json"}]}}]}})");
-  Write(folder / "level.json", LevelTemplateText());
+  Write(folder / "level.json", LevelTemplateText(colliders));
   {
     engine::CapturingLogSink log;
     engine::Engine eng;
-    const int main = eng.AddSceneSource(engine::AssetLibrary::FileSceneSource("Main", folder / "main.json"));
+    const int main =
+        eng.AddSceneSource(engine::AssetLibrary::FileSceneSource("Main", folder / "main.json"));
     eng.LoadSceneNow(main);
-    eng.StepFrames(2);  // the first level start: caches, the level template parsed
+    eng.StepFrames(3);  // the first level start: caches, the level template parsed
     int objects = 0;
     for (auto _ : state) {
       const auto begin = std::chrono::steady_clock::now();
       eng.LoadScene(eng.GetActiveScene().GetBuildIndex());  // what the loop's close asks for
       eng.Step(kFrame);                                     // ... unloaded and loaded at its end
       eng.Step(kFrame);                                     // first frame: the level spawned
+      eng.Step(kFrame);                                     // its colliders' first step
       const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
       state.SetIterationTime(took.count());
       objects = static_cast<int>(eng.GetActiveScene().AllObjects().size());
@@ -252,13 +263,18 @@ void BM_SceneReloadIntoLevel(benchmark::State& state) {
     GameLoader* loop = eng.GetActiveScene().FindObject("GameLoop")->GetComponent<GameLoader>();
     if (loop->GetLevelLoader()->CurrentLevel().Get() == nullptr)
       state.SkipWithError("no level was spawned");
-    if (!log.Texts(engine::LogLevel::Error).empty())
-      state.SkipWithError(log.Texts(engine::LogLevel::Error).front().c_str());
+    const std::vector<std::string> errors = log.Texts(engine::LogLevel::Error);
+    if (!errors.empty()) state.SkipWithError(errors.front().c_str());
   }
   kantrel::Injector::ResetForTesting();
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
 }
-BENCHMARK(BM_SceneReloadIntoLevel)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneReloadIntoLevel)
+    ->ArgName("colliders")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,8 +4,8 @@
 // are in the scene. With hud:1 the level's HUD is up as well: the canvas with the full-screen
 // tap surface and its tap handler, the coin counter (two labels and its punch animation), the
 // magazine strip slid in with its eight bullet icons (it watches the weapon's count), the
-// settings button, the hidden settings window and the reload button; the UI's layout pass runs
-// over all of it every frame. Each iteration is one frame of 1/60 s; the median counter is the
+// settings button, the hidden settings window and the reload button; the UI's layout pass lays
+// out the strip's row every frame. Each iteration is one frame of 1/60 s; the median counter is the
 // median of the measured frames (printed with an SI prefix: 4u = 4 µs). When the run reaches the
 // path's end the player is put back at its start and the step played again (a zero-length
 // approach), so the measurement never stands still.
@@ -21,12 +21,13 @@
 #include "app/register_all_types.h"
 #include "engine/animation/animation_controller.h"
 #include "engine/animation/animation_controller_loader.h"
-#include "engine/runtime/engine.h"
 #include "engine/core/rect_transform.h"
+#include "engine/runtime/engine.h"
 #include "engine/spline/spline.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/injection/injector.h"
@@ -133,8 +134,9 @@ Hud BuildHud(engine::Engine& eng, Weapon::GenericWeapon& weapon) {
   engine::SceneObject& strip = Element(eng, canvas, "Strip", -125, 1700, 100, 100);
   strip.SetActive(false);
   hud.strip = &strip.AddComponent<Ui::WeaponBulletIndicator::WeaponMagIndicator>();
-  hud.strip->root = &static_cast<engine::RectTransform&>(
-      Element(eng, strip, "Row", 0, 0, 400, 40).GetTransform());
+  engine::SceneObject& row = Element(eng, strip, "Row", 0, 0, 400, 40);
+  row.AddComponent<engine::HorizontalLayoutGroup>().spacing = 4;
+  hud.strip->root = &static_cast<engine::RectTransform&>(row.GetTransform());
   hud.strip->counter = &Element(eng, strip, "Counter", 0, 50, 100, 40).AddComponent<engine::Text>();
   hud.iconTemplate = engine::SceneObject::CreateDetached("Icon", true);
   auto& icon = hud.iconTemplate->AddComponent<Ui::WeaponBulletIndicator::WeaponBulletIndicator>();

@@ -43,8 +43,7 @@ void GameLoader::Inject(Ui::LevelWinScreen* winScreen, Ui::LevelFailScreen* fail
 }
 
 std::int32_t GameLoader::LevelLoop(std::int32_t levelNumber, std::int32_t levelsCount) {
-  const float loop =
-      std::ceil(static_cast<float>(levelNumber) / static_cast<float>(levelsCount));
+  const float loop = std::ceil(static_cast<float>(levelNumber) / static_cast<float>(levelsCount));
   // Converting an infinite or out-of-range float to an integer is undefined.
   if (!std::isfinite(loop) || loop < static_cast<float>(std::numeric_limits<std::int32_t>::min()) ||
       loop >= static_cast<float>(std::numeric_limits<std::int32_t>::max()))

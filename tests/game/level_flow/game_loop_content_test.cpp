@@ -63,7 +63,7 @@ TEST_F(GameLoopContentTest, AWonFirstLevelPaysAndLoadsTheSecondWhoseLossBringsIt
   LoadMainScene(Content("game_loop/main_scene.json"));
   ASSERT_EQ(GameLoopRoot::Builds().size(), 1u);
   EXPECT_EQ(LastBuild().progress->CurrentGlobalLevelIndex(), 1);  // a fresh install
-  EXPECT_FALSE(Shown("Overlay"));                                // hidden at its wake-up
+  EXPECT_FALSE(Shown("Overlay"));                                 // hidden at its wake-up
 
   // ---- level 1: first frame, tutorial screen ---------------------------------------------
   Frames(1);
@@ -96,10 +96,11 @@ TEST_F(GameLoopContentTest, AWonFirstLevelPaysAndLoadsTheSecondWhoseLossBringsIt
   EXPECT_FALSE(Shown("Overlay"));
   auto& body = Find<engine::AnimationController>("Player");
   std::vector<int> movement{body.GetInteger("Movement")};
-  ASSERT_TRUE(FramesUntil([&] { return Shown("WinScreen"); }, 900, [&] {
-    const int now = body.GetInteger("Movement");
-    if (now != movement.back()) movement.push_back(now);
-  }));
+  ASSERT_TRUE(FramesUntil([&] { return Shown("WinScreen"); }, 900,
+                          [&] {
+                            const int now = body.GetInteger("Movement");
+                            if (now != movement.back()) movement.push_back(now);
+                          }));
   EXPECT_FALSE(crate.GetComponent<BaseProp>()->IsEnabled());
   EXPECT_EQ(movement, (std::vector<int>{0, 3, 1, 6, 1, 0}));
   testing_support::ExpectNear(player.GetTransform().GetPosition(), {0, 0, 9}, 1e-3f);

@@ -108,8 +108,8 @@ TEST_F(GameLoopUnitTest, TheFirstFrameOfAFreshInstallLoadsLevelOneAndRunsTheHook
   EXPECT_EQ(Level()->GetTransform().GetParent(), nullptr);
   testing_support::ExpectNear(Level()->GetTransform().GetPosition(), {0, 0, 20});
   testing_support::ExpectNear(Level()->GetTransform().GetEulerAngles(), {0, 90, 0}, 1e-3f);
-  EXPECT_EQ(*journal, (std::vector<std::string>{"shown call", "level Quay 1, screen up",
-                                                "second call"}));
+  EXPECT_EQ(*journal,
+            (std::vector<std::string>{"shown call", "level Quay 1, screen up", "second call"}));
   EXPECT_TRUE(analytics->Events().empty());
 
   // The tap: the composition root's hooks, then the starter: lobby (empty, so over at once),

@@ -218,7 +218,8 @@ TEST_F(TutorialLinkTest, WithoutAMainCameraThePointerKeepsItsLastPlacement) {
   EXPECT_EQ(PointerScreen(tutorial), placed);
 }
 
-TEST_F(TutorialLinkTest, PointingAtNothingShowsNothingAndAnOverlayAuthoredInactiveShowsAtItsFirstPoint) {
+TEST_F(TutorialLinkTest,
+       PointingAtNothingShowsNothingAndAnOverlayAuthoredInactiveShowsAtItsFirstPoint) {
   Ui::Tutorial& shown = MakeOverlay();
   shown.Point(nullptr);
   EXPECT_FALSE(Shown(shown));
