@@ -96,6 +96,10 @@ TEST_F(GameLoopUnitTest, TheFirstFrameOfAFreshInstallLoadsLevelOneAndRunsTheHook
     journal->push_back(std::string("level ") + (Level() != nullptr ? Level()->GetName() : "-") +
                        (Active("TutorScreen") ? ", screen up" : ", no screen"));
   };
+  // The composition root's tutorial hook runs before the starter sends "level_start".
+  hidden->onCall = [&](const std::string&) {
+    journal->push_back(analytics->Events().empty() ? "before level_start" : "after level_start");
+  };
   EXPECT_EQ(social->InitializeCount(), 0);
   EXPECT_EQ(Level(), nullptr);
 
@@ -116,7 +120,8 @@ TEST_F(GameLoopUnitTest, TheFirstFrameOfAFreshInstallLoadsLevelOneAndRunsTheHook
   // the level's scenario, "level_start".
   TapOn("TutorScreen");
   EXPECT_FALSE(Active("TutorScreen"));
-  EXPECT_EQ(journal->back(), "hidden call");
+  EXPECT_EQ(std::vector<std::string>(journal->end() - 2, journal->end()),
+            (std::vector<std::string>{"hidden call", "before level_start"}));
   EXPECT_EQ(Level()->GetComponentInChildren<level_flow_test::HeldStep>()->plays, 1);
   const auto starts = analytics->EventsNamed("level_start");
   ASSERT_EQ(starts.size(), 1u);
