@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "engine/core/errors.h"
+#include "game/level_flow/biome.h"
 #include "game/level_flow/game_loader.h"
 #include "game/level_flow/i_level_end_handler.h"
 #include "game/level_flow/i_level_start_handler.h"
 #include "game/level_flow/i_level_tutor_complete_handler.h"
+#include "game/level_flow/level_loader.h"
+#include "game/level_flow/levels.h"
 #include "game/ui/level_fail_screen.h"
 #include "game/ui/level_win_screen.h"
 #include "game/ui/tutor_screen.h"
@@ -322,6 +325,71 @@ TEST_F(GameLoopUnitTest, AFailingTutorialHookEndsTheWalkBeforeTheLevelStarter) {
   EXPECT_EQ(Level()->GetComponentInChildren<level_flow_test::HeldStep>()->plays, 0);
   ASSERT_EQ(Errors().size(), 1u);
   EXPECT_NE(Errors()[0].find("failing failed"), std::string::npos);
+}
+
+// ---- the level loader ---------------------------------------------------------------------------
+
+/// A level type the game's loader does not take.
+class OtherLevel : public Velmora::Leveling::ALevel {
+ public:
+  Velmora::Leveling::LevelType LevelType() const override {
+    return Velmora::Leveling::LevelType::Regular;
+  }
+  void OnLevelLoaded(const std::string&) override {}
+};
+
+class LevelLoaderTest : public testing_support::EngineTest {
+ protected:
+  LevelLoaderTest() {
+    auto& quay = quayTemplate->AddComponent<GameLevel>();
+    quayTemplate->GetTransform().SetPosition({3, 0, 40});
+    quayTemplate->GetTransform().SetEulerAngles({0, 180, 0});
+    other->AddComponent<OtherLevel>();
+    auto& biome = biomeObject->AddComponent<Velmora::Leveling::Biome>();
+    biome.levels = {&quay, other->GetComponent<OtherLevel>()};
+    catalogue = &Create("Catalogue").AddComponent<Velmora::Leveling::Levels>();
+    catalogue->biomes = {&biome};
+  }
+  int Copies(const std::string& name) {
+    int count = 0;
+    for (engine::SceneObject* o : ActiveScene().AllObjects())
+      if (o->GetName() == name) ++count;
+    return count;
+  }
+
+  std::unique_ptr<engine::SceneObject> quayTemplate = engine::SceneObject::CreateDetached("Quay");
+  std::unique_ptr<engine::SceneObject> other = engine::SceneObject::CreateDetached("Other");
+  std::unique_ptr<engine::SceneObject> biomeObject = engine::SceneObject::CreateDetached("Biome");
+  Velmora::Leveling::Levels* catalogue = nullptr;
+  std::shared_ptr<Velmora::Leveling::ProgressHolder> progress =
+      std::make_shared<Velmora::Leveling::ProgressHolder>(0, 2);
+};
+
+TEST_F(LevelLoaderTest, SpawnsTheSelectedTemplateAtItsPoseAndReplacesTheLevelItHolds) {
+  Velmora::Leveling::LevelLoader<GameLevel> loader(catalogue, progress);
+  EXPECT_EQ(loader.CurrentLevel().Get(), nullptr);
+  progress->SetCurrentLevel(2);  // wraps to catalogue index 0
+  loader.LoadLevel();
+  GameLevel* first = loader.CurrentLevel().Get();
+  ASSERT_NE(first, nullptr);
+  EXPECT_NE(first, quayTemplate->GetComponent<GameLevel>());
+  EXPECT_EQ(first->GetSceneObject().GetScene(), &ActiveScene());
+  testing_support::ExpectNear(first->GetTransform().GetPosition(), {3, 0, 40});
+  testing_support::ExpectNear(first->GetTransform().GetEulerAngles(), {0, 180, 0}, 1e-3f);
+
+  loader.LoadLevel(0);
+  EXPECT_NE(loader.CurrentLevel().Get(), first);
+  Frames(1);  // the first copy goes at the end of the frame
+  EXPECT_EQ(Copies("Quay"), 1);
+
+  // No template at the index, or one of another level type: the held level is gone, nothing new.
+  EXPECT_THROW(loader.LoadLevel(5), engine::EngineError);
+  EXPECT_EQ(loader.CurrentLevel().Get(), nullptr);
+  EXPECT_THROW(loader.LoadLevel(1), engine::EngineError);
+  Frames(1);
+  EXPECT_EQ(Copies("Quay"), 0);
+  EXPECT_EQ(Copies("Other"), 0);
+  loader.UnloadCurrentLevel();  // holding nothing: nothing to do
 }
 
 }  // namespace
