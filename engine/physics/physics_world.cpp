@@ -600,9 +600,11 @@ void PhysicsWorld::Step(float dt) {
   if (dt <= 0.0f) return;
   EnsureSynced();
   // After many insertions (a scene load) rebuild the broadphase trees top-down once: the trees
-  // that insertion grows answer ray casts noticeably slower.
+  // that insertion grows answer ray casts noticeably slower. Subtrees of up to 8 leaves are built
+  // bottom-up: Bullet's default of 128 (btDbvtBroadphase::optimize) takes time cubic in that
+  // size, about 6 ms for a level's 1,100 static colliders, for trees that cast no faster.
   if (insertedSinceOptimize_ > 256 && insertedSinceOptimize_ > ColliderCount() / 4) {
-    broadphase_->optimize();
+    for (btDbvt& tree : broadphase_->m_sets) tree.optimizeTopDown(8);
     insertedSinceOptimize_ = 0;
   }
   world_->stepSimulation(dt, 0, dt);

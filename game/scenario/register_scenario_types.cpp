@@ -18,6 +18,8 @@
 #include "game/scenario/scenario_trigger.h"
 #include "game/scenario/spline_movement_direction.h"
 #include "game/scenario/step_by_step_scenario.h"
+#include "game/scenario/tutorial.h"
+#include "game/scenario/tutorial_link.h"
 
 // Object and utility steps.
 #include "game/scenario/enable_components_step.h"
@@ -157,6 +159,21 @@ void RegisterScenarioTypes(engine::TypeRegistry& registry) {
       .Field("progress", &LevelCompletedStep::progress)
       .Method("Fire", &LevelCompletedStep::Fire)
       .Inject(&LevelCompletedStep::Inject);
+  // The tutorial overlay and the link that levels reach it through.
+  registry.Component<Ui::Tutorial>("Ui.Tutorial")
+      .Base<engine::Behaviour>()
+      .Field("pointer", &Ui::Tutorial::pointer)
+      .Field("anim", &Ui::Tutorial::anim)
+      .Field("target", &Ui::Tutorial::target)
+      .Method("Point", &Ui::Tutorial::Point);
+  registry.Component<SplineScenario::TutorialLink>("SplineScenario.TutorialLink")
+      .Base<kantrel::AutoInjectTarget>()
+      .Field("show", &SplineScenario::TutorialLink::show)
+      .Field("done", &SplineScenario::TutorialLink::done)
+      .Field("bypass", &SplineScenario::TutorialLink::bypass)
+      .Method("Show", &SplineScenario::TutorialLink::Show)
+      .Method("PlayerShootHack", &SplineScenario::TutorialLink::PlayerShootHack)
+      .Inject(&SplineScenario::TutorialLink::Inject);
 }
 
 }  // namespace game

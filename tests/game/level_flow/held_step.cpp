@@ -13,6 +13,7 @@ void RegisterHeldStep() {
     registry.SetModule("Tests.LevelFlow");
     registry.Component<HeldStep>("Tests.LevelFlow.HeldStep")
         .Base<ScenarioEngine::ScenarioStep>()
+        .Field("onPlay", &HeldStep::onPlay)
         .Method("Release", &HeldStep::Release);
   });
 }
