@@ -6,8 +6,7 @@
 
 #include "engine/storage/regular_file.h"
 
-#define STB_TRUETYPE_IMPLEMENTATION
-#define STBTT_STATIC
+// The implementation is Debian's libstb.
 #include <stb_truetype.h>
 
 namespace frontend {

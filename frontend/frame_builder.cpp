@@ -144,7 +144,7 @@ class UiWriter {
 
   void Quad(const Rect& r, const Vec2& uv0, const Vec2& uv1, const Vec4& color,
             const UiTexture& texture) {
-    if (r.width <= 0 || r.height <= 0 || color.a <= 0) return;
+    if (r.width <= 0 || r.height <= 0 || color.w <= 0) return;
     // uv0 is the top-left of the picture, uv1 its bottom-right; screen y goes up.
     const UiVertex bl = V({r.x, r.y}, {uv0.x, uv1.y}, color);
     const UiVertex br = V({r.x + r.width, r.y}, {uv1.x, uv1.y}, color);
@@ -157,7 +157,7 @@ class UiWriter {
   // the quarter / half turns of the other radial fills, from the corner or edge they start at.
   void Radial(const Rect& r, engine::FillMethod method, int origin, float amount,
               const Vec4& color) {
-    if (amount <= 0 || color.a <= 0) return;
+    if (amount <= 0 || color.w <= 0) return;
     Vec2 center = r.Center();
     float start = 90.0f, span = 360.0f;
     if (method == engine::FillMethod::Radial90) {
@@ -285,7 +285,7 @@ FrameData FrameBuilder::Build(engine::Engine& engine, int width, int height,
       if (draw.mesh == nullptr || draw.mesh->triangles.empty()) return;
       const Vec4 origin = view.view * draw.model * Vec4{0, 0, 0, 1};
       draw.depth = origin.z;
-      if (draw.color.a < 0.999f)
+      if (draw.color.w < 0.999f)
         frame.transparent.push_back(std::move(draw));
       else
         frame.opaque.push_back(std::move(draw));
@@ -367,7 +367,7 @@ FrameData FrameBuilder::Build(engine::Engine& engine, int width, int height,
                             image->fillMethod != engine::FillMethod::Vertical;
         if (outline != nullptr && outline->IsEnabled() && !radial) {
           Vec4 oc = ToVec4(outline->effectColor);
-          if (outline->useGraphicAlpha) oc.a *= color.a;
+          if (outline->useGraphicAlpha) oc.w *= color.w;
           const Vec2 d = outline->effectDistance;
           for (const Vec2& o : {Vec2{d.x, d.y}, Vec2{d.x, -d.y}, Vec2{-d.x, d.y}, Vec2{-d.x, -d.y}})
             writer.Quad(Offset(image->FilledRect(shown), o), {0, 0}, {1, 1}, oc, UiTexture{});
@@ -398,7 +398,7 @@ FrameData FrameBuilder::Build(engine::Engine& engine, int width, int height,
         const UiTexture font{UiTextureKind::Font, size};
         if (outline != nullptr && outline->IsEnabled()) {
           Vec4 oc = ToVec4(outline->effectColor);
-          if (outline->useGraphicAlpha) oc.a *= color.a;
+          if (outline->useGraphicAlpha) oc.w *= color.w;
           const Vec2 d = outline->effectDistance;
           for (const Vec2& o : {Vec2{d.x, d.y}, Vec2{d.x, -d.y}, Vec2{-d.x, d.y}, Vec2{-d.x, -d.y}})
             for (const GlyphQuad& g : glyphs) writer.Quad(Offset(g.rect, o), g.uv0, g.uv1, oc, font);

@@ -317,8 +317,8 @@ void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const Mat4& view
     const glm::mat3 normal = glm::transpose(glm::inverse(linear));
     glUniformMatrix4fv(p.meshModel, 1, GL_FALSE, glm::value_ptr(draw.model));
     glUniformMatrix3fv(p.meshNormal, 1, GL_FALSE, glm::value_ptr(normal));
-    glUniform4f(p.meshColor, draw.color.r, draw.color.g, draw.color.b, draw.color.a);
-    glUniform3f(p.meshEmission, draw.emission.r, draw.emission.g, draw.emission.b);
+    glUniform4f(p.meshColor, draw.color.x, draw.color.y, draw.color.z, draw.color.w);
+    glUniform3f(p.meshEmission, draw.emission.x, draw.emission.y, draw.emission.z);
     glUniform1f(p.meshMono, draw.mono);
     glUniform1i(p.meshLit, draw.shading == Shading::Lit ? 1 : 0);
     glBindVertexArray(gpu.vao);
@@ -400,7 +400,7 @@ void GlRenderer::DrawUi(const FrameData& frame) {
 
 void GlRenderer::Draw(const FrameData& frame) {
   glViewport(0, 0, frame.width, frame.height);
-  glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
+  glClearColor(frame.clearColor.x, frame.clearColor.y, frame.clearColor.z, frame.clearColor.w);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
+// The implementation is Debian's libstb.
 #include <stb_image_write.h>
 
 namespace frontend {

@@ -6,10 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/storage/regular_file.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STB_IMAGE_STATIC
+// The implementation is Debian's libstb.
 #include <stb_image.h>
 
 namespace frontend {
