@@ -235,21 +235,16 @@ class UiWriter {
   float softness_ = 0;
 };
 
-// The element's rectangle under the scales of its own and its ancestors' rectangle transforms,
-// each applied about that transform's pivot on screen.
-Rect ScaledRect(const Rect& rect, const engine::SceneObject& object, const engine::Canvas* root) {
-  Vec2 p0{rect.x, rect.y}, p1{rect.x + rect.width, rect.y + rect.height};
+// The vertical scale of the element's own and its ancestors' rectangle transforms up to the
+// canvas: rectangles already include it (the UI system measures them scaled), glyph sizes do not.
+float TextScale(const engine::SceneObject& object, const engine::Canvas* root) {
+  float scale = 1.0f;
   for (const engine::SceneObject* o = &object; o != nullptr; o = o->Parent()) {
-    const auto* rt = dynamic_cast<const engine::RectTransform*>(&o->GetTransform());
-    if (rt == nullptr || (root != nullptr && o == &root->GetSceneObject())) break;
-    const Vec3 s = rt->GetLocalScale();
-    if (s.x == 1.0f && s.y == 1.0f) continue;
-    const Vec2 pivot = rt->GetScreenPosition();
-    p0 = pivot + (p0 - pivot) * Vec2{s.x, s.y};
-    p1 = pivot + (p1 - pivot) * Vec2{s.x, s.y};
+    if (root != nullptr && o == &root->GetSceneObject()) break;
+    if (const auto* rt = dynamic_cast<const engine::RectTransform*>(&o->GetTransform()))
+      scale *= std::abs(rt->GetLocalScale().y);
   }
-  return {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::abs(p1.x - p0.x),
-          std::abs(p1.y - p0.y)};
+  return scale;
 }
 
 Rect Offset(const Rect& r, const Vec2& d) {
@@ -342,7 +337,7 @@ FrameData FrameBuilder::Build(engine::Engine& engine, int width, int height,
       const engine::SoftClip clip = engine::SoftMask::ClipOf(object);
       if (clip.hidden) continue;
       writer.SetClip(clip);
-      const Rect rect = ScaledRect(e.screenRect, object, e.canvas);
+      const Rect rect = e.screenRect;
       const Vec4 color = ToVec4(e.color);
       const auto* outline = object.GetComponent<engine::Outline>();
 
@@ -390,7 +385,7 @@ FrameData FrameBuilder::Build(engine::Engine& engine, int width, int height,
       } else if (const auto* text = dynamic_cast<const engine::Text*>(e.graphic)) {
         if (text->text.empty()) continue;
         // Glyph sizes follow the element's scale, so a pulsing label grows with its box.
-        const float scale = e.screenRect.height > 0 ? rect.height / e.screenRect.height : 1.0f;
+        const float scale = TextScale(object, e.canvas);
         const int size = FontLibrary::ClampSize(
             static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale)));
         const std::vector<GlyphQuad> glyphs =

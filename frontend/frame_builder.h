@@ -10,7 +10,7 @@
 //     so fading beams fade), particles as quads facing the camera;
 //   - the UI canvases in drawing order: images (colour, sprite, horizontal, vertical and radial
 //     fills), outlines, text labels, canvas-group alpha (already in the UI system's colours) and
-//     soft masks; a rectangle transform's scale (pulsing buttons) scales what it draws.
+//     soft masks; a label's glyphs grow with its rectangle transforms' scale.
 // Only visible renderers (enabled, on active objects in the loaded scene) are read.
 
 #include "engine/runtime/engine.h"
