@@ -1,9 +1,9 @@
 #include "frontend/dev_overlay.h"
 
 #include <SDL.h>
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 #include <nlohmann/json.hpp>
 
@@ -29,8 +29,7 @@ class OverlayReadContext : public engine::ReadContext {
 };
 
 // Applies `value` through the field's codec; returns the first error or "".
-std::string ApplyField(const engine::FieldInfo& field, void* address,
-                       const nlohmann::json& value) {
+std::string ApplyField(const engine::FieldInfo& field, void* address, const nlohmann::json& value) {
   OverlayReadContext ctx;
   ctx.file = "overlay";
   field.codec->Read(address, value, ctx, field.name);
@@ -192,7 +191,8 @@ void DevOverlay::DrawFrame(engine::Engine& engine, double drawSeconds, double fr
   ImGui::SetNextWindowPos({710, 10}, ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize({260, 360}, ImGuiCond_FirstUseEver);
   if (ImGui::Begin("Frame")) {
-    smoothedFrame_ = smoothedFrame_ == 0 ? frameSeconds : smoothedFrame_ * 0.95 + frameSeconds * 0.05;
+    smoothedFrame_ =
+        smoothedFrame_ == 0 ? frameSeconds : smoothedFrame_ * 0.95 + frameSeconds * 0.05;
     ImGui::Text("%.1f fps (%.2f ms a frame)", smoothedFrame_ > 0 ? 1.0 / smoothedFrame_ : 0.0,
                 smoothedFrame_ * 1000.0);
     ImGui::Text("game time %.2f s, frame %lld", engine.GetClock().time,

@@ -193,8 +193,7 @@ float FontLibrary::LineWidth(std::string_view line, int pixelSize) {
 }
 
 std::vector<GlyphQuad> FontLibrary::Layout(std::string_view text, int pixelSize,
-                                           const engine::Rect& rect,
-                                           engine::TextAnchor alignment) {
+                                           const engine::Rect& rect, engine::TextAnchor alignment) {
   const FontAtlas& atlas = Atlas(pixelSize);
   const std::vector<std::u32string> lines = BreakLines(DecodeUtf8(text), rect.width, atlas);
   const float lineHeight = atlas.LineHeight();
@@ -211,8 +210,7 @@ std::vector<GlyphQuad> FontLibrary::Layout(std::string_view text, int pixelSize,
     float width = 0;
     for (char32_t c : line) width += atlas.GlyphFor(c).advance;
     float pen = std::round(rect.x + (rect.width - width) * hx);
-    const float baseline =
-        std::round(top - atlas.ascent - lineHeight * static_cast<float>(li));
+    const float baseline = std::round(top - atlas.ascent - lineHeight * static_cast<float>(li));
     for (char32_t c : line) {
       const FontAtlas::Glyph& g = atlas.GlyphFor(c);
       if (g.x1 > g.x0 && g.y1 > g.y0) {

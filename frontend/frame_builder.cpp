@@ -91,8 +91,8 @@ struct SceneRenderers {
 };
 
 // A camera-facing ribbon through `points` with widths interpolated along its length.
-void AddRibbon(const std::vector<Vec3>& points, float startWidth, float endWidth,
-               const Vec4& color, const ViewData& view, std::vector<ColorVertex>& out) {
+void AddRibbon(const std::vector<Vec3>& points, float startWidth, float endWidth, const Vec4& color,
+               const ViewData& view, std::vector<ColorVertex>& out) {
   if (points.size() < 2) return;
   std::vector<float> along(points.size(), 0.0f);
   for (size_t i = 1; i < points.size(); ++i)
@@ -103,8 +103,10 @@ void AddRibbon(const std::vector<Vec3>& points, float startWidth, float endWidth
     const Vec3 toCamera = view.hasCamera ? view.cameraPosition - points[i] : Vec3{0, 0, -1};
     Vec3 side = glm::cross(dir, toCamera);
     const float len = glm::length(side);
-    if (len < 1e-8f) side = view.cameraUp;
-    else side /= len;
+    if (len < 1e-8f)
+      side = view.cameraUp;
+    else
+      side /= len;
     const float t = total > 0 ? along[i] / total : 0.0f;
     return side * (0.5f * (startWidth + (endWidth - startWidth) * t));
   };
@@ -162,10 +164,8 @@ class UiWriter {
     float start = 90.0f, span = 360.0f;
     if (method == engine::FillMethod::Radial90) {
       // Origins 0..3: bottom-left, top-left, top-right, bottom-right.
-      const Vec2 corners[4] = {{r.x, r.y},
-                               {r.x, r.y + r.height},
-                               {r.x + r.width, r.y + r.height},
-                               {r.x + r.width, r.y}};
+      const Vec2 corners[4] = {
+          {r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
       const float starts[4] = {90.0f, 0.0f, 270.0f, 180.0f};
       const int o = std::clamp(origin, 0, 3);
       center = corners[o];
@@ -396,7 +396,8 @@ FrameData FrameBuilder::Build(engine::Engine& engine, int width, int height,
           if (outline->useGraphicAlpha) oc.w *= color.w;
           const Vec2 d = outline->effectDistance;
           for (const Vec2& o : {Vec2{d.x, d.y}, Vec2{d.x, -d.y}, Vec2{-d.x, d.y}, Vec2{-d.x, -d.y}})
-            for (const GlyphQuad& g : glyphs) writer.Quad(Offset(g.rect, o), g.uv0, g.uv1, oc, font);
+            for (const GlyphQuad& g : glyphs)
+              writer.Quad(Offset(g.rect, o), g.uv0, g.uv1, oc, font);
         }
         for (const GlyphQuad& g : glyphs) writer.Quad(g.rect, g.uv0, g.uv1, color, font);
       }

@@ -155,8 +155,8 @@ const void* Offset(std::size_t bytes) {
 
 struct GlRenderer::Programs {
   GLuint mesh = 0, color = 0, ui = 0;
-  GLint meshModel = -1, meshViewProjection = -1, meshNormal = -1, meshColor = -1,
-        meshEmission = -1, meshMono = -1, meshLit = -1, meshToLight = -1;
+  GLint meshModel = -1, meshViewProjection = -1, meshNormal = -1, meshColor = -1, meshEmission = -1,
+        meshMono = -1, meshLit = -1, meshToLight = -1;
   GLint colorViewProjection = -1;
   GLint uiScreen = -1, uiTexture = -1, uiMode = -1;
 };
@@ -327,8 +327,7 @@ void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const Mat4& view
   glFrontFace(GL_CW);
 }
 
-void GlRenderer::DrawColored(const std::vector<ColorVertex>& vertices,
-                             const Mat4& viewProjection) {
+void GlRenderer::DrawColored(const std::vector<ColorVertex>& vertices, const Mat4& viewProjection) {
   if (vertices.empty()) return;
   glUseProgram(programs_->color);
   glUniformMatrix4fv(programs_->colorViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));

@@ -26,8 +26,8 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
     error = "EGL has no platform displays (eglGetPlatformDisplayEXT is missing)";
     return nullptr;
   }
-  EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY,
-                                          nullptr);
+  EGLDisplay display =
+      getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
   EGLint major = 0, minor = 0;
   if (display == EGL_NO_DISPLAY || eglInitialize(display, &major, &minor) == EGL_FALSE) {
     error = EglError("opening Mesa's surfaceless EGL display");

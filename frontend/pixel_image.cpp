@@ -21,13 +21,15 @@ PixelImage::PixelImage(int width, int height, Rgba fill)
 
 Rgba PixelImage::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+  const size_t i =
+      (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
   return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
 }
 
 void PixelImage::Set(int x, int y, Rgba c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+  const size_t i =
+      (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
   pixels_[i] = c.r;
   pixels_[i + 1] = c.g;
   pixels_[i + 2] = c.b;
@@ -37,10 +39,10 @@ void PixelImage::Set(int x, int y, Rgba c) {
 void PixelImage::FlipRows() {
   const size_t row = static_cast<size_t>(width_) * 4;
   for (int y = 0; y < height_ / 2; ++y)
-    std::swap_ranges(pixels_.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)),
-                     pixels_.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y + 1)),
-                     pixels_.begin() +
-                         static_cast<std::ptrdiff_t>(row * static_cast<size_t>(height_ - 1 - y)));
+    std::swap_ranges(
+        pixels_.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)),
+        pixels_.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y + 1)),
+        pixels_.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(height_ - 1 - y)));
 }
 
 PixelImage PixelImage::Scaled(int width, int height) const {
@@ -85,8 +87,8 @@ void PixelImage::Blend(int x, int y, Rgba c, std::uint8_t coverage) {
 }
 
 void PixelImage::WritePng(const std::filesystem::path& file) const {
-  if (Empty() || stbi_write_png(file.string().c_str(), width_, height_, 4, pixels_.data(),
-                                width_ * 4) == 0)
+  if (Empty() ||
+      stbi_write_png(file.string().c_str(), width_, height_, 4, pixels_.data(), width_ * 4) == 0)
     throw std::runtime_error("cannot write the picture \"" + file.string() + "\"");
 }
 

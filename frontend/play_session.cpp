@@ -75,7 +75,8 @@ bool PlaySession::HandleEvents() {
                                                 static_cast<float>(event.button.y)));
         break;
       case SDL_FINGERDOWN:
-        if (!overlayTakesMouse) QueueTap(window_.Mapping().FromTouch(event.tfinger.x, event.tfinger.y));
+        if (!overlayTakesMouse)
+          QueueTap(window_.Mapping().FromTouch(event.tfinger.x, event.tfinger.y));
         break;
       default:
         break;
@@ -115,8 +116,7 @@ int PlaySession::Run() {
   Clock::time_point last = Clock::now();
   while (HandleEvents()) {
     const Clock::time_point now = Clock::now();
-    const float dt =
-        std::min(kMaxFrameSeconds, std::chrono::duration<float>(now - last).count());
+    const float dt = std::min(kMaxFrameSeconds, std::chrono::duration<float>(now - last).count());
     last = now;
     Frame(dt);
     // Where the swap does not wait for the display (no vsync, a virtual X server), wait here.

@@ -85,8 +85,8 @@ PixelImage ContactSheet(const std::vector<PixelImage>& frames,
   const int columns = std::min<int>(4, static_cast<int>(frames.size()));
   const int rows = (static_cast<int>(frames.size()) + columns - 1) / columns;
   const int thumbWidth = std::min(320, frames.front().Width());
-  const int thumbHeight = std::max(
-      1, frames.front().Height() * thumbWidth / std::max(1, frames.front().Width()));
+  const int thumbHeight =
+      std::max(1, frames.front().Height() * thumbWidth / std::max(1, frames.front().Width()));
   const int margin = 12, labelHeight = 28;
   PixelImage sheet(margin + columns * (thumbWidth + margin),
                    margin + rows * (thumbHeight + labelHeight + margin), {20, 22, 26, 255});

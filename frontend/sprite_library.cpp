@@ -23,9 +23,8 @@ int SpriteLibrary::Find(const std::string& path) {
       problem = "does not exist";
     } else {
       int w = 0, h = 0, channels = 0;
-      stbi_uc* pixels =
-          stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+      stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                              static_cast<int>(bytes.size()), &w, &h, &channels, 4);
       if (pixels == nullptr) {
         problem = std::string("is not a readable picture: ") + stbi_failure_reason();
       } else {

@@ -41,9 +41,9 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(int width, int height, std::string
   }
   if (pid == 0) {
     close(fds[0]);
-    std::vector<const char*> argv = {program.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
-                                     screen.c_str(),  "-nolisten",  "tcp",      "-noreset",
-                                     nullptr};
+    std::vector<const char*> argv = {
+        program.c_str(), "-displayfd", fd.c_str(), "-screen",  "0",
+        screen.c_str(),  "-nolisten",  "tcp",      "-noreset", nullptr};
     // Xvfb's own chatter (font paths, keymaps) is not the test's output.
     if (FILE* devnull = std::fopen("/dev/null", "w")) dup2(fileno(devnull), STDERR_FILENO);
     execv(program.c_str(), const_cast<char* const*>(argv.data()));

@@ -47,8 +47,8 @@ int CountPixels(const frontend::PixelImage& picture, int x, int y, int w, int h,
 bool ExpectTestScene(const frontend::PixelImage& picture, bool cubeShown) {
   const int before = ::testing::Test::HasFailure() ? 1 : 0;
   const engine::Vec2 cube = PictureSpot({0, 0.4f, 0}, picture);
-  const int red = CountPixels(picture, static_cast<int>(cube.x) - 3, static_cast<int>(cube.y) - 3,
-                              7, 7, IsRed);
+  const int red =
+      CountPixels(picture, static_cast<int>(cube.x) - 3, static_cast<int>(cube.y) - 3, 7, 7, IsRed);
   if (cubeShown)
     EXPECT_EQ(red, 49) << "the cube's colour where it stands";
   else

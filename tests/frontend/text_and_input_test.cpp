@@ -24,8 +24,10 @@ TEST(Utf8Test, DecodesAndReplacesWhatIsNotUtf8) {
       {"\xC3\xA9t\xC3\xA9", U"\u00E9t\u00E9"},
       {"\xE2\x82\xAC", U"\u20AC"},
       {"\xF0\x9F\x94\xA5", U"\U0001F525"},
-      {"a\xFF" "b", U"a\uFFFDb"},
-      {"a\xC3", U"a\uFFFD"},          // cut short
+      {"a\xFF"
+       "b",
+       U"a\uFFFDb"},
+      {"a\xC3", U"a\uFFFD"},               // cut short
       {"\xE2\x28\xA1", U"\uFFFD(\uFFFD"},  // not a continuation byte
   };
   for (const Case& c : cases) EXPECT_EQ(frontend::DecodeUtf8(c.text), c.expected) << c.text;
@@ -90,9 +92,9 @@ TEST(ScreenMappingTest, ClicksAndTouchesBecomeDrawablePixelsFromTheBottomLeft) {
     engine::Vec2 expected;
   };
   const Case cases[] = {
-      {{320, 480, 320, 480}, {0, 0}, {0.5f, 479.5f}},       // top-left pixel
-      {{320, 480, 320, 480}, {319, 479}, {319.5f, 0.5f}},   // bottom-right pixel
-      {{320, 480, 640, 960}, {160, 240}, {321, 479}},       // high DPI: twice the pixels
+      {{320, 480, 320, 480}, {0, 0}, {0.5f, 479.5f}},      // top-left pixel
+      {{320, 480, 320, 480}, {319, 479}, {319.5f, 0.5f}},  // bottom-right pixel
+      {{320, 480, 640, 960}, {160, 240}, {321, 479}},      // high DPI: twice the pixels
       {{320, 480, 640, 960}, {0, 479}, {1, 1}},
   };
   for (const Case& c : cases) {

@@ -69,7 +69,8 @@ TEST_F(FieldWriteTest, WritesTheAuthoredForms) {
   renderer.SetMaterial(std::make_shared<engine::Material>("Body", "Skin"));
   renderer.GetMaterial()->SetColor(engine::Color{1, 0, 0, 1});
   renderer.GetMaterial()->SetFloat("_Mono", 0.5f);
-  EXPECT_EQ(field("shape").codec->Write(field("shape").access(&renderer)), nlohmann::json("Sphere"));
+  EXPECT_EQ(field("shape").codec->Write(field("shape").access(&renderer)),
+            nlohmann::json("Sphere"));
   EXPECT_EQ(field("size").codec->Write(field("size").access(&renderer)),
             nlohmann::json::parse("[1, 2, 3]"));
   const auto base = static_cast<engine::Renderer*>(&renderer);

@@ -54,19 +54,19 @@ TEST_F(SoftMaskTest, LayersDecideWhetherAnElementShowsThroughTheMask) {
     bool hidden;
   };
   const Case cases[] = {
-      {0, false, {}, false},                          // no SoftMaskable: first layer only
+      {0, false, {}, false},  // no SoftMaskable: first layer only
       {1, false, {}, true},
       {1, true, {false, true, false, false}, false},  // visible in the mask's layer
       {0, true, {false, true, false, false}, true},
       {3, true, {true, true, true, true}, false},
-      {7, true, {true, true, true, true}, true},      // no such layer
+      {7, true, {true, true, true, true}, true},  // no such layer
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("mask layer " + std::to_string(c.maskLayer));
     if (auto* old = row->GetComponent<engine::SoftMaskable>()) Eng().DestroyImmediate(old);
     if (c.hasMaskable)
       row->AddComponent<engine::SoftMaskable>().SetMaskInteraction(c.layers[0], c.layers[1],
-                                                                     c.layers[2], c.layers[3]);
+                                                                   c.layers[2], c.layers[3]);
     mask->layer = c.maskLayer;
     EXPECT_EQ(SoftMask::ClipOf(*row).hidden, c.hidden);
   }
