@@ -1,5 +1,6 @@
 #include "tests/frontend/scene_pixels.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "engine/camera/camera.h"
@@ -68,3 +69,18 @@ bool ExpectTestScene(const frontend::PixelImage& picture, bool cubeShown) {
 }
 
 }  // namespace frontend_test
+
+namespace {
+
+// Mesa unloads its driver when the last context goes, so the leak checker of the sanitizer
+// build would find the driver's lasting allocations in an unknown module, which no suppression
+// can name. Loading the driver once for good keeps them attributed to it (tests/frontend/
+// lsan.supp names it).
+const bool kDriverKept = [] {
+  for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                           "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
+    dlopen(path, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+  return true;
+}();
+
+}  // namespace
