@@ -87,6 +87,9 @@ void PixelImage::Blend(int x, int y, Rgba c, std::uint8_t coverage) {
 }
 
 void PixelImage::WritePng(const std::filesystem::path& file) const {
+  // Frames are flat colour for the most part: one row filter ("up") compresses them about as
+  // well as trying all five per row, which is most of the writer's time.
+  stbi_write_force_png_filter = 2;
   if (Empty() ||
       stbi_write_png(file.string().c_str(), width_, height_, 4, pixels_.data(), width_ * 4) == 0)
     throw std::runtime_error("cannot write the picture \"" + file.string() + "\"");
