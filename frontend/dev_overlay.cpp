@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/runtime/frame_profile.h"
 #include "frontend/window.h"
@@ -44,8 +45,9 @@ DevOverlay::DevOverlay(Window& window) : window_(window) {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // no imgui.ini next to the user's files
   ImGui::StyleColorsDark();
-  ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.GlContext());
-  ImGui_ImplOpenGL3_Init("#version 330 core");
+  if (!ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.GlContext()) ||
+      !ImGui_ImplOpenGL3_Init("#version 330 core"))
+    engine::Log::Warning("The development overlay cannot start on this OpenGL context");
 }
 
 DevOverlay::~DevOverlay() {

@@ -129,8 +129,9 @@ TEST_F(WindowTest, F1ShowsTheOverlayAndEscapeQuits) {
   ASSERT_NE(session->Overlay(), nullptr);
   EXPECT_TRUE(session->Overlay()->Visible());
   EXPECT_TRUE(Eng().IsProfiling());
-  // The screenshot is taken before the overlay, so the scene is all there.
+  // The screenshot is taken before the overlay, so the scene is all there; the overlay started.
   EXPECT_TRUE(ExpectTestScene(picture));
+  EXPECT_TRUE(Warnings().empty());
   PushKey(SDLK_ESCAPE);
   EXPECT_FALSE(session->HandleEvents());
 }
