@@ -17,6 +17,11 @@ namespace {
 // The exit status of a command that could not run on what it was given.
 constexpr int kUsageError = 2;
 
+std::vector<CommandSet>& CommandSets() {
+  static std::vector<CommandSet> sets;
+  return sets;
+}
+
 int ListTypes(std::ostream& out) {
   const auto& registry = engine::TypeRegistry::Global();
   for (const auto& module : registry.Modules()) {
@@ -51,6 +56,10 @@ int Validate(const std::vector<std::string>& paths, const std::filesystem::path&
 
 }  // namespace
 
+void AddCommandSet(CommandSet set) {
+  CommandSets().push_back(std::move(set));
+}
+
 int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   CLI::App cli{"Sightline: a rail shooter for touch screens"};
   cli.require_subcommand(0, 1);
@@ -61,6 +70,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   auto* validate = cli.add_subcommand("validate", "Check scene and template files for errors");
   std::vector<std::string> files;
   validate->add_option("files", files, "Files to check (default: every file under --content)");
+  for (const CommandSet& set : CommandSets()) set.add(cli);
 
   try {
     cli.parse(argc, argv);
@@ -70,6 +80,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   RegisterAllTypes();
   if (types->parsed()) return ListTypes(out);
   if (validate->parsed()) return Validate(files, contentRoot, out, err);
+  for (const CommandSet& set : CommandSets())
+    if (std::optional<int> status = set.run(CommandContext{contentRoot, out, err})) return *status;
   out << cli.help();
   return 0;
 }

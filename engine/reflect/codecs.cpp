@@ -299,6 +299,28 @@ void ReadRecord(std::type_index type, void* self, const nlohmann::json& v, ReadC
   }
 }
 
+nlohmann::json WriteEnum(std::type_index type, int value) {
+  if (const EnumInfo* info = TypeRegistry::Global().FindEnum(type))
+    if (const std::string* name = info->NameOf(value)) return *name;
+  return value;
+}
+
+std::optional<nlohmann::json> WriteRecord(std::type_index type, const void* self) {
+  const TypeInfo* info = TypeRegistry::Global().Find(type);
+  if (info == nullptr) return std::nullopt;
+  nlohmann::json out = nlohmann::json::object();
+  for (const FieldInfo& f : info->fields) {
+    std::optional<nlohmann::json> value = f.codec->Write(f.access(const_cast<void*>(self)));
+    if (!value) return std::nullopt;
+    out[f.name] = std::move(*value);
+  }
+  return out;
+}
+
+nlohmann::json WriteColor(const Color& color) {
+  return nlohmann::json::array({color.r, color.g, color.b, color.a});
+}
+
 void CopyRecord(std::type_index type, const void* src, void* dst, const CopyContext& ctx) {
   const TypeInfo* info = TypeRegistry::Global().Find(type);
   if (info == nullptr) return;

@@ -56,11 +56,19 @@ void CopyCallbackList(const CallbackList& src, CallbackList& dst, const CopyCont
 /// SceneObject. Returns null when nothing fits.
 Object* MatchTarget(Object* target, const std::function<bool(Object*)>& fits);
 std::string TypeNameOf(std::type_index type);
+/// The registered name of an enumeration value, else the number.
+nlohmann::json WriteEnum(std::type_index type, int value);
+/// A record's registered fields as a JSON object; nullopt when one of them cannot be written.
+std::optional<nlohmann::json> WriteRecord(std::type_index type, const void* self);
+nlohmann::json WriteColor(const Color& color);
 }  // namespace codec_detail
 
 template <>
 struct CodecFor<bool> {
   struct Codec : ValueCodec<bool> {
+    std::optional<nlohmann::json> Write(const void* f) const override {
+      return nlohmann::json(*static_cast<const bool*>(f));
+    }
     void Read(void* f, const nlohmann::json& v, ReadContext& ctx,
               const std::string& p) const override {
       if (!codec_detail::ReadBool(v, *static_cast<bool*>(f))) ctx.Expected(p, Describe(), v);
@@ -73,6 +81,9 @@ struct CodecFor<bool> {
 template <>
 struct CodecFor<int> {
   struct Codec : ValueCodec<int> {
+    std::optional<nlohmann::json> Write(const void* f) const override {
+      return nlohmann::json(*static_cast<const int*>(f));
+    }
     void Read(void* f, const nlohmann::json& v, ReadContext& ctx,
               const std::string& p) const override {
       if (!codec_detail::ReadInt(v, *static_cast<int*>(f)))
@@ -86,6 +97,9 @@ struct CodecFor<int> {
 template <>
 struct CodecFor<float> {
   struct Codec : ValueCodec<float> {
+    std::optional<nlohmann::json> Write(const void* f) const override {
+      return nlohmann::json(*static_cast<const float*>(f));
+    }
     void Read(void* f, const nlohmann::json& v, ReadContext& ctx,
               const std::string& p) const override {
       if (!codec_detail::ReadFloat(v, *static_cast<float*>(f)))
@@ -99,6 +113,9 @@ struct CodecFor<float> {
 template <>
 struct CodecFor<std::string> {
   struct Codec : ValueCodec<std::string> {
+    std::optional<nlohmann::json> Write(const void* f) const override {
+      return nlohmann::json(*static_cast<const std::string*>(f));
+    }
     void Read(void* f, const nlohmann::json& v, ReadContext& ctx,
               const std::string& p) const override {
       if (!v.is_string()) {
@@ -132,6 +149,10 @@ struct CodecFor<E, std::enable_if_t<std::is_enum_v<E>>> {
         *static_cast<E*>(f) = static_cast<E>(value);
     }
     std::string Describe() const override { return "an enumeration name or number"; }
+    std::optional<nlohmann::json> Write(const void* f) const override {
+      return codec_detail::WriteEnum(std::type_index(typeid(E)),
+                                     static_cast<int>(*static_cast<const E*>(f)));
+    }
   };
   static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
 };
@@ -149,6 +170,12 @@ struct VecCodec : ValueCodec<glm::vec<N, float, glm::defaultp>> {
     for (int i = 0; i < N; ++i) (*out)[i] = values[i];
   }
   std::string Describe() const override { return "an array of " + std::to_string(N) + " numbers"; }
+  std::optional<nlohmann::json> Write(const void* f) const override {
+    const auto& v = *static_cast<const glm::vec<N, float, glm::defaultp>*>(f);
+    nlohmann::json out = nlohmann::json::array();
+    for (int i = 0; i < N; ++i) out.push_back(v[i]);
+    return out;
+  }
 };
 template <>
 struct CodecFor<Vec2> {
@@ -171,6 +198,10 @@ struct CodecFor<Quat> {
       if (!codec_detail::ReadRotation(v, *static_cast<Quat*>(f))) ctx.Expected(p, Describe(), v);
     }
     std::string Describe() const override { return "Euler angles [x, y, z] in degrees"; }
+    std::optional<nlohmann::json> Write(const void* f) const override {
+      const Vec3 e = math::ToEuler(*static_cast<const Quat*>(f));
+      return nlohmann::json::array({e.x, e.y, e.z});
+    }
   };
   static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
 };
@@ -184,6 +215,9 @@ struct CodecFor<Color> {
     }
     std::string Describe() const override {
       return "a colour: [r, g, b] or [r, g, b, a] in 0..1, or \"#RRGGBB\" / \"#RRGGBBAA\"";
+    }
+    std::optional<nlohmann::json> Write(const void* f) const override {
+      return codec_detail::WriteColor(*static_cast<const Color*>(f));
     }
   };
   static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
@@ -247,6 +281,16 @@ struct CodecFor<std::vector<V>> {
       for (size_t i = 0; i < src.size(); ++i) element->Copy(&src[i], &dst[i], ctx);
     }
     std::string Describe() const override { return "an array of " + element->Describe(); }
+    std::optional<nlohmann::json> Write(const void* f) const override {
+      const auto& list = *static_cast<const std::vector<V>*>(f);
+      nlohmann::json out = nlohmann::json::array();
+      for (const V& item : list) {
+        std::optional<nlohmann::json> value = element->Write(&item);
+        if (!value) return std::nullopt;
+        out.push_back(std::move(*value));
+      }
+      return out;
+    }
   };
   static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
 };
@@ -285,6 +329,9 @@ struct CodecFor {
     }
     std::string Describe() const override {
       return "an object of " + codec_detail::TypeNameOf(typeid(V));
+    }
+    std::optional<nlohmann::json> Write(const void* f) const override {
+      return codec_detail::WriteRecord(std::type_index(typeid(V)), f);
     }
   };
   static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -73,6 +74,12 @@ class FieldCodec {
   virtual void Copy(const void* src, void* dst, const CopyContext& ctx) const = 0;
   /// Short description of the accepted JSON, for error texts ("a number", "[x, y, z]").
   virtual std::string Describe() const = 0;
+  /// The field's value as JSON in a form Read accepts, for development views and tools; nullopt
+  /// when the codec cannot show it as such (references, callback lists).
+  virtual std::optional<nlohmann::json> Write(const void* field) const {
+    (void)field;
+    return std::nullopt;
+  }
 };
 
 /// Primary template: record types registered with TypeRegistry::Record (see codecs.h).

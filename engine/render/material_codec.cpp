@@ -90,4 +90,20 @@ std::string CodecFor<std::shared_ptr<Material>>::Codec::Describe() const {
          "{...}}";
 }
 
+std::optional<nlohmann::json> CodecFor<std::shared_ptr<Material>>::Codec::Write(
+    const void* field) const {
+  const auto& material = *static_cast<const std::shared_ptr<Material>*>(field);
+  if (material == nullptr) return std::nullopt;
+  nlohmann::json out = {{"name", material->GetName()}, {"shader", material->GetShader()}};
+  nlohmann::json floats = nlohmann::json::object();
+  for (int id : material->DeclaredFloats())
+    floats[Material::PropertyName(id)] = material->GetFloat(id);
+  nlohmann::json colors = nlohmann::json::object();
+  for (int id : material->DeclaredColors())
+    colors[Material::PropertyName(id)] = codec_detail::WriteColor(material->GetColor(id));
+  out["floats"] = std::move(floats);
+  out["colors"] = std::move(colors);
+  return out;
+}
+
 }  // namespace engine
