@@ -27,8 +27,7 @@ void CollectNamed(const std::vector<std::string>& paths, std::vector<std::filesy
       const auto found = FindContentFiles(path, &report.errors, &report.skipped);
       files.insert(files.end(), found.begin(), found.end());
     } else if (status.type() == std::filesystem::file_type::regular && !IsSceneOrTemplate(path)) {
-      // Named on purpose, so leaving it out is worth a warning.
-      report.skipped.push_back({path, kNotContent});
+      // Named on purpose, so leaving it out is worth a warning (rather than a note).
       report.warnings.push_back({path.string(), "", std::string("skipped: ") + kNotContent});
     } else {
       files.push_back(path);

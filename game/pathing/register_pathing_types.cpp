@@ -59,9 +59,9 @@ void RegisterPathingTypes(engine::TypeRegistry& registry) {
           "object");
   registry.Component<MovableCharacter>("Pathing.MovableCharacter")
       .Base<PathAgent>()
-      .Field("linearMovementSpeed", &MovableCharacter::linearMovementSpeed)
+      .Field("linearMovementSpeed", &MovableCharacter::linearMovementSpeed).Positive()
       .Field("preserveRigidbody", &MovableCharacter::preserveRigidbody)
-      .Field("jumpSpeed", &MovableCharacter::jumpSpeed)
+      .Field("jumpSpeed", &MovableCharacter::jumpSpeed).Positive()
       .Field("jumpPower", &MovableCharacter::jumpPower);
 }
 

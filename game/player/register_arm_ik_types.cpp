@@ -12,14 +12,14 @@ void RegisterArmIkTypes(engine::TypeRegistry& registry) {
   // copy of a rig builds its own chain instead of inheriting the original's.
   registry.Component<FastIKFabric>("FastIKFabric")
       .Base<engine::Behaviour>()
-      .Field("ChainLength", &FastIKFabric::ChainLength)
+      .Field("ChainLength", &FastIKFabric::ChainLength).AtLeast(1)
       .Field("referenceForward", &FastIKFabric::referenceForward)
       .Field("target", &FastIKFabric::target)
       .Field("tweener", &FastIKFabric::tweener)
       .Field("Pole", &FastIKFabric::Pole)
-      .Field("Iterations", &FastIKFabric::Iterations)
-      .Field("Delta", &FastIKFabric::Delta)
-      .Field("SnapBackStrength", &FastIKFabric::SnapBackStrength)
+      .Field("Iterations", &FastIKFabric::Iterations).NonNegative()
+      .Field("Delta", &FastIKFabric::Delta).NonNegative()
+      .Field("SnapBackStrength", &FastIKFabric::SnapBackStrength).Percent()
       .Field("aimSpeed", &FastIKFabric::aimSpeed)
       .Method("Init", &FastIKFabric::Init)
       .Method("Shot", &FastIKFabric::Shot);

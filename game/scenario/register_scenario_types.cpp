@@ -77,12 +77,12 @@ void RegisterScenarioTypes(engine::TypeRegistry& registry) {
       .Base<ScenarioStep>()
       .Field("target", &ObjectMoveStep::target)
       .Field("targetPosition", &ObjectMoveStep::targetPosition)
-      .Field("time", &ObjectMoveStep::time);
+      .Field("time", &ObjectMoveStep::time).NonNegative();
   registry.Component<ObjectSplineMoveStep>("CustomScenarioSteps.ObjectSplineMoveStep")
       .Base<AbortableScenarioStep>()
       .Field("target", &ObjectSplineMoveStep::target)
       .Field("spline", &ObjectSplineMoveStep::spline)
-      .Field("moveSpeed", &ObjectSplineMoveStep::moveSpeed)
+      .Field("moveSpeed", &ObjectSplineMoveStep::moveSpeed).Positive()
       .Field("onArrived", &ObjectSplineMoveStep::onArrived)
       .Field("instantDoneSignal", &ObjectSplineMoveStep::instantDoneSignal)
       .Method("Move", &ObjectSplineMoveStep::Move);
@@ -90,13 +90,13 @@ void RegisterScenarioTypes(engine::TypeRegistry& registry) {
       .Base<AsyncScenarioStep>()
       .Field("target", &LinearMove::target)
       .Field("targetPosition", &LinearMove::targetPosition)
-      .Field("time", &LinearMove::time)
+      .Field("time", &LinearMove::time).NonNegative()
       .Field("loop", &LinearMove::loop);
   registry.Component<LinearRotate>("ScenarioEngine.LinearRotate")
       .Base<AsyncScenarioStep>()
       .Field("target", &LinearRotate::target)
       .Field("targetAngles", &LinearRotate::targetAngles)
-      .Field("time", &LinearRotate::time)
+      .Field("time", &LinearRotate::time).NonNegative()
       .Field("loop", &LinearRotate::loop);
   registry.Component<TweenRunStep>("CustomScenarioSteps.TweenRunStep")
       .Base<ScenarioStep>()
@@ -116,7 +116,7 @@ void RegisterScenarioTypes(engine::TypeRegistry& registry) {
   registry.Component<PlayerSplineMoveStep>("CustomScenarioSteps.PlayerSplineMoveStep")
       .Base<AbortableScenarioStep>()
       .Field("spline", &PlayerSplineMoveStep::spline)
-      .Field("moveSpeed", &PlayerSplineMoveStep::moveSpeed)
+      .Field("moveSpeed", &PlayerSplineMoveStep::moveSpeed).Positive()
       .Field("direction", &PlayerSplineMoveStep::direction)
       .Field("instantDoneSignal", &PlayerSplineMoveStep::instantDoneSignal)
       .Method("Slowmo", &PlayerSplineMoveStep::Slowmo)
@@ -131,8 +131,8 @@ void RegisterScenarioTypes(engine::TypeRegistry& registry) {
   registry.Component<PlayerSplineJumpStep>("CustomScenarioSteps.PlayerSplineJumpStep")
       .Base<AbortableScenarioStep>()
       .Field("spline", &PlayerSplineJumpStep::spline)
-      .Field("moveSpeed", &PlayerSplineJumpStep::moveSpeed)
-      .Field("slowmoSpeed", &PlayerSplineJumpStep::slowmoSpeed)
+      .Field("moveSpeed", &PlayerSplineJumpStep::moveSpeed).Positive()
+      .Field("slowmoSpeed", &PlayerSplineJumpStep::slowmoSpeed).NonNegative()
       .Field("jumpDirection", &PlayerSplineJumpStep::jumpDirection)
       .Method("SlowmoSwitch", &PlayerSplineJumpStep::SlowmoSwitch)
       .Method("JumpStart", &PlayerSplineJumpStep::JumpStart)
@@ -142,19 +142,19 @@ void RegisterScenarioTypes(engine::TypeRegistry& registry) {
   registry.Component<PlayerMoveStep>("CustomScenarioSteps.PlayerMoveStep")
       .Base<ScenarioStep>()
       .Field("targetPosition", &PlayerMoveStep::targetPosition)
-      .Field("moveSpeed", &PlayerMoveStep::moveSpeed)
+      .Field("moveSpeed", &PlayerMoveStep::moveSpeed).Positive()
       .Inject(&PlayerMoveStep::Inject);
   registry.Component<PlayerRotateStep>("CustomScenarioSteps.PlayerRotateStep")
       .Base<ScenarioStep>()
       .Field("addRotation", &PlayerRotateStep::addRotation)
-      .Field("time", &PlayerRotateStep::time)
+      .Field("time", &PlayerRotateStep::time).NonNegative()
       .Inject(&PlayerRotateStep::Inject);
   registry.Component<LevelCompletedStep>("CustomScenarioSteps.LevelCompletedStep")
       .Base<ScenarioStep>()
       .Field("win", &LevelCompletedStep::win)
       .Field("reward", &LevelCompletedStep::reward)
       .Field("rewardMultiplier", &LevelCompletedStep::rewardMultiplier)
-      .Field("progress", &LevelCompletedStep::progress)
+      .Field("progress", &LevelCompletedStep::progress).Percent()
       .Method("Fire", &LevelCompletedStep::Fire)
       .Inject(&LevelCompletedStep::Inject);
 }

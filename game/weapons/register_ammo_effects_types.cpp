@@ -44,8 +44,8 @@ void RegisterAmmoEffectsTypes(engine::TypeRegistry& registry) {
       .Field("acidParticleSystem", &AcidBubbleDamageHandler::acidParticleSystem)
       .Field("acidBubbleTemplate", &AcidBubbleDamageHandler::acidBubbleTemplate)
       .Field("acidBubble", &AcidBubbleDamageHandler::acidBubble)
-      .Field("bubbleElevationDelay", &AcidBubbleDamageHandler::bubbleElevationDelay)
-      .Field("bubbleElevationTime", &AcidBubbleDamageHandler::bubbleElevationTime)
+      .Field("bubbleElevationDelay", &AcidBubbleDamageHandler::bubbleElevationDelay).NonNegative()
+      .Field("bubbleElevationTime", &AcidBubbleDamageHandler::bubbleElevationTime).NonNegative()
       .Field("bubbleElevation", &AcidBubbleDamageHandler::bubbleElevation);
 }
 
