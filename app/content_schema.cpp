@@ -28,7 +28,7 @@ json FieldSchema(const engine::FieldDescription& d) {
   json schema = d.field->codec->Schema();
   if (d.field->range) ApplyRange(schema, *d.field->range);
   std::string description = d.accepts;
-  if (!d.range.empty()) description += "; " + d.range;
+  if (!d.range.empty()) description += ", " + d.range;
   if (d.declaringType != nullptr) description += " (" + d.declaringType->fullName + ")";
   schema["description"] = description;
   if (d.defaultValue) schema["default"] = *d.defaultValue;

@@ -22,7 +22,7 @@ std::vector<FieldDescription> DescribeFields(const TypeInfo& type) {
       d.field = &f;
       d.declaringType = t;
       d.accepts = f.codec->Describe();
-      if (f.range) d.range = f.range->Describe(f.IsInteger());
+      if (f.range) d.range = f.range->DescribeBounds();
       if (self != nullptr) d.defaultValue = f.codec->ToJson(f.access(self));
       out.push_back(std::move(d));
     }

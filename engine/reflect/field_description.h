@@ -23,7 +23,7 @@ struct FieldDescription {
   std::optional<nlohmann::json> defaultValue;
   /// The JSON the field accepts ("a number", "an array of Engine.CameraTarget objects").
   std::string accepts;
-  /// The range's description ("a number greater than 0"), or "" when the field has none.
+  /// The range's bounds ("greater than 0", "0 to 1"), or "" when the field has none.
   std::string range;
 };
 

@@ -18,8 +18,7 @@ std::string FormatBound(double value) {
 
 std::string FieldRange::Describe(bool integer) const {
   std::string text = integer ? "an integer" : "a number";
-  if (min && max && !minExclusive && !maxExclusive)
-    return text + " from " + FormatBound(*min) + " to " + FormatBound(*max);
+  if (min && max && !minExclusive && !maxExclusive) return text + " from " + DescribeBounds();
   std::string bounds;
   if (min) bounds += (minExclusive ? " greater than " : " of at least ") + FormatBound(*min);
   if (max) {
@@ -27,6 +26,18 @@ std::string FieldRange::Describe(bool integer) const {
     bounds += (maxExclusive ? " less than " : " of at most ") + FormatBound(*max);
   }
   return text + bounds;
+}
+
+std::string FieldRange::DescribeBounds() const {
+  if (min && max && !minExclusive && !maxExclusive)
+    return FormatBound(*min) + " to " + FormatBound(*max);
+  std::string bounds;
+  if (min) bounds += (minExclusive ? "greater than " : "at least ") + FormatBound(*min);
+  if (max) {
+    if (min) bounds += " and ";
+    bounds += (maxExclusive ? "less than " : "at most ") + FormatBound(*max);
+  }
+  return bounds;
 }
 
 void FieldRange::AddToSchema(nlohmann::json& schema) const {

@@ -33,9 +33,11 @@ struct FieldRange {
   static FieldRange Between(double low, double high) { return {low, high, false, false}; }
 
   bool Contains(double value) const;
-  /// What the range accepts, as error texts and the reference say it: "a number greater than 0",
-  /// "an integer of at least 1", "a number from 0 to 1".
+  /// What the range accepts, as error texts say it: "a number greater than 0", "an integer of at
+  /// least 1", "a number from 0 to 1".
   std::string Describe(bool integer) const;
+  /// The bounds alone, as the reference says them: "greater than 0", "at least 1", "0 to 1".
+  std::string DescribeBounds() const;
   /// Adds the range's keywords ("minimum", "exclusiveMinimum", ...) to a JSON Schema of a number.
   void AddToSchema(nlohmann::json& schema) const;
 };
