@@ -80,16 +80,7 @@ class FileReader : public ReadContext {
   SceneObject* LoadTemplate(const std::string& name, const std::string& at) override {
     std::filesystem::path target(name);
     if (target.is_relative()) target = path_.parent_path() / target;
-    std::error_code ec;
-    if (!std::filesystem::exists(target, ec) && !ec) {
-      std::string message = "the template '" + name + "' does not exist";
-      if (const std::string closest = ClosestTemplatePath(path_.parent_path(), name);
-          !closest.empty())
-        message += " (did you mean '" + closest + "'?)";
-      Error(at, message);
-      return nullptr;
-    }
-    return library_.LoadTemplateForReader(target, errors, at, file);
+    return library_.LoadTemplateForReader(target, errors, at, file, name);
   }
 
   /// Reads one object and its children. `at` is the object's JSON path; it is extended for each
@@ -501,7 +492,8 @@ SceneObject& AssetLibrary::LoadTemplate(const std::filesystem::path& file) {
 SceneObject* AssetLibrary::LoadTemplateForReader(const std::filesystem::path& file,
                                                  std::vector<ContentError>& errors,
                                                  const std::string& path,
-                                                 const std::string& referrer) {
+                                                 const std::string& referrer,
+                                                 const std::string& authored) {
   const std::string key = Key(file);
   if (auto it = templates_.find(key); it != templates_.end()) return it->second.get();
   if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
@@ -513,6 +505,15 @@ SceneObject* AssetLibrary::LoadTemplateForReader(const std::filesystem::path& fi
     errors.push_back({referrer, path,
                       "the template '" + file.string() + "' is nested more than " +
                           std::to_string(kMaxTemplateNesting) + " templates deep"});
+    return nullptr;
+  }
+  std::error_code ec;
+  if (!authored.empty() && !std::filesystem::exists(file, ec) && !ec) {
+    std::string message = "the template '" + authored + "' does not exist";
+    const std::filesystem::path base = std::filesystem::path(referrer).parent_path();
+    if (const std::string closest = ClosestTemplatePath(base, authored); !closest.empty())
+      message += " (did you mean '" + closest + "'?)";
+    errors.push_back({referrer, path, message});
     return nullptr;
   }
   loading_.push_back(key);

@@ -80,9 +80,12 @@ class AssetLibrary : public EngineSystem {
                          Scene& scene);
   std::unique_ptr<SceneObject> BuildTemplateDocument(const nlohmann::json& doc,
                                                      const std::filesystem::path& file);
+  /// `authored` is the path as the referring file wrote it (for the suggestion when it names
+  /// nothing), or empty.
   SceneObject* LoadTemplateForReader(const std::filesystem::path& file,
                                      std::vector<ContentError>& errors, const std::string& path,
-                                     const std::string& referrer);
+                                     const std::string& referrer,
+                                     const std::string& authored = {});
   /// A file's warnings: kept for Validate while it runs, logged otherwise.
   void ReportWarnings(const std::vector<ContentError>& warnings);
 

@@ -67,16 +67,18 @@ bool ReadsIntegers(const nlohmann::json& schema) {
   return schema.contains("items") && ReadsIntegers(schema["items"]);
 }
 
-void CheckNumbers(const FieldRange& range, bool integer, const nlohmann::json& value,
-                  ReadContext& ctx, const std::string& path) {
+void CheckNumbers(const FieldInfo& field, const nlohmann::json& value, ReadContext& ctx,
+                  const std::string& path) {
   if (value.is_number()) {
-    if (!range.Contains(value.get<double>())) ctx.Expected(path, range.Describe(integer), value);
+    // Whether the field reads integers is asked of its schema only for the error text.
+    if (!field.range->Contains(value.get<double>()))
+      ctx.Expected(path, field.range->Describe(field.IsInteger()), value);
   } else if (value.is_array()) {
     for (size_t i = 0; i < value.size(); ++i)
-      CheckNumbers(range, integer, value[i], ctx, path + "/" + std::to_string(i));
+      CheckNumbers(field, value[i], ctx, path + "/" + std::to_string(i));
   } else if (value.is_object()) {
     for (auto it = value.begin(); it != value.end(); ++it)
-      CheckNumbers(range, integer, it.value(), ctx, path + "/" + it.key());
+      CheckNumbers(field, it.value(), ctx, path + "/" + it.key());
   }
 }
 
@@ -91,8 +93,7 @@ void ReadField(const FieldInfo& field, void* self, const nlohmann::json& value, 
   const size_t before = ctx.errors.size();
   field.codec->Read(field.access(self), value, ctx, path);
   // A value the codec refused is reported once, by the codec.
-  if (field.range && ctx.errors.size() == before)
-    CheckNumbers(*field.range, field.IsInteger(), value, ctx, path);
+  if (field.range && ctx.errors.size() == before) CheckNumbers(field, value, ctx, path);
 }
 
 void SetRange(TypeInfo& info, const FieldRange& range) {
