@@ -2,10 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
+#include <optional>
+
 #include "app/content_folder.h"
 #include "app/exit_status.h"
+#include "app/json_position.h"
+#include "engine/assets/content_file.h"
 #include "engine/core/escape_control.h"
 #include "engine/physics/physics_layers.h"
+#include "engine/storage/regular_file.h"
 
 namespace app {
 namespace {
@@ -45,10 +51,40 @@ void WriteText(const ValidationReport& report, std::ostream& out, std::ostream& 
       << report.errors.size() << " error(s), " << report.warnings.size() << " warning(s)\n";
 }
 
-nlohmann::json ProblemsJson(const std::vector<engine::ContentError>& problems) {
+// The texts of the files that problems name, read once each for the positions of their paths.
+class FileTexts {
+ public:
+  std::optional<TextPosition> PositionOf(const engine::ContentError& problem) {
+    if (problem.path.empty()) return std::nullopt;
+    auto it = texts_.find(problem.file);
+    if (it == texts_.end()) {
+      std::optional<std::string> text;
+      try {
+        std::string read;
+        if (engine::ReadRegularFile(problem.file, engine::kMaxContentFileBytes, read))
+          text = std::move(read);
+      } catch (const engine::FileReadError&) {
+      }
+      it = texts_.emplace(problem.file, std::move(text)).first;
+    }
+    if (!it->second) return std::nullopt;
+    return FindJsonPosition(*it->second, problem.path);
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> texts_;
+};
+
+nlohmann::json ProblemsJson(const std::vector<engine::ContentError>& problems, FileTexts& texts) {
   nlohmann::json list = nlohmann::json::array();
-  for (const engine::ContentError& p : problems)
-    list.push_back({{"file", p.file}, {"path", p.path}, {"message", p.message}});
+  for (const engine::ContentError& p : problems) {
+    nlohmann::json entry = {{"file", p.file}, {"path", p.path}, {"message", p.message}};
+    if (const auto position = texts.PositionOf(p)) {
+      entry["line"] = position->line;
+      entry["column"] = position->column;
+    }
+    list.push_back(std::move(entry));
+  }
   return list;
 }
 
@@ -77,10 +113,11 @@ nlohmann::json ReportJson(const ValidationReport& report) {
   nlohmann::json skipped = nlohmann::json::array();
   for (const SkippedFile& s : report.skipped)
     skipped.push_back({{"file", s.file.string()}, {"reason", s.reason}});
+  FileTexts texts;
   return {{"checked", checked},
           {"skipped", skipped},
-          {"errors", ProblemsJson(report.errors)},
-          {"warnings", ProblemsJson(report.warnings)},
+          {"errors", ProblemsJson(report.errors, texts)},
+          {"warnings", ProblemsJson(report.warnings, texts)},
           {"clean", report.Clean()}};
 }
 

@@ -34,7 +34,9 @@ int RunValidate(const ValidateOptions& options, const std::filesystem::path& con
 /// control characters escaped.
 std::string DiagnosticLine(const engine::ContentError& problem, const std::string& severity);
 
-/// The report as the JSON document of `--format json`.
+/// The report as the JSON document of `--format json`: the checked and skipped files, and each
+/// error and warning with its file, JSON path, message and, where the file shows that path, the
+/// line and column at which it begins.
 nlohmann::json ReportJson(const ValidationReport& report);
 
 }  // namespace app

@@ -220,6 +220,8 @@ TEST_F(CommandLineTest, TheJsonReportHoldsWhatTheLinesSay) {
   EXPECT_EQ(report["errors"][0],
             nlohmann::json({{"file", scene},
                             {"path", "/objects/0/layer"},
+                            {"line", 1},
+                            {"column", 15},
                             {"message",
                              "unknown layer 'Watr'; expected one of Default (or a layer number "
                              "0..31)"}}));
