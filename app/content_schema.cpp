@@ -47,8 +47,9 @@ json FieldsSchema(const engine::TypeInfo& type) {
 }
 
 json LayerSchema() {
-  return {{"description", "a layer number 0..31 or a layer name of the physics layer settings"},
-          {"oneOf", {{{"type", "integer"}, {"minimum", 0}, {"maximum", 31}}, {{"type", "string"}}}}};
+  return {
+      {"description", "a layer number 0..31 or a layer name of the physics layer settings"},
+      {"oneOf", {{{"type", "integer"}, {"minimum", 0}, {"maximum", 31}}, {{"type", "string"}}}}};
 }
 
 json TransformSchema() {
@@ -70,8 +71,7 @@ json TransformSchema() {
 json ObjectSchema() {
   return {
       {"type", "object"},
-      {"description",
-       "a scene object, or a placed template ({\"template\": file} with overrides)"},
+      {"description", "a scene object, or a placed template ({\"template\": file} with overrides)"},
       {"properties",
        {{"name", {{"type", "string"}, {"default", "Object"}}},
         {"id", {{"type", "string"}, {"description", "unique in the file; {\"ref\": id} names it"}}},
@@ -139,10 +139,9 @@ json ContentSchema(const engine::TypeRegistry& registry) {
     if (transform != nullptr && type->DerivesFrom(*transform)) continue;
     typeNames.push_back(type->fullName);
     defs["fields." + type->fullName] = FieldsSchema(*type);
-    byType.push_back({{"if", {{"properties", {{"type", {{"const", type->fullName}}}}}}},
-                      {"then",
-                       {{"properties",
-                         {{"fields", {{"$ref", "#/$defs/fields." + type->fullName}}}}}}}});
+    byType.push_back(
+        {{"if", {{"properties", {{"type", {{"const", type->fullName}}}}}}},
+         {"then", {{"properties", {{"fields", {{"$ref", "#/$defs/fields." + type->fullName}}}}}}}});
   }
   defs["component"] = {
       {"type", "object"},

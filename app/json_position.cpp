@@ -35,7 +35,8 @@ class Scanner {
         SkipSpace();
         if (!Expect(':')) return std::nullopt;
         SkipSpace();
-        if (key == tokens[depth]) return depth + 1 == tokens.size() ? keyAt : FindIn(tokens, depth + 1);
+        if (key == tokens[depth])
+          return depth + 1 == tokens.size() ? keyAt : FindIn(tokens, depth + 1);
         if (!SkipValue()) return std::nullopt;
         SkipSpace();
         if (!Expect(',')) return std::nullopt;
@@ -107,11 +108,21 @@ class Scanner {
         continue;
       }
       switch (e) {
-        case 'b': out->push_back('\b'); break;
-        case 'f': out->push_back('\f'); break;
-        case 'n': out->push_back('\n'); break;
-        case 'r': out->push_back('\r'); break;
-        case 't': out->push_back('\t'); break;
+        case 'b':
+          out->push_back('\b');
+          break;
+        case 'f':
+          out->push_back('\f');
+          break;
+        case 'n':
+          out->push_back('\n');
+          break;
+        case 'r':
+          out->push_back('\r');
+          break;
+        case 't':
+          out->push_back('\t');
+          break;
         case 'u': {
           if (at_ + 4 > text_.size()) return false;
           unsigned code = std::stoul(std::string(text_.substr(at_, 4)), nullptr, 16);
@@ -126,7 +137,8 @@ class Scanner {
           AppendUtf8(*out, code);
           break;
         }
-        default: out->push_back(e);
+        default:
+          out->push_back(e);
       }
     }
     return false;
@@ -211,6 +223,5 @@ std::optional<TextPosition> FindJsonPosition(std::string_view text, std::string_
     return std::nullopt;  // an escape or index beyond what a number holds: no such place
   }
 }
-
 
 }  // namespace app

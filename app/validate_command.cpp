@@ -43,8 +43,7 @@ void CollectNamed(const std::vector<std::string>& paths, std::vector<std::filesy
 
 void WriteText(const ValidationReport& report, std::ostream& out, std::ostream& err) {
   for (const engine::ContentError& e : report.errors) err << DiagnosticLine(e, "error") << "\n";
-  for (const engine::ContentError& w : report.warnings)
-    err << DiagnosticLine(w, "warning") << "\n";
+  for (const engine::ContentError& w : report.warnings) err << DiagnosticLine(w, "warning") << "\n";
   for (const SkippedFile& s : report.skipped)
     err << DiagnosticLine({s.file.string(), "", "skipped: " + s.reason}, "note") << "\n";
   out << report.checked.size() << " file(s) checked, " << report.skipped.size() << " skipped, "
@@ -125,9 +124,8 @@ int RunValidate(const ValidateOptions& options, const std::filesystem::path& con
                 std::ostream& out, std::ostream& err) {
   // The content folder is in use even when files are named: its settings name the layers.
   if (const std::string problem = ContentFolderProblem(contentRoot); !problem.empty()) {
-    err << "--content \""
-        << engine::EscapeControlCharacters(contentRoot.string()) << "\": the content folder "
-        << problem << "\n";
+    err << "--content \"" << engine::EscapeControlCharacters(contentRoot.string())
+        << "\": the content folder " << problem << "\n";
     return kExitUsage;
   }
   ValidationReport report;
@@ -146,8 +144,7 @@ int RunValidate(const ValidateOptions& options, const std::filesystem::path& con
   ValidateContent(files, report);
 
   if (options.format == "json")
-    out << ReportJson(report).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
-        << "\n";
+    out << ReportJson(report).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   else
     WriteText(report, out, err);
   return report.Clean() ? kExitClean : kExitProblems;

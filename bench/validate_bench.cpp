@@ -90,20 +90,28 @@ class GeneratedContent {
       const std::string n = std::to_string(i);
       if (i > 0) text += ",";
       text += R"({"name": "Path )" + n + R"(", "id": "path)" + n + R"(", "components": [
-          {"type": "Engine.Spline", "id": "spline)" + n + R"(", "fields": {
+          {"type": "Engine.Spline", "id": "spline)" +
+              n + R"(", "fields": {
             "points": [[0, 0, 0], [0, 0, 5], [3, 0, 9], [6, 0, 12]], "samplesPerSegment": 16,
             "triggers": [{"name": "slow", "percent": 0.5, "onCross": [
-              {"target": {"ref": "go)" + n + R"("}, "method": "SetActive", "arg": true}]}]}},
-          {"type": "Engine.SplineFollower", "fields": {"spline": {"ref": "spline)" + n +
+              {"target": {"ref": "go)" +
+              n + R"("}, "method": "SetActive", "arg": true}]}]}},
+          {"type": "Engine.SplineFollower", "fields": {"spline": {"ref": "spline)" +
+              n +
               R"("}, "followSpeed": 2, "startPercent": 0.1}}]},
-        {"name": "Go )" + n + R"(", "id": "go)" + n + R"(", "rect": true, "components": [
+        {"name": "Go )" +
+              n + R"(", "id": "go)" + n + R"(", "rect": true, "components": [
           {"type": "Engine.UI.Image", "fields": {"color": "#FF8800", "fillAmount": 0.5}},
-          {"type": "Engine.UI.Button", "id": "button)" + n + R"(", "fields": {"onClick": [
-            {"target": {"ref": "button)" + n + R"("}, "method": "SetInteractable", "arg": false},
-            {"target": {"ref": "path)" + n + R"("}, "method": "SetActive", "arg": false}]}}]},
-        {"template": "../templates/enemy.json", "name": "Enemy )" + n +
-              R"(", "transform": {"position": [1, 0, )" + n + R"(]}},
-        {"name": "Prop )" + n + R"(", "transform": {"position": [2, 0, 1], "rotation": [0, 90, 0]},
+          {"type": "Engine.UI.Button", "id": "button)" +
+              n + R"(", "fields": {"onClick": [
+            {"target": {"ref": "button)" +
+              n + R"("}, "method": "SetInteractable", "arg": false},
+            {"target": {"ref": "path)" +
+              n + R"("}, "method": "SetActive", "arg": false}]}}]},
+        {"template": "../templates/enemy.json", "name": "Enemy )" +
+              n + R"(", "transform": {"position": [1, 0, )" + n + R"(]}},
+        {"name": "Prop )" +
+              n + R"(", "transform": {"position": [2, 0, 1], "rotation": [0, 90, 0]},
           "components": [{"type": "Engine.BoxCollider", "fields": {"size": [1, 1, 1]}}],
           "children": [{"name": "Light"}]})";
     }

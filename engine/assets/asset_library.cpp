@@ -91,8 +91,8 @@ class FileReader : public ReadContext {
       return nullptr;
     }
     if (j.contains("template")) return ReadPlacedTemplate(j, at);
-    static const std::vector<std::string> keys = {"name",       "id",        "tag",  "layer",
-                                                  "active",     "hideFlags", "rect", "transform",
+    static const std::vector<std::string> keys = {"name",       "id",        "tag",     "layer",
+                                                  "active",     "hideFlags", "rect",    "transform",
                                                   "components", "children",  "template"};
     CheckKeys(j, keys, at, "an object");
     bool rect = false;
@@ -137,7 +137,8 @@ class FileReader : public ReadContext {
       if (it == ids_.end()) {
         std::vector<std::string> known;
         for (const auto& [id, object] : ids_) known.push_back(id);
-        std::string message = "dangling reference: no object or component has the id '" + p.id + "'";
+        std::string message =
+            "dangling reference: no object or component has the id '" + p.id + "'";
         if (const std::string closest = ClosestName(p.id, known); !closest.empty())
           message += " (did you mean '" + closest + "'?)";
         Error(p.path, message);

@@ -84,8 +84,7 @@ class AssetLibrary : public EngineSystem {
   /// nothing), or empty.
   SceneObject* LoadTemplateForReader(const std::filesystem::path& file,
                                      std::vector<ContentError>& errors, const std::string& path,
-                                     const std::string& referrer,
-                                     const std::string& authored = {});
+                                     const std::string& referrer, const std::string& authored = {});
   /// A file's warnings: kept for Validate while it runs, logged otherwise.
   void ReportWarnings(const std::vector<ContentError>& warnings);
 

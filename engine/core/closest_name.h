@@ -20,8 +20,8 @@ std::string ClosestName(std::string_view name, const std::vector<std::string>& c
 /// at most `kListedNames` of them ("; expected one of a, b, c"), otherwise `hint` when given
 /// ("; `sightline types` lists them").
 std::string UnknownNameText(std::string_view kind, std::string_view name,
-                            const std::vector<std::string>& candidates,
-                            std::string_view owner = {}, std::string_view hint = {});
+                            const std::vector<std::string>& candidates, std::string_view owner = {},
+                            std::string_view hint = {});
 
 /// The most names an error text lists in full.
 inline constexpr std::size_t kListedNames = 12;

@@ -445,8 +445,7 @@ void CopyCallbackList(const CallbackList& src, CallbackList& dst, const CopyCont
 
 nlohmann::json FloatJson(float value) {
   // A whole number as an integer (100, not 100.0), as content writes it.
-  if (std::fabs(value) < 1e15f && value == std::trunc(value))
-    return static_cast<long long>(value);
+  if (std::fabs(value) < 1e15f && value == std::trunc(value)) return static_cast<long long>(value);
   // Otherwise the shortest text that reads back as the same float, read as a double: the
   // reference shows 0.1 where the float holds 0.100000001490116...
   char text[32];
@@ -518,7 +517,8 @@ nlohmann::json ColorToJson(const Color& color) {
 }
 
 nlohmann::json EnumSchema(std::type_index type) {
-  if (const EnumInfo* info = TypeRegistry::Global().FindEnum(type)) return SchemaRef(info->fullName);
+  if (const EnumInfo* info = TypeRegistry::Global().FindEnum(type))
+    return SchemaRef(info->fullName);
   return IntSchema();
 }
 
@@ -545,16 +545,16 @@ nlohmann::json InlineReferenceSchema() {
             {{"type", "object"},
              {"properties",
               {{"template",
-                {{"type", "string"},
-                 {"description", "a template file, relative to this file"}}}}},
+                {{"type", "string"}, {"description", "a template file, relative to this file"}}}}},
              {"required", {"template"}},
              {"additionalProperties", false}}}}};
 }
 
 nlohmann::json CallbackListSchema() {
-  return {{"type", "array"},
-          {"description", "an array of {\"target\": {\"ref\": id}, \"method\": name, \"arg\": value}"},
-          {"items", SchemaRef("callback")}};
+  return {
+      {"type", "array"},
+      {"description", "an array of {\"target\": {\"ref\": id}, \"method\": name, \"arg\": value}"},
+      {"items", SchemaRef("callback")}};
 }
 
 namespace {
@@ -566,12 +566,10 @@ nlohmann::json Shared(const std::string& name, const std::string& description) {
 }  // namespace
 
 const nlohmann::json& SharedSchemas() {
-  static const nlohmann::json shared = {{"vector2", InlineVecSchema(2)},
-                                        {"vector3", InlineVecSchema(3)},
-                                        {"vector4", InlineVecSchema(4)},
-                                        {"rotation", InlineRotationSchema()},
-                                        {"color", InlineColorSchema()},
-                                        {"reference", InlineReferenceSchema()}};
+  static const nlohmann::json shared = {
+      {"vector2", InlineVecSchema(2)}, {"vector3", InlineVecSchema(3)},
+      {"vector4", InlineVecSchema(4)}, {"rotation", InlineRotationSchema()},
+      {"color", InlineColorSchema()},  {"reference", InlineReferenceSchema()}};
   return shared;
 }
 
@@ -588,7 +586,8 @@ nlohmann::json ResolveShared(const nlohmann::json& schema) {
 }
 
 nlohmann::json VecSchema(int count) {
-  return Shared("vector" + std::to_string(count), "an array of " + std::to_string(count) + " numbers");
+  return Shared("vector" + std::to_string(count),
+                "an array of " + std::to_string(count) + " numbers");
 }
 
 nlohmann::json RotationSchema() {
@@ -596,7 +595,8 @@ nlohmann::json RotationSchema() {
 }
 
 nlohmann::json ColorSchema() {
-  return Shared("color", "a colour: [r, g, b] or [r, g, b, a] in 0..1, or \"#RRGGBB\" / \"#RRGGBBAA\"");
+  return Shared("color",
+                "a colour: [r, g, b] or [r, g, b, a] in 0..1, or \"#RRGGBB\" / \"#RRGGBBAA\"");
 }
 
 nlohmann::json ReferenceSchema(const std::string& description) {

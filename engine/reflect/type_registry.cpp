@@ -97,8 +97,7 @@ void ReadField(const FieldInfo& field, void* self, const nlohmann::json& value, 
 }
 
 void SetRange(TypeInfo& info, const FieldRange& range) {
-  if (info.fields.empty())
-    throw EngineError("A range needs a field before it: " + info.fullName);
+  if (info.fields.empty()) throw EngineError("A range needs a field before it: " + info.fullName);
   FieldInfo& field = info.fields.back();
   if (!HoldsNumbers(field.codec->Schema()))
     throw EngineError("A range on a field that holds no number: " + info.fullName + "." +
@@ -110,7 +109,8 @@ bool ArgFitsKind(const std::string& kind, const MethodArg& arg) {
   if (std::holds_alternative<std::monostate>(arg)) return true;
   if (kind == "bool" || kind == "int")
     return std::holds_alternative<bool>(arg) || std::holds_alternative<int>(arg);
-  if (kind == "float") return std::holds_alternative<float>(arg) || std::holds_alternative<int>(arg);
+  if (kind == "float")
+    return std::holds_alternative<float>(arg) || std::holds_alternative<int>(arg);
   if (kind == "string") return std::holds_alternative<std::string>(arg);
   if (kind == "object") return std::holds_alternative<Ref<Object>>(arg);
   return kind == "none";

@@ -73,8 +73,7 @@ void CodecFor<std::shared_ptr<Material>>::Codec::Read(void* field, const nlohman
         }
       }
     } else {
-      static const std::vector<std::string> keys = {"name", "shader", "color", "floats",
-                                                    "colors"};
+      static const std::vector<std::string> keys = {"name", "shader", "color", "floats", "colors"};
       ctx.Error(at, UnknownNameText("key", key, keys, "a material"));
     }
   }

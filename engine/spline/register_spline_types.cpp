@@ -18,7 +18,8 @@ void RegisterSplineTypes(TypeRegistry& registry) {
   registry.Record<SplineTrigger>("Engine.SplineTrigger")
       .Field("name", &SplineTrigger::name)
       .Field("enabled", &SplineTrigger::enabled)
-      .Field("percent", &SplineTrigger::percent).Percent()
+      .Field("percent", &SplineTrigger::percent)
+      .Percent()
       .Field("direction", &SplineTrigger::direction)
       .Field("onCross", &SplineTrigger::onCross);
 
@@ -27,7 +28,8 @@ void RegisterSplineTypes(TypeRegistry& registry) {
       .Field("points", &Spline::points)
       .Field("closed", &Spline::closed)
       .Field("alpha", &Spline::alpha)
-      .Field("samplesPerSegment", &Spline::samplesPerSegment).AtLeast(1)
+      .Field("samplesPerSegment", &Spline::samplesPerSegment)
+      .AtLeast(1)
       .Field("triggers", &Spline::triggers)
       .Method("Rebuild", &Spline::Rebuild);
 
@@ -45,7 +47,8 @@ void RegisterSplineTypes(TypeRegistry& registry) {
       .Field("followSpeed", &SplineFollower::followSpeed)
       .Field("direction", &SplineFollower::direction)
       .Field("wrapMode", &SplineFollower::wrapMode)
-      .Field("startPercent", &SplineFollower::startPercent).Percent()
+      .Field("startPercent", &SplineFollower::startPercent)
+      .Percent()
       .Field("turnAlongTravel", &SplineFollower::turnAlongTravel)
       .Field("fireTriggers", &SplineFollower::fireTriggers)
       .Method("Restart", &SplineFollower::Restart)

@@ -58,7 +58,8 @@ void RegisterUiTypes(TypeRegistry& registry) {
       .Field("type", &Image::type)
       .Field("fillMethod", &Image::fillMethod)
       .Field("fillOrigin", &Image::fillOrigin)
-      .Field("fillAmount", &Image::fillAmount).Percent()
+      .Field("fillAmount", &Image::fillAmount)
+      .Percent()
       .Field("preserveAspect", &Image::preserveAspect)
       .Method("SetFillAmount", &Image::SetFillAmount);
 
@@ -78,7 +79,8 @@ void RegisterUiTypes(TypeRegistry& registry) {
 
   registry.Component<CanvasGroup>("Engine.UI.CanvasGroup")
       .Base<Behaviour>()
-      .Field("alpha", &CanvasGroup::alpha).Percent()
+      .Field("alpha", &CanvasGroup::alpha)
+      .Percent()
       .Field("interactable", &CanvasGroup::interactable)
       .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
       .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups)

@@ -59,9 +59,11 @@ void RegisterPathingTypes(engine::TypeRegistry& registry) {
           "object");
   registry.Component<MovableCharacter>("Pathing.MovableCharacter")
       .Base<PathAgent>()
-      .Field("linearMovementSpeed", &MovableCharacter::linearMovementSpeed).Positive()
+      .Field("linearMovementSpeed", &MovableCharacter::linearMovementSpeed)
+      .Positive()
       .Field("preserveRigidbody", &MovableCharacter::preserveRigidbody)
-      .Field("jumpSpeed", &MovableCharacter::jumpSpeed).Positive()
+      .Field("jumpSpeed", &MovableCharacter::jumpSpeed)
+      .Positive()
       .Field("jumpPower", &MovableCharacter::jumpPower);
 }
 

@@ -96,14 +96,16 @@ void RegisterFrameworkWidgets(engine::TypeRegistry& registry) {
   registry.Component<PulseTransform>("Framework.UI.PulseTransform")
       .Base<engine::Behaviour>()
       .Field("scaleFactor", &PulseTransform::scaleFactor)
-      .Field("duration", &PulseTransform::duration).NonNegative()
+      .Field("duration", &PulseTransform::duration)
+      .NonNegative()
       .Field("autoStartWhenActive", &PulseTransform::autoStartWhenActive)
       .Method("Play", &PulseTransform::Play)
       .Method("Stop", &PulseTransform::Stop);
   registry.Component<SkipButtonSlider>("Framework.UI.SkipButtonSlider")
       .Base<engine::Behaviour>()
       .Field("skip", &SkipButtonSlider::skip)
-      .Field("delayForSkip", &SkipButtonSlider::delayForSkip).NonNegative()
+      .Field("delayForSkip", &SkipButtonSlider::delayForSkip)
+      .NonNegative()
       .Field("slideAnchor", &SkipButtonSlider::slideAnchor)
       .Method("Show", &SkipButtonSlider::Show);
   registry.Component<TapToShoot>("Framework.UI.TapToShoot").Base<UIView>();

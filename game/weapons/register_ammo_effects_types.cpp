@@ -44,8 +44,10 @@ void RegisterAmmoEffectsTypes(engine::TypeRegistry& registry) {
       .Field("acidParticleSystem", &AcidBubbleDamageHandler::acidParticleSystem)
       .Field("acidBubbleTemplate", &AcidBubbleDamageHandler::acidBubbleTemplate)
       .Field("acidBubble", &AcidBubbleDamageHandler::acidBubble)
-      .Field("bubbleElevationDelay", &AcidBubbleDamageHandler::bubbleElevationDelay).NonNegative()
-      .Field("bubbleElevationTime", &AcidBubbleDamageHandler::bubbleElevationTime).NonNegative()
+      .Field("bubbleElevationDelay", &AcidBubbleDamageHandler::bubbleElevationDelay)
+      .NonNegative()
+      .Field("bubbleElevationTime", &AcidBubbleDamageHandler::bubbleElevationTime)
+      .NonNegative()
       .Field("bubbleElevation", &AcidBubbleDamageHandler::bubbleElevation);
 }
 

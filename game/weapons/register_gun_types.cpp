@@ -54,7 +54,8 @@ void RegisterGunTypes(engine::TypeRegistry& registry) {
   registry.Component<GenericWeapon>("Weapon.GenericWeapon")
       .Base<engine::Behaviour>()
       .Field("ammo", &GenericWeapon::ammo)
-      .Field("magSize", &GenericWeapon::magSize).NonNegative()
+      .Field("magSize", &GenericWeapon::magSize)
+      .NonNegative()
       .Field("nozzle", &GenericWeapon::nozzle)
       .Method("ResetAmmo", &GenericWeapon::ResetAmmo)
       .Inject(&GenericWeapon::Inject);

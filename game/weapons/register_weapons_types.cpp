@@ -37,19 +37,22 @@ void RegisterWeaponsTypes(engine::TypeRegistry& registry) {
       .Field("enemyHitSplash", &GenericAmmo::enemyHitSplash)
       .Field("impulse", &GenericAmmo::impulse)
       .Field("instantHit", &GenericAmmo::instantHit)
-      .Field("flySpeed", &GenericAmmo::flySpeed).Positive();
+      .Field("flySpeed", &GenericAmmo::flySpeed)
+      .Positive();
   registry.Component<PlasmaAmmo>("Weapon.Ammo.PlasmaAmmo").Base<GenericAmmo>();
   registry.Component<GenericLaserAmmo>("Weapon.Ammo.GenericLaserAmmo")
       .Base<GenericAmmo>()
       .Field("beamTemplate", &GenericLaserAmmo::beamTemplate);
   registry.Component<BeamLaserAmmo>("Weapon.Ammo.BeamLaserAmmo")
       .Base<GenericLaserAmmo>()
-      .Field("lifetime", &BeamLaserAmmo::lifetime).NonNegative()
+      .Field("lifetime", &BeamLaserAmmo::lifetime)
+      .NonNegative()
       .Field("hitImpulse", &BeamLaserAmmo::hitImpulse)
       .Field("abilty", &BeamLaserAmmo::abilty);
   registry.Component<AcidLaserAmmo>("Weapon.Ammo.AcidLaserAmmo")
       .Base<GenericLaserAmmo>()
-      .Field("lifetime", &AcidLaserAmmo::lifetime).NonNegative();
+      .Field("lifetime", &AcidLaserAmmo::lifetime)
+      .NonNegative();
 }
 
 }  // namespace game

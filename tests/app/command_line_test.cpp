@@ -170,14 +170,16 @@ TEST_F(CommandLineTest, FoldersAreSearchedAndSkippedFilesNamed) {
   // Found in a folder, a file that is no scene or template is a note: content folders hold
   // settings and controller files too.
   EXPECT_EQ(Run({"--content", Content(), "validate", levels}), 0) << err_.str();
-  EXPECT_EQ(err_.str(), notes + ": note: skipped: not a scene or template file (no top-level "
-                                "\"objects\" or \"object\")\n");
+  EXPECT_EQ(err_.str(), notes +
+                            ": note: skipped: not a scene or template file (no top-level "
+                            "\"objects\" or \"object\")\n");
   EXPECT_EQ(out_.str(), "2 file(s) checked, 1 skipped, 0 error(s), 0 warning(s)\n");
 
   // Named on its own, it is a warning, and the run is not clean.
   EXPECT_EQ(Run({"--content", Content(), "validate", notes}), 1);
-  EXPECT_EQ(err_.str(), notes + ": warning: skipped: not a scene or template file (no top-level "
-                                "\"objects\" or \"object\")\n");
+  EXPECT_EQ(err_.str(), notes +
+                            ": warning: skipped: not a scene or template file (no top-level "
+                            "\"objects\" or \"object\")\n");
 
   // The whole content folder: the layer settings are checked as settings, not skipped.
   EXPECT_EQ(Run({"--content", Content(), "validate"}), 0) << err_.str();

@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "app/content_validation.h"
-#include "app/validate_command.h"
 #include "app/register_all_types.h"
+#include "app/validate_command.h"
 
 namespace {
 

@@ -65,10 +65,12 @@ TEST(TypeReferenceTest, TheCommittedReferenceAndSchemaAreCurrent) {
     std::string err;
     ASSERT_EQ(RunSightline({"types", g.option}, out, err), 0) << err;
     const std::string committed = ReadFile(std::string(SIGHTLINE_SOURCE_DIR) + "/" + g.file);
-    EXPECT_TRUE(committed == out)
-        << g.file << " is not what the registry generates (first difference at "
-        << FirstDifference(committed, out) << ")\nRegenerate it from the repository's root with:\n"
-        << "  build/release/sightline types " << g.option << " > " << g.file;
+    EXPECT_TRUE(committed == out) << g.file
+                                  << " is not what the registry generates (first difference at "
+                                  << FirstDifference(committed, out)
+                                  << ")\nRegenerate it from the repository's root with:\n"
+                                  << "  build/release/sightline types " << g.option << " > "
+                                  << g.file;
   }
 }
 

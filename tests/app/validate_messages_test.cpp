@@ -67,10 +67,12 @@ std::string WithButton(const std::string& entries) {
 
 TEST_F(ValidateMessagesTest, EachMistakeIsReportedWithItsLocationAndTheLikelyIntent) {
   const std::vector<MessageCase> cases = {
-      {"misspelt component type", R"({"objects": [{"components": [{"type": "Engine.UI.Buton"}]}]})",
+      {"misspelt component type",
+       R"({"objects": [{"components": [{"type": "Engine.UI.Buton"}]}]})",
        {"/objects/0/components/0/type: error: unknown component type 'Engine.UI.Buton' (did you "
         "mean 'Engine.UI.Button'?); `sightline types` lists them"}},
-      {"type without its namespace", R"({"objects": [{"components": [{"type": "SplineFollower"}]}]})",
+      {"type without its namespace",
+       R"({"objects": [{"components": [{"type": "SplineFollower"}]}]})",
        {"/objects/0/components/0/type: error: unknown component type 'SplineFollower' (did you "
         "mean 'Engine.SplineFollower'?); `sightline types` lists them"}},
       {"misspelt field",
@@ -81,31 +83,40 @@ TEST_F(ValidateMessagesTest, EachMistakeIsReportedWithItsLocationAndTheLikelyInt
        R"({"objects": [{"components": [{"type": "Engine.UI.Image", "fields": {"type": "Slicd"}}]}]})",
        {"/objects/0/components/0/fields/type: error: unknown value 'Slicd' of Engine.UI.ImageType "
         "(did you mean 'Sliced'?); expected one of Simple, Sliced, Tiled, Filled (or a number)"}},
-      {"misspelt layer", R"({"objects": [{"layer": "EnemyMsh"}]})",
+      {"misspelt layer",
+       R"({"objects": [{"layer": "EnemyMsh"}]})",
        {"/objects/0/layer: error: unknown layer 'EnemyMsh' (did you mean 'EnemyMesh'?); expected "
         "one of Default, EnemyMesh, Player (or a layer number 0..31)"}},
-      {"misspelt id", WithButton(R"({"target": {"ref": "buton"}, "method": "Press"})"),
+      {"misspelt id",
+       WithButton(R"({"target": {"ref": "buton"}, "method": "Press"})"),
        {"/objects/1/components/0/fields/onClick/0/target: error: dangling reference: no object or "
         "component has the id 'buton' (did you mean 'button'?)"}},
-      {"misspelt method", WithButton(R"({"target": {"ref": "button"}, "method": "Pres"})"),
+      {"misspelt method",
+       WithButton(R"({"target": {"ref": "button"}, "method": "Pres"})"),
        {"/objects/1/components/0/fields/onClick/0/method: error: unknown method 'Pres' of "
         "Engine.UI.Button (did you mean 'Press'?); expected one of SetInteractable, Press, "
         "SetEnabled"}},
-      {"misspelt template file", R"({"objects": [{"template": "templates/enemmy.json"}]})",
+      {"misspelt template file",
+       R"({"objects": [{"template": "templates/enemmy.json"}]})",
        {"/objects/0/template: error: the template 'templates/enemmy.json' does not exist (did you "
         "mean 'templates/enemy.json'?)"}},
-      {"misspelt template folder", R"({"objects": [{"template": "templats/enemy.json"}]})",
+      {"misspelt template folder",
+       R"({"objects": [{"template": "templats/enemy.json"}]})",
        {"/objects/0/template: error: the template 'templats/enemy.json' does not exist (did you "
         "mean 'templates/enemy.json'?)"}},
-      {"misspelt object key", R"({"objects": [{"nmae": "Hero"}]})",
+      {"misspelt object key",
+       R"({"objects": [{"nmae": "Hero"}]})",
        {"/objects/0/nmae: error: unknown key 'nmae' of an object (did you mean 'name'?); expected "
         "one of name, id, tag, layer, active, hideFlags, rect, transform, components, children, "
         "template"}},
-      {"component without a type", R"({"objects": [{"components": [{"fields": {}}]}]})",
+      {"component without a type",
+       R"({"objects": [{"components": [{"fields": {}}]}]})",
        {"/objects/0/components/0: error: missing key 'type'"}},
-      {"callback without a method", WithButton(R"({"target": {"ref": "button"}})"),
+      {"callback without a method",
+       WithButton(R"({"target": {"ref": "button"}})"),
        {"/objects/1/components/0/fields/onClick/0: error: missing key 'method'"}},
-      {"id used twice", R"({"objects": [{"id": "a"}, {"children": [{"id": "a"}]}]})",
+      {"id used twice",
+       R"({"objects": [{"id": "a"}, {"children": [{"id": "a"}]}]})",
        {"/objects/1/children/0/id: error: the id 'a' is used twice: first at /objects/0/id"}},
       {"percent beyond 1",
        R"({"objects": [{"components": [{"type": "Engine.SplineFollower", "fields": {"startPercent": 1.5}}]}]})",
@@ -124,7 +135,8 @@ TEST_F(ValidateMessagesTest, EachMistakeIsReportedWithItsLocationAndTheLikelyInt
        {"/objects/1/components/0/fields/onClick/0/arg: error: the method 'SetInteractable' of "
         "Engine.UI.Button takes true or false, got the text \"yes\""}},
       {"reference of the wrong type",
-       WithButton(R"({"target": {"ref": "vcam"}, "method": "SetFollow", "arg": {"ref": "button"}})"),
+       WithButton(
+           R"({"target": {"ref": "vcam"}, "method": "SetFollow", "arg": {"ref": "button"}})"),
        {"/objects/1/components/0/fields/onClick/0/arg: error: the method 'SetFollow' of "
         "Engine.VirtualCamera takes a reference to an Engine.Transform, got a reference to 'Go' "
         "(Engine.UI.Button)"}},
@@ -144,7 +156,8 @@ TEST_F(ValidateMessagesTest, EachMistakeIsReportedWithItsLocationAndTheLikelyInt
 }
 
 TEST_F(ValidateMessagesTest, AWellFormedSceneIsClean) {
-  EXPECT_EQ(Validate(WithButton(R"({"target": {"ref": "button"}, "method": "SetInteractable", "arg": false},
+  EXPECT_EQ(Validate(WithButton(
+                R"({"target": {"ref": "button"}, "method": "SetInteractable", "arg": false},
       {"target": {"ref": "vcam"}, "method": "SetFollow", "arg": {"ref": "go"}},
       {"target": {"ref": "go"}, "method": "SetActive", "arg": true})")),
             0)

@@ -126,7 +126,8 @@ TEST_F(FieldChecksTest, NumbersOutsideAFieldsRangeAreErrorsAtTheirPath) {
       {"positive", R"({"speed": 0.001})", "", ""},
       {"zero is not positive", R"({"speed": 0})", "speed",
        "expected a number greater than 0, got the number 0"},
-      {"negative", R"({"speed": -2})", "speed", "expected a number greater than 0, got the number -2"},
+      {"negative", R"({"speed": -2})", "speed",
+       "expected a number greater than 0, got the number -2"},
       {"percent at its bound", R"({"share": 1})", "", ""},
       {"percent beyond 1", R"({"share": 1.01})", "share",
        "expected a number from 0 to 1, got the number 1.01"},
@@ -217,7 +218,8 @@ TEST_F(FieldChecksTest, AnArgumentToAMethodThatTakesNoneIsAWarningAndTheFileStil
   {
     std::ofstream out(file);
     out << R"({"objects": [{"components": [{"type": "Tests.Checks.Walker", "id": "walker",
-        "fields": )" << Callback(R"("method": "Halt", "arg": 1)") << "}]}]}";
+        "fields": )"
+        << Callback(R"("method": "Halt", "arg": 1)") << "}]}]}";
   }
   std::vector<engine::ContentError> warnings;
   EXPECT_TRUE(Eng().GetSystem<engine::AssetLibrary>().Validate(file, &warnings).empty());

@@ -86,8 +86,9 @@ TEST_F(ObjectStepsContentTest, AMethodThatIsNotCallableIsAContentErrorWithItsLoc
     ASSERT_EQ(e.Errors().size(), 1u);
     EXPECT_EQ(e.Errors()[0].file, "levels/bad.json");
     EXPECT_EQ(e.Errors()[0].path, "/objects/1/components/0/fields/action/1/method");
-    EXPECT_THAT(e.Errors()[0].message,
-                ::testing::StartsWith("unknown method 'Explode' of ScenarioEngine.ScenarioTrigger"));
+    EXPECT_THAT(
+        e.Errors()[0].message,
+        ::testing::StartsWith("unknown method 'Explode' of ScenarioEngine.ScenarioTrigger"));
   }
   EXPECT_EQ(ActiveScene().FindObject("Run"), nullptr);  // nothing was built
 }
