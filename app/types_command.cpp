@@ -25,6 +25,7 @@ CLI::App* AddTypesCommand(CLI::App& cli, TypesOptions& options) {
                                  "(docs/content.schema.json)");
   markdown->excludes(schema)->excludes(fields)->excludes(type);
   schema->excludes(fields)->excludes(type);
+  types->footer("Options of sightline (--content DIR) may also follow the command.");
   return types;
 }
 

@@ -97,6 +97,9 @@ CLI::App* AddValidateCommand(CLI::App& cli, ValidateOptions& options) {
   validate->add_option("--format", options.format, "Output: text lines, or one JSON document")
       ->check(CLI::IsMember({"text", "json"}))
       ->capture_default_str();
+  validate->footer(
+      "Options of sightline (--content DIR) may also follow the command. Exit status: 0 when "
+      "nothing was found, 1 for errors or warnings, 2 when the command could not run.");
   return validate;
 }
 

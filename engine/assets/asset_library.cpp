@@ -271,8 +271,15 @@ class FileReader : public ReadContext {
         else
           rect->sizeDelta = value;
       } else {
-        Error(p, "unknown key '" + k + "' of a transform" +
-                     (rect == nullptr ? " (rect keys need \"rect\": true on the object)" : ""));
+        static const std::vector<std::string> plain = {"position", "rotation", "scale"};
+        static const std::vector<std::string> withRect = {"position",         "rotation",  "scale",
+                                                          "anchorMin",        "anchorMax", "pivot",
+                                                          "anchoredPosition", "sizeDelta"};
+        const bool rectKey = std::find(withRect.begin(), withRect.end(), k) != withRect.end();
+        Error(p, rectKey ? "unknown key '" + k +
+                               "' of a transform (rect keys need \"rect\": true on the object)"
+                         : UnknownNameText("key", k, rect == nullptr ? plain : withRect,
+                                           "a transform"));
       }
     }
   }

@@ -109,6 +109,14 @@ TEST_F(ValidateMessagesTest, EachMistakeIsReportedWithItsLocationAndTheLikelyInt
        {"/objects/0/nmae: error: unknown key 'nmae' of an object (did you mean 'name'?); expected "
         "one of name, id, tag, layer, active, hideFlags, rect, transform, components, children, "
         "template"}},
+      {"misspelt transform key",
+       R"({"objects": [{"transform": {"positon": [0, 1, 0]}}]})",
+       {"/objects/0/transform/positon: error: unknown key 'positon' of a transform (did you mean "
+        "'position'?); expected one of position, rotation, scale"}},
+      {"rect key on a plain object",
+       R"({"objects": [{"transform": {"pivot": [0, 1]}}]})",
+       {"/objects/0/transform/pivot: error: unknown key 'pivot' of a transform (rect keys need "
+        "\"rect\": true on the object)"}},
       {"component without a type",
        R"({"objects": [{"components": [{"fields": {}}]}]})",
        {"/objects/0/components/0: error: missing key 'type'"}},
@@ -153,6 +161,22 @@ TEST_F(ValidateMessagesTest, EachMistakeIsReportedWithItsLocationAndTheLikelyInt
     for (const std::string& line : c.lines) expected += file + ": " + line + "\n";
     EXPECT_EQ(err_.str(), expected);
   }
+}
+
+TEST_F(ValidateMessagesTest, MistakesInTheLayerSettingsAreReportedTheSameWay) {
+  Write("settings/physics_layers.json",
+        R"({"layers": {"0": "Default", "8": "EnemyMesh"}, "ignoredColisions": [],
+            "excludedFromDefaultRaycast": ["EnemyMsh"]})");
+  EXPECT_EQ(Validate(R"({"objects": []})"), 1);
+  const std::string settings = (content_ / "settings" / "physics_layers.json").string();
+  EXPECT_EQ(err_.str(), settings +
+                            ": /ignoredColisions: error: unknown key 'ignoredColisions' of the "
+                            "physics layer settings (did you mean 'ignoredCollisions'?); expected "
+                            "one of layers, excludedFromDefaultRaycast, ignoredCollisions, "
+                            "queriesHitTriggers, gravity\n" +
+                            settings +
+                            ": /excludedFromDefaultRaycast/0: error: unknown layer 'EnemyMsh' (did "
+                            "you mean 'EnemyMesh'?); expected one of Default, EnemyMesh\n");
 }
 
 TEST_F(ValidateMessagesTest, AWellFormedSceneIsClean) {
