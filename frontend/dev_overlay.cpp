@@ -152,7 +152,7 @@ void DevOverlay::DrawInspector() {
         if (self == nullptr) continue;
         for (const engine::FieldInfo& field : t->fields) {
           void* address = field.access(self);
-          const std::optional<nlohmann::json> value = field.codec->Write(address);
+          const std::optional<nlohmann::json> value = field.codec->ToJson(address);
           ImGui::PushID(field.name.c_str());
           if (!value) {
             ImGui::TextDisabled("%s: (%s)", field.name.c_str(), field.codec->Describe().c_str());

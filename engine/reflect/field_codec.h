@@ -30,6 +30,9 @@ class ReadContext {
   /// Records an error at `path`: "expected <expected>, got <what the JSON holds>".
   void Expected(const std::string& path, const std::string& expected, const nlohmann::json& got);
   void Error(const std::string& path, const std::string& message);
+  /// Records a warning at `path`: something that loads but is likely not what was meant (an
+  /// argument that a method ignores). Warnings never stop a file from building.
+  void Warning(const std::string& path, const std::string& message);
 
   /// Asks for the object or component with content id `id`. Once every object of the file
   /// exists, `assign` is called with it (or with null when the id is unknown, which is reported
@@ -43,6 +46,7 @@ class ReadContext {
 
   std::string file;
   std::vector<ContentError> errors;
+  std::vector<ContentError> warnings;
   const TypeRegistry* registry = nullptr;
 };
 
@@ -74,9 +78,13 @@ class FieldCodec {
   virtual void Copy(const void* src, void* dst, const CopyContext& ctx) const = 0;
   /// Short description of the accepted JSON, for error texts ("a number", "[x, y, z]").
   virtual std::string Describe() const = 0;
-  /// The field's value as JSON in a form Read accepts, for development views and tools; nullopt
-  /// when the codec cannot show it as such (references, callback lists).
-  virtual std::optional<nlohmann::json> Write(const void* field) const {
+  /// A JSON Schema of the accepted values, for the content schema that editors read. Records and
+  /// enumerations are "$ref"s to "#/$defs/<full name>", which the schema's writer defines. The
+  /// default accepts anything and carries the description only.
+  virtual nlohmann::json Schema() const { return {{"description", Describe()}}; }
+  /// The value at `field` as content would author it (a field's default, for the reference), or
+  /// nothing when it has no authored form (a reference to a live object, a loaded asset).
+  virtual std::optional<nlohmann::json> ToJson(const void* field) const {
     (void)field;
     return std::nullopt;
   }

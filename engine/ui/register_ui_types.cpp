@@ -60,6 +60,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
       .Field("fillMethod", &Image::fillMethod)
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillAmount", &Image::fillAmount)
+      .Percent()
       .Field("preserveAspect", &Image::preserveAspect)
       .Method("SetFillAmount", &Image::SetFillAmount);
 
@@ -80,6 +81,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
   registry.Component<CanvasGroup>("Engine.UI.CanvasGroup")
       .Base<Behaviour>()
       .Field("alpha", &CanvasGroup::alpha)
+      .Percent()
       .Field("interactable", &CanvasGroup::interactable)
       .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
       .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups)

@@ -79,12 +79,14 @@ void RegisterScenarioTypes(engine::TypeRegistry& registry) {
       .Base<ScenarioStep>()
       .Field("target", &ObjectMoveStep::target)
       .Field("targetPosition", &ObjectMoveStep::targetPosition)
-      .Field("time", &ObjectMoveStep::time);
+      .Field("time", &ObjectMoveStep::time)
+      .NonNegative();
   registry.Component<ObjectSplineMoveStep>("CustomScenarioSteps.ObjectSplineMoveStep")
       .Base<AbortableScenarioStep>()
       .Field("target", &ObjectSplineMoveStep::target)
       .Field("spline", &ObjectSplineMoveStep::spline)
       .Field("moveSpeed", &ObjectSplineMoveStep::moveSpeed)
+      .Positive()
       .Field("onArrived", &ObjectSplineMoveStep::onArrived)
       .Field("instantDoneSignal", &ObjectSplineMoveStep::instantDoneSignal)
       .Method("Move", &ObjectSplineMoveStep::Move);
@@ -93,12 +95,14 @@ void RegisterScenarioTypes(engine::TypeRegistry& registry) {
       .Field("target", &LinearMove::target)
       .Field("targetPosition", &LinearMove::targetPosition)
       .Field("time", &LinearMove::time)
+      .NonNegative()
       .Field("loop", &LinearMove::loop);
   registry.Component<LinearRotate>("ScenarioEngine.LinearRotate")
       .Base<AsyncScenarioStep>()
       .Field("target", &LinearRotate::target)
       .Field("targetAngles", &LinearRotate::targetAngles)
       .Field("time", &LinearRotate::time)
+      .NonNegative()
       .Field("loop", &LinearRotate::loop);
   registry.Component<TweenRunStep>("CustomScenarioSteps.TweenRunStep")
       .Base<ScenarioStep>()
@@ -119,6 +123,7 @@ void RegisterScenarioTypes(engine::TypeRegistry& registry) {
       .Base<AbortableScenarioStep>()
       .Field("spline", &PlayerSplineMoveStep::spline)
       .Field("moveSpeed", &PlayerSplineMoveStep::moveSpeed)
+      .Positive()
       .Field("direction", &PlayerSplineMoveStep::direction)
       .Field("instantDoneSignal", &PlayerSplineMoveStep::instantDoneSignal)
       .Method("Slowmo", &PlayerSplineMoveStep::Slowmo)
@@ -134,7 +139,9 @@ void RegisterScenarioTypes(engine::TypeRegistry& registry) {
       .Base<AbortableScenarioStep>()
       .Field("spline", &PlayerSplineJumpStep::spline)
       .Field("moveSpeed", &PlayerSplineJumpStep::moveSpeed)
+      .Positive()
       .Field("slowmoSpeed", &PlayerSplineJumpStep::slowmoSpeed)
+      .NonNegative()
       .Field("jumpDirection", &PlayerSplineJumpStep::jumpDirection)
       .Method("SlowmoSwitch", &PlayerSplineJumpStep::SlowmoSwitch)
       .Method("JumpStart", &PlayerSplineJumpStep::JumpStart)
@@ -145,11 +152,13 @@ void RegisterScenarioTypes(engine::TypeRegistry& registry) {
       .Base<ScenarioStep>()
       .Field("targetPosition", &PlayerMoveStep::targetPosition)
       .Field("moveSpeed", &PlayerMoveStep::moveSpeed)
+      .Positive()
       .Inject(&PlayerMoveStep::Inject);
   registry.Component<PlayerRotateStep>("CustomScenarioSteps.PlayerRotateStep")
       .Base<ScenarioStep>()
       .Field("addRotation", &PlayerRotateStep::addRotation)
       .Field("time", &PlayerRotateStep::time)
+      .NonNegative()
       .Inject(&PlayerRotateStep::Inject);
   registry.Component<LevelCompletedStep>("CustomScenarioSteps.LevelCompletedStep")
       .Base<ScenarioStep>()
@@ -157,6 +166,7 @@ void RegisterScenarioTypes(engine::TypeRegistry& registry) {
       .Field("reward", &LevelCompletedStep::reward)
       .Field("rewardMultiplier", &LevelCompletedStep::rewardMultiplier)
       .Field("progress", &LevelCompletedStep::progress)
+      .Percent()
       .Method("Fire", &LevelCompletedStep::Fire)
       .Inject(&LevelCompletedStep::Inject);
   // The tutorial overlay and the link that levels reach it through.

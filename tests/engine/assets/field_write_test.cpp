@@ -40,13 +40,13 @@ TEST_F(FieldWriteTest, WrittenFieldsOfEveryComponentTypeReadBackUnchanged) {
       void* b = t->fromObject(copy.get());
       if (a == nullptr || b == nullptr) continue;
       for (const engine::FieldInfo& field : t->fields) {
-        const std::optional<nlohmann::json> value = field.codec->Write(field.access(a));
+        const std::optional<nlohmann::json> value = field.codec->ToJson(field.access(a));
         if (!value) continue;
         SCOPED_TRACE(type->fullName + "." + field.name + " = " + value->dump());
         PlainReadContext ctx;
         field.codec->Read(field.access(b), *value, ctx, field.name);
         EXPECT_TRUE(ctx.errors.empty()) << ctx.errors.front().ToString();
-        EXPECT_EQ(field.codec->Write(field.access(b)), value);
+        EXPECT_EQ(field.codec->ToJson(field.access(b)), value);
         ++written;
       }
     }
@@ -69,13 +69,13 @@ TEST_F(FieldWriteTest, WritesTheAuthoredForms) {
   renderer.SetMaterial(std::make_shared<engine::Material>("Body", "Skin"));
   renderer.GetMaterial()->SetColor(engine::Color{1, 0, 0, 1});
   renderer.GetMaterial()->SetFloat("_Mono", 0.5f);
-  EXPECT_EQ(field("shape").codec->Write(field("shape").access(&renderer)),
+  EXPECT_EQ(field("shape").codec->ToJson(field("shape").access(&renderer)),
             nlohmann::json("Sphere"));
-  EXPECT_EQ(field("size").codec->Write(field("size").access(&renderer)),
+  EXPECT_EQ(field("size").codec->ToJson(field("size").access(&renderer)),
             nlohmann::json::parse("[1, 2, 3]"));
   const auto base = static_cast<engine::Renderer*>(&renderer);
   const std::optional<nlohmann::json> materials =
-      field("materials").codec->Write(field("materials").access(base));
+      field("materials").codec->ToJson(field("materials").access(base));
   ASSERT_TRUE(materials);
   EXPECT_EQ((*materials)[0]["shader"], "Body");
   EXPECT_EQ((*materials)[0]["name"], "Skin");
