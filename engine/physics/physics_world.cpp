@@ -663,9 +663,11 @@ void PhysicsWorld::DispatchTrigger(const TriggerPair& pair, bool enter) {
     std::vector<std::pair<Component*, std::shared_ptr<ObjectControl>>> receivers;
     for (const auto& c : self.GetSceneObject().Components())
       receivers.emplace_back(c.get(), c->Control());
-    for (auto& [component, control] : receivers) {
+    for (auto& receiver : receivers) {
+      // A plain variable, not a structured binding: the guards' lambdas capture it.
+      Component* component = receiver.first;
       if (!live()) return;
-      if (!IsAlive(control)) continue;
+      if (!IsAlive(receiver.second)) continue;
       if (enter) {
         Engine::Guard(*component, "OnTriggerEnter", [&] { component->OnTriggerEnter(other); });
       } else {
