@@ -9,7 +9,7 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-class EventTest : public AnimationTest {
+class AnimationEventTest : public AnimationTest {
  protected:
   /// A controller on "Actor" with an EventRecorder beside it, playing one state of `clip`.
   engine::AnimationController& WithClip(const std::string& clip) {
@@ -22,7 +22,7 @@ class EventTest : public AnimationTest {
   EventRecorder* recorder = nullptr;
 };
 
-TEST_F(EventTest, EventsCallReceiversWithAndWithoutArguments) {
+TEST_F(AnimationEventTest, EventsCallReceiversWithAndWithoutArguments) {
   auto& c = WithClip(R"({"name": "C", "length": 1, "events": [
       {"time": 0.1, "function": "Ping"},
       {"time": 0.2, "function": "Count", "arg": 2},
@@ -39,7 +39,7 @@ TEST_F(EventTest, EventsCallReceiversWithAndWithoutArguments) {
   EXPECT_TRUE(Warnings().empty());
 }
 
-TEST_F(EventTest, EventsReachEveryComponentOfTheOwnObjectOnly) {
+TEST_F(AnimationEventTest, EventsReachEveryComponentOfTheOwnObjectOnly) {
   auto& c =
       WithClip(R"({"name": "C", "length": 1, "events": [{"time": 0.5, "function": "Ping"}]})");
   auto& other = c.GetSceneObject().AddComponent<OtherRecorder>();
@@ -52,7 +52,7 @@ TEST_F(EventTest, EventsReachEveryComponentOfTheOwnObjectOnly) {
   EXPECT_TRUE(childRecorder.calls.empty());
 }
 
-TEST_F(EventTest, EventsFireInTimeOrderAndAtTheStart) {
+TEST_F(AnimationEventTest, EventsFireInTimeOrderAndAtTheStart) {
   auto& c = WithClip(R"({"name": "C", "length": 1, "events": [
       {"time": 0.5, "function": "Count", "arg": 2},
       {"time": 0, "function": "Count", "arg": 0},
@@ -63,7 +63,7 @@ TEST_F(EventTest, EventsFireInTimeOrderAndAtTheStart) {
   EXPECT_EQ(recorder->calls, (Calls{"Count(0)", "Count(1)", "Count(2)"}));
 }
 
-TEST_F(EventTest, LoopingClipsFireEveryLoopAndOthersOnce) {
+TEST_F(AnimationEventTest, LoopingClipsFireEveryLoopAndOthersOnce) {
   auto& looping = WithClip(R"({"name": "C", "length": 0.5, "loop": true,
       "events": [{"time": 0.25, "function": "Ping"}]})");
   EventRecorder* loopRecorder = recorder;
@@ -81,14 +81,14 @@ TEST_F(EventTest, LoopingClipsFireEveryLoopAndOthersOnce) {
   EXPECT_TRUE(looping.GetCurrentStateInfo(0).loop);
 }
 
-TEST_F(EventTest, OneLongStepFiresEveryLoopItCovers) {
+TEST_F(AnimationEventTest, OneLongStepFiresEveryLoopItCovers) {
   auto& c = WithClip(R"({"name": "C", "length": 0.5, "loop": true,
       "events": [{"time": 0.1, "function": "Ping"}]})");
   c.Advance(1.2f);  // 0.1, 0.6, 1.1
   EXPECT_EQ(recorder->calls.size(), 3u);
 }
 
-TEST_F(EventTest, PlayAtANormalisedTimeSkipsEarlierEvents) {
+TEST_F(AnimationEventTest, PlayAtANormalisedTimeSkipsEarlierEvents) {
   auto& c = WithClip(R"({"name": "C", "length": 2, "events": [
       {"time": 0.5, "function": "Count", "arg": 1},
       {"time": 1.0, "function": "Count", "arg": 2},
@@ -98,7 +98,7 @@ TEST_F(EventTest, PlayAtANormalisedTimeSkipsEarlierEvents) {
   EXPECT_EQ(recorder->calls, (Calls{"Count(2)", "Count(3)"}));
 }
 
-TEST_F(EventTest, SpeedZeroAndDisabledControllersFireNothing) {
+TEST_F(AnimationEventTest, SpeedZeroAndDisabledControllersFireNothing) {
   auto& c =
       WithClip(R"({"name": "C", "length": 1, "events": [{"time": 0.1, "function": "Ping"}]})");
   c.SetSpeed(0);
@@ -113,7 +113,7 @@ TEST_F(EventTest, SpeedZeroAndDisabledControllersFireNothing) {
   EXPECT_EQ(recorder->calls, (Calls{"Ping()"}));
 }
 
-TEST_F(EventTest, AReceiverThatJumpsStatesStopsTheOldStatesEvents) {
+TEST_F(AnimationEventTest, AReceiverThatJumpsStatesStopsTheOldStatesEvents) {
   auto& c = MakeController(R"({"layers": [{"name": "Base", "states": [
       {"name": "A", "clip": "A"}, {"name": "B", "clip": "B"}]}],
     "clips": [{"name": "A", "length": 1, "events": [
@@ -128,14 +128,14 @@ TEST_F(EventTest, AReceiverThatJumpsStatesStopsTheOldStatesEvents) {
   EXPECT_EQ(rec.calls, (Calls{"Ping()", "Count(2)"}));
 }
 
-TEST_F(EventTest, EventWithoutReceiverWarns) {
+TEST_F(AnimationEventTest, EventWithoutReceiverWarns) {
   auto& c =
       WithClip(R"({"name": "C", "length": 1, "events": [{"time": 0.1, "function": "Anim_Shot"}]})");
   c.Advance(0.5f);
   EXPECT_EQ(Warnings(), (Calls{"Animation event 'Anim_Shot' has no receiver on Actor"}));
 }
 
-TEST_F(EventTest, EngineFiresEventsInTheAnimationPhase) {
+TEST_F(AnimationEventTest, EngineFiresEventsInTheAnimationPhase) {
   auto& c =
       WithClip(R"({"name": "C", "length": 1, "events": [{"time": 0.5, "function": "Ping"}]})");
   (void)c;
