@@ -1,4 +1,5 @@
 #include "engine/storage/flushed_overwrite.h"
+#include "engine/storage/file_descriptor.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,26 +21,6 @@ namespace {
   throw StorageError(step + " \"" + EscapeControlCharacters(path.string()) +
                      "\": " + std::strerror(error));
 }
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int Get() const { return fd_; }
-  /// Closes now and returns close's result (its error in errno).
-  int Close() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
 
 void WriteAt(int fd, std::string_view data, off_t offset, const std::filesystem::path& path) {
   while (!data.empty()) {
@@ -74,7 +55,7 @@ void CreateFolders(const std::filesystem::path& folder) {
 }  // namespace
 
 void FlushFolder(const std::filesystem::path& folder) {
-  Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.Get() < 0) Fail("cannot open folder", folder, errno);
   // Some file systems cannot flush a folder; their entries are as durable as they get.
   if (::fsync(fd.Get()) != 0 && errno != EINVAL && errno != EROFS)
@@ -96,7 +77,7 @@ bool OverwriteAndFlush(const std::filesystem::path& path, std::string_view conte
     created = true;
   }
   if (opened < 0) Fail(created ? "cannot create" : "cannot open", path, errno);
-  Descriptor fd(opened);
+  FileDescriptor fd(opened);
   struct stat info {};
   if (::fstat(fd.Get(), &info) != 0) Fail("cannot examine", path, errno);
   if (!S_ISREG(info.st_mode)) Fail("cannot write", path, EINVAL);
