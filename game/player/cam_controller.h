@@ -101,6 +101,8 @@ class CamController : public engine::Behaviour {
   /// list gives one entry per transform (weight 1, radius 0.01), in order. The player entry
   /// comes last. `zoominTg` is updated at once, `defaultCam` disabled and `zoominCam` enabled.
   void ZoomTo(const std::vector<engine::Transform*>& targets);
+  /// ZoomTo with a one-element list (the form authored callbacks reach).
+  void ZoomTo(engine::Transform* target) { ZoomTo(std::vector<engine::Transform*>{target}); }
   /// Disables `zoominCam` and enables `defaultCam`. The active aim group stays set.
   void ZoomOut();
   /// The aim group of the latest zoom onto one (null before any, or once it is gone).

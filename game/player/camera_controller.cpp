@@ -23,7 +23,7 @@ void CameraController::LookAtNone() {
 
 void CameraController::ZoomTo(engine::Transform* target) {
   // An unbound camera rig has been logged by the container.
-  if (CamController* cams = camController_.Get()) cams->ZoomTo({target});
+  if (CamController* cams = camController_.Get()) cams->ZoomTo(target);
 }
 
 void CameraController::ZoomOut() {

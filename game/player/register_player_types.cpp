@@ -44,12 +44,8 @@ void RegisterPlayerTypes(engine::TypeRegistry& registry) {
       .Method("LookAt", &CamController::LookAt)
       .Method("LookAtNone", &CamController::LookAtNone)
       // By name a zoom takes one transform: a one-element list.
-      .Method(
-          "ZoomTo",
-          [](CamController& rig, const engine::MethodArg& arg) {
-            rig.ZoomTo({engine::ConvertArg<engine::Transform*>(arg).value_or(nullptr)});
-          },
-          "object")
+      .Method("ZoomTo",
+              static_cast<void (CamController::*)(engine::Transform*)>(&CamController::ZoomTo))
       .Method("ZoomOut", &CamController::ZoomOut);
   registry.Component<SplineScenario::CameraController>("SplineScenario.CameraController")
       .Base<engine::Behaviour>()
