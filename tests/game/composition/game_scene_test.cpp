@@ -2,17 +2,17 @@
 // with taps through the UI event system.
 //
 // Level 1 ("Breach", a fresh install): the consent asked for and given, the settings opened and
-// closed, the tutorial screen's tap, the lobby walk, a gate moved to its marker, a sign turned, a
-// lamp's tween, a crane sent along its rails (the step done at once), the spline run, the squad
-// of two standard enemies woken, the tutorial pointer over the lookout and the tap on it that
-// fires the player's shot, the tap on the barrel whose breaking kills the rest of the squad, the
-// group's death starting the exit (a spline jump and the level-completed step), the win screen,
-// its close, the payment and the reload into level 2.
+// closed, the tutorial screen's tap, the lobby walk, a gate moved to its marker, a sign turned and
+// a barrier raised side by side, a lamp's tween, a crane sent along its rails (the step done at
+// once), the spline run, the squad of two standard enemies woken, the tutorial pointer over the
+// lookout and the tap on it that fires the player's shot, the tap on the barrel whose breaking
+// kills the rest of the squad, the group's death starting the exit (a spline jump and the
+// level-completed step), the win screen, its close, the payment and the reload into level 2.
 //
 // Level 2 ("Rooftops") is where the combat, camera and aim steps go: its "Combat" composite plays
 // its children side by side and holds only a cue for now. From a stored game, Burn is bought and
-// equipped in the lobby's shop, the player's multi-skin weapon switches, the tutorial is bypassed
-// and the level is won.
+// equipped in the lobby's shop, the player's multi-skin weapon switches, the tutorial is bypassed,
+// the player runs and turns, and the level is won.
 //
 // At each level start and at each end, every component of the scene and of the spawned level
 // whose type has Inject operations is checked to have received its collaborators.
@@ -134,6 +134,7 @@ TEST_F(GameSceneContentTest, AFreshInstallIsWiredWholeAndItsFirstLevelIsPlayedTo
   testing_support::ExpectNear(PositionOf("Gate"), {4, 0, 4}, 1e-3f);
   testing_support::ExpectNear(ActiveScene().FindObject("Sign")->GetTransform().GetEulerAngles(),
                               {0, 90, 0}, 1e-2f);
+  testing_support::ExpectNear(PositionOf("Barrier"), {-2, 2, 6}, 1e-3f);
   testing_support::ExpectNear(ActiveScene().FindObject("Lamp")->GetTransform().GetLocalScale(),
                               {2, 2, 2}, 1e-3f);
   EXPECT_TRUE(Shown("CraneParked"));
@@ -223,6 +224,8 @@ TEST_F(GameSceneContentTest, OnLevelTwoBurnIsBoughtAndEquippedInTheLobbyAndTheTu
   EXPECT_EQ(ObjectsNamedLike("BurnBullet"), 1);
   ASSERT_TRUE(FramesUntil([&] { return Shown("WinScreen"); }, 600));
   EXPECT_TRUE(Shown("CombatReached"));
+  testing_support::ExpectNear(Find<PlayerCharacter>("Player").GetTransform().GetEulerAngles(),
+                              {0, 30, 0}, 1e-2f);
   EXPECT_EQ(TextOf("WinLevel"), "LEVEL 2");
   EXPECT_EQ(TextOf("WinReward"), "+150 ");
   ExpectWired();
