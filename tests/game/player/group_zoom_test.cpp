@@ -21,6 +21,7 @@
 #include "game/player/camera_controller.h"
 #include "game/player/player_character.h"
 #include "game/weapons/generic_weapon.h"
+#include "game/weapons/tap_to_shoot_handler.h"
 #include "tests/support/engine_test.h"
 
 namespace {
@@ -48,6 +49,8 @@ class GroupZoomTest : public testing_support::EngineTest {
     kantrel::Injector::ResetForTesting();
     // The spline enemies look for no player here.
     kantrel::Injector::Bind<PlayerCharacter>(static_cast<PlayerCharacter*>(nullptr));
+    // Their weapons inject themselves at wake-up and fire at nothing the player taps.
+    kantrel::Injector::Bind<TapToShootHandler>(static_cast<TapToShootHandler*>(nullptr));
     player = &Create("PlayerLookAt").GetTransform();
     defaultCam = &Create("DefaultCam").AddComponent<VirtualCamera>();
     engine::SceneObject& zoomObject = Create("ZoomCam");
