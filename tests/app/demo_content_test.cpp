@@ -1,7 +1,7 @@
-// The demo game under content/: every file validates, the main scene and every level template
-// load, and the catalogues hold what the game promises: two biomes of at least four levels with
-// one boss level each, abilities that a player can afford within three wins, a weapon model and
-// an ammunition per ability, and every kind of step, enemy, prop, damage effect and ammunition
+// The demo game under content/: every file validates cleanly, the main scene and every level
+// template load, and the catalogues hold what the game promises: two biomes of at least four levels
+// with one boss level each, abilities that a player can afford within three wins, a weapon model
+// and an ammunition per ability, and every kind of step, enemy, prop, damage effect and ammunition
 // used by some level.
 
 #include <gtest/gtest.h>
@@ -31,28 +31,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// Types that the content names by the names the game gives them but whose code is not in this
-// tree yet: the composition root and the combat, camera and aim steps. Until one of them is
-// registered, validation reports it as an unknown component type and a file that names it
-// cannot be loaded; every other problem fails. Once a type is registered it is checked like any
-// other, and this list may drop it.
-const std::set<std::string> kNotYetRegistered = {
-    "InjectorSetup",
-    "CustomScenarioSteps.EnemyGroupShootingStep",
-    "CustomScenarioSteps.SwitchShootingAbilityStep",
-    "CustomScenarioSteps.AnimatedRagdollPlayStep",
-    "CustomScenarioSteps.AnimatedRagdollTriggerStep",
-    "CustomScenarioSteps.SwitchCameraStep",
-    "CustomScenarioSteps.CameraRevertStep",
-    "CustomScenarioSteps.AimToStep",
-};
-
 fs::path ContentRoot() {
   return fs::path(SIGHTLINE_SOURCE_DIR) / "content";
-}
-
-bool Registered(const std::string& type) {
-  return engine::TypeRegistry::Global().FindByName(type) != nullptr;
 }
 
 json Read(const fs::path& file) {
@@ -77,14 +57,6 @@ std::multiset<std::string> TypesIn(const fs::path& file) {
   std::multiset<std::string> types;
   CollectTypes(Read(file), types);
   return types;
-}
-
-/// The names of `file`'s types that are not registered yet.
-std::vector<std::string> PendingTypesIn(const fs::path& file) {
-  std::vector<std::string> pending;
-  for (const std::string& type : kNotYetRegistered)
-    if (!Registered(type) && TypesIn(file).count(type) != 0) pending.push_back(type);
-  return pending;
 }
 
 /// The fields of the first component of `type` in `doc`, searched depth first; null if none.
@@ -134,25 +106,12 @@ class DemoContentTest : public testing::Test {
   engine::CapturingLogSink log_;
 };
 
-TEST_F(DemoContentTest, EveryFileValidatesButForTheTypesNotYetRegistered) {
+TEST_F(DemoContentTest, EveryFileValidatesWithoutErrorsOrWarnings) {
   const std::vector<fs::path> files = app::FindContentFiles(ContentRoot());
   ASSERT_FALSE(files.empty());
   app::ValidationReport report;
   app::ValidateContent(files, report);
-
-  std::vector<engine::ContentError> unexpected;
-  for (const engine::ContentError& e : report.errors) {
-    bool expected = false;
-    for (const std::string& type : kNotYetRegistered)
-      expected = expected || (!Registered(type) &&
-                              e.message.rfind("unknown component type '" + type + "'", 0) == 0);
-    // A file that places a template with errors says so; the template's own errors are listed
-    // (and judged) under its name.
-    expected = expected || (e.message.rfind("the template '", 0) == 0 &&
-                            e.message.find("' has errors") != std::string::npos);
-    if (!expected) unexpected.push_back(e);
-  }
-  for (const engine::ContentError& e : unexpected)
+  for (const engine::ContentError& e : report.errors)
     ADD_FAILURE() << e.file << ": " << e.path << ": " << e.message;
   for (const engine::ContentError& w : report.warnings)
     ADD_FAILURE() << "warning: " << w.file << ": " << w.path << ": " << w.message;
@@ -165,12 +124,7 @@ TEST_F(DemoContentTest, TheMainSceneAndEveryLevelTemplateLoad) {
   for (const auto& biome : Biomes()) files.insert(files.end(), biome.begin(), biome.end());
   ASSERT_GT(files.size(), 1u);
 
-  std::vector<std::string> waiting;
   for (const fs::path& file : files) {
-    if (const std::vector<std::string> pending = PendingTypesIn(file); !pending.empty()) {
-      waiting.push_back(file.filename().string() + " (" + pending.front() + ")");
-      continue;
-    }
     try {
       if (file.parent_path().filename() == "scenes") {
         engine::Scene scene("Main");  // never loaded by the engine, so nothing wakes
@@ -185,8 +139,6 @@ TEST_F(DemoContentTest, TheMainSceneAndEveryLevelTemplateLoad) {
         ADD_FAILURE() << error.file << ": " << error.path << ": " << error.message;
     }
   }
-  if (!waiting.empty() && waiting.size() == files.size())
-    GTEST_SKIP() << "every file names a type not registered yet, e.g. " << waiting.front();
 }
 
 TEST_F(DemoContentTest, TheMainSceneHoldsOneOfEachComponentTheCompositionRootTakes) {
@@ -266,8 +218,7 @@ TEST_F(DemoContentTest, TheLevelsUseEveryKindOfStepEnemyPropEffectAndAmmunition)
     ASSERT_NE(info, nullptr) << family;
     families.push_back(info);
   }
-  std::set<std::string> required(kNotYetRegistered.begin(), kNotYetRegistered.end());
-  required.erase("InjectorSetup");
+  std::set<std::string> required;
   for (const auto& type : registry.Types()) {
     if (!type->isComponent || !type->factory) continue;  // abstract bases are never placed
     // The kinds of each family; the family's own base is not a kind of its own.
