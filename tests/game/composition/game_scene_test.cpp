@@ -12,13 +12,15 @@
 //
 // Level 2 ("Rooftops"), from a stored game: Burn bought and equipped in the lobby's shop (the
 // player's multi-skin weapon switches), the tutorial bypassed, a tap that fires nothing while
-// shooting is off, the run and the turn. Then the fight: side by side, a cut to a side camera, a
-// hatch's trigger, an enemy's aim state, the gun arm aimed at the squad and shooting switched on
-// (the magazine strip slides in); then the squad's shooting chain, the revert to the camera
-// below, a zoom onto the enemies' aim group through the level's camera controller and a drone's
-// flight. The player's taps kill the sniper (a spline enemy; the zoom group drops it and its
-// death zooms out) and the three of the squad, whose death lowers the arm, switches shooting off
-// and wins the level before the squad's bolts arrive; the close pays and reloads.
+// shooting is off, the run and the turn. The stage is set side by side: a crate moved to its
+// spot, a searchlight swung and a shutter raised together, a beacon's tween, a sniper (a spline
+// enemy) lifted along rails onto its ledge, the squad of three woken. Then the fight: side by
+// side, a cut to a side camera, a hatch's trigger, an enemy's aim state, the gun arm aimed at the
+// squad and shooting switched on (the magazine strip slides in); then the squad's shooting chain,
+// the revert to the camera below, a zoom onto the enemies' aim group through the level's camera
+// controller and a drone's flight. The player's taps kill the sniper (the zoom group drops it and
+// its death zooms out) and the three of the squad, whose death lowers the arm, switches shooting
+// off and wins the level before the squad's bolts arrive; the close pays and reloads.
 //
 // At each level start and at each end, every component of the scene and of the spawned level
 // whose type has Inject operations is checked to have received its collaborators.
@@ -240,19 +242,20 @@ TEST_F(GameSceneContentTest, AFreshInstallIsWiredWholeAndItsFirstLevelIsPlayedTo
   EXPECT_TRUE(Warnings().empty()) << Warnings()[0];
 }
 
-TEST_F(GameSceneContentTest, OnLevelTwoBurnIsBoughtInTheLobbyAndTheFightIsWonWithEveryCombatStep) {
+TEST_F(GameSceneContentTest, OnLevelTwoBurnIsBoughtAndALevelWithEveryKindOfStepIsWonByTaps) {
   store->SetInt(AnalyticsInit::GdprConsentKey, 1);
   StoreDocument({{"cl", 1}, {"gl", 2}, {"gameCount", 1}, {"c", 100}});
   LoadMainScene();
   Frames(1);
   ASSERT_NE(Level(), nullptr);
   EXPECT_EQ(Level()->GetName(), "Rooftops 1");
-  ExpectChecked(ExpectWired(),
-                {"CustomScenarioSteps.SwitchCameraStep", "CustomScenarioSteps.CameraRevertStep",
-                 "CustomScenarioSteps.AimToStep", "CustomScenarioSteps.SwitchShootingAbilityStep",
-                 "CustomScenarioSteps.EnemyGroupShootingStep",
-                 "CustomScenarioSteps.CompositeScenarioStep", "SplineScenario.CameraController",
-                 "Enemy.SplineEnemy", "Enemy.GenericEnemy", "Weapon.GenericWeapon"});
+  ExpectChecked(
+      ExpectWired(),
+      {"CustomScenarioSteps.SwitchCameraStep", "CustomScenarioSteps.CameraRevertStep",
+       "CustomScenarioSteps.AimToStep", "CustomScenarioSteps.SwitchShootingAbilityStep",
+       "CustomScenarioSteps.EnemyGroupShootingStep", "CustomScenarioSteps.CompositeScenarioStep",
+       "CustomScenarioSteps.ObjectSplineMoveStep", "SplineScenario.CameraController",
+       "Enemy.SplineEnemy", "Enemy.GenericEnemy", "Weapon.GenericWeapon"});
   auto& weapon = Find<Weapon::MultiskinWeapon>("Gun");
   EXPECT_TRUE(Shown("PlainSkin"));
   EXPECT_FALSE(Shown("BurnSkin"));
@@ -290,12 +293,25 @@ TEST_F(GameSceneContentTest, OnLevelTwoBurnIsBoughtInTheLobbyAndTheFightIsWonWit
   EXPECT_EQ(ObjectsNamedLike("BurnBullet"), 0);  // the tap surface took no shot
   EXPECT_FLOAT_EQ(StripX(), kStripHidden);
 
-  // ---- the fight opens: a cut to the side camera, the hatch, the spotter's aim, the gun arm
-  // on the squad and shooting on, side by side -----------------------------------------------
+  // ---- the stage, set side by side once the player has turned: the crate pushed to its spot,
+  // the searchlight swung and the shutter raised together, the beacon lit, the sniper lifted
+  // onto its ledge (the step waits for its arrival) and the squad woken ------------------------
+  EXPECT_FALSE(Find<Enemy::GenericEnemy>("Spotter").IsEnabled());
   // The level start left the rig's stack as its reset makes it.
   const Names stack = Stack(cams);
   ASSERT_TRUE(FramesUntil([&] { return Shown("CombatReached"); }, 240));
   testing_support::ExpectNear(player.GetTransform().GetEulerAngles(), {0, 30, 0}, 1e-2f);
+  testing_support::ExpectNear(PositionOf("Crate"), PositionOf("CrateSpot"), 1e-3f);
+  testing_support::ExpectNear(Object("Searchlight").GetEulerAngles(), {20, 30, 0}, 1e-2f);
+  testing_support::ExpectNear(PositionOf("Shutter"), {3, 2.5f, 10}, 1e-3f);
+  testing_support::ExpectNear(Object("Beacon").GetLocalScale(), {3, 3, 3}, 1e-3f);
+  testing_support::ExpectNear(PositionOf("Sniper"), {3.5f, 2, 19}, 1e-3f);
+  EXPECT_TRUE(Shown("SniperUp"));
+  for (const char* name : {"Gunner", "Spotter", "Loader"})
+    EXPECT_TRUE(Find<Enemy::GenericEnemy>(name).IsEnabled()) << name;
+
+  // ---- then the fight opens, side by side: a cut to the side camera, the hatch, the
+  // spotter's aim, the gun arm on the squad and shooting on ---------------------------------
   auto& side = Find<engine::VirtualCamera>("SideCam");
   Names withSide = stack;
   withSide.push_back("SideCam");
