@@ -15,7 +15,9 @@
 #include "engine/core/escape_control.h"
 #include "engine/reflect/content_error.h"
 #include "engine/runtime/engine.h"
+#include "engine/services/desktop_address_opener.h"
 #include "engine/services/services.h"
+#include "engine/services/system_device_services.h"
 #include "engine/storage/storage_error.h"
 #include "engine/storage/user_data_folder.h"
 #include "frontend/font_library.h"
@@ -115,6 +117,10 @@ int Play(const PlayArgs& args, const CommandContext& context) {
     return kUsageError;
   }
   if (const int status = Prepare(setup, context, true); status != 0) return status;
+  // A window belongs to a desktop: the policy pages open in its browser (web addresses only).
+  auto device = std::make_shared<engine::SystemDeviceServices>();
+  device->SetAddressOpener(engine::DesktopAddressOpener());
+  engine::Services::SetDevice(device);
   try {
     frontend::FontLibrary fonts;
     frontend::SpriteLibrary sprites(setup.contentRoot);
