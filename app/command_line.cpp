@@ -8,6 +8,7 @@
 #include "app/content_folder.h"
 #include "app/content_validation.h"
 #include "app/register_all_types.h"
+#include "app/run_command.h"
 #include "engine/core/escape_control.h"
 #include "engine/reflect/type_registry.h"
 
@@ -54,6 +55,8 @@ int Validate(const std::vector<std::string>& paths, const std::filesystem::path&
 int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   CLI::App cli{"Sightline: a rail shooter for touch screens"};
   cli.require_subcommand(0, 1);
+  // Options of the program are accepted after the command too (`sightline run --content x`).
+  cli.fallthrough();
   std::string contentRoot = "content";
   cli.add_option("--content", contentRoot, "Folder of the game's content")->capture_default_str();
 
@@ -61,6 +64,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   auto* validate = cli.add_subcommand("validate", "Check scene and template files for errors");
   std::vector<std::string> files;
   validate->add_option("files", files, "Files to check (default: every file under --content)");
+  RunOptions runOptions;
+  CLI::App* run = AddRunCommand(cli, runOptions);
 
   try {
     cli.parse(argc, argv);
@@ -70,6 +75,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   RegisterAllTypes();
   if (types->parsed()) return ListTypes(out);
   if (validate->parsed()) return Validate(files, contentRoot, out, err);
+  if (run->parsed()) return RunRun(runOptions, contentRoot, out, err);
   out << cli.help();
   return 0;
 }

@@ -33,6 +33,9 @@ class EventSystem : public EngineSystem {
   /// Dispatches a tap now (the Input phase calls this for every queued tap). Returns the object
   /// whose handlers received it, or null when it reached no handler.
   SceneObject* DispatchTap(const Vec2& screenPoint);
+  /// The object whose handlers a tap at `screenPoint` would reach with the UI as it is laid out
+  /// now, or null; nothing is dispatched. Lets an automated player check where its tap will land.
+  SceneObject* TapReceiver(const Vec2& screenPoint) const;
 
   void RunPhase(Phase phase) override;
 
