@@ -7,6 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_system.h"
 #include "game/enemies/base_enemy.h"
@@ -34,12 +35,15 @@ std::optional<engine::Vec2> PlayerView::TapPoint(const engine::SceneObject& elem
   const auto* rect = dynamic_cast<const engine::RectTransform*>(&element.GetTransform());
   if (rect == nullptr) return std::nullopt;
   const engine::Rect r = rect->GetScreenRect();
+  const engine::Vec2 screen = engine::Canvas::ScreenSize();
   // The centre, then the middles of the four quarters: a label or an icon over the centre that
   // takes no taps does not hide the element, and one that does may leave a corner free.
   static constexpr float kPoints[][2] = {
       {0.5f, 0.5f}, {0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}};
   for (const auto& p : kPoints) {
     const engine::Vec2 point(r.x + r.width * p[0], r.y + r.height * p[1]);
+    // A finger lands on the screen only: a panel slid below its edge is out of reach.
+    if (point.x < 0 || point.y < 0 || point.x >= screen.x || point.y >= screen.y) continue;
     if (TapReaches(point, element)) return point;
   }
   return std::nullopt;

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -55,6 +57,21 @@ CLI::Validator Between(double low, double high) {
                range;
       },
       "NUMBER");
+}
+
+// A whole number of 0 or more that fits 64 bits (CLI11 reads "-1" into an unsigned as its
+// two's complement).
+CLI::Validator Unsigned() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+        std::uint64_t value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (digits && error == std::errc() && end == text.data() + text.size()) return {};
+        return "\"" + engine::EscapeControlCharacters(text) +
+               "\" is not a whole number from 0 to 18446744073709551615";
+      },
+      "UINT");
 }
 
 // Writes the transcript's lines, keeping a progress line on the same terminal out of their way.
@@ -167,6 +184,7 @@ CLI::App* AddRunCommand(CLI::App& cli, RunOptions& options) {
       ->check(Between(0.0, 1.0))
       ->capture_default_str();
   run->add_option("--seed", options.seed, "Seed of the engine's random numbers")
+      ->check(Unsigned())
       ->capture_default_str();
   run->add_option("--consent", options.consent, "Whether the bot accepts the privacy policy")
       ->check(CLI::IsMember({"yes", "no"}))
