@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/hierarchy_revision.h"
 #include "engine/core/rect_transform.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
@@ -25,9 +26,8 @@ namespace {
 constexpr double kShopPatience = 3.0;
 
 template <class T>
-T* First(engine::Scene& scene) {
-  const std::vector<T*> found = scene.FindComponents<T>();
-  return found.empty() ? nullptr : found.front();
+std::vector<engine::Ref<T>> RefsTo(const std::vector<T*>& found) {
+  return std::vector<engine::Ref<T>>(found.begin(), found.end());
 }
 
 // A whole number as a label shows it, or nothing.
@@ -63,7 +63,26 @@ double AutoplayBot::MissChance(double skill) {
 AutoplayBot::AutoplayBot(engine::Engine& engine, Settings settings)
     : engine_(engine), settings_(settings), random_(settings.seed), view_(engine) {}
 
+void AutoplayBot::FindScreens(engine::Scene& scene) {
+  // Screens are the scene's own; what spawns during play (bullets, effects) changes the
+  // hierarchy often, so a changed hierarchy is looked through at most every kScreensSeconds.
+  if (screensRevision_ == engine::HierarchyRevision()) return;
+  if (screensRevision_ != kNoRevision && now_ - screensFoundAt_ < kScreensSeconds) return;
+  screensRevision_ = engine::HierarchyRevision();
+  screensFoundAt_ = now_;
+  screens_.consent = RefsTo(scene.FindComponents<Frameworks::PrivacyPolicy::ConsentWindow>());
+  screens_.endScreens = RefsTo(scene.FindComponents<Ui::LevelEndScreen>());
+  const std::vector<Ui::ShopWindow*> shops = scene.FindComponents<Ui::ShopWindow>();
+  screens_.shop = shops.empty() ? nullptr : shops.front();
+  screens_.tutorScreens = RefsTo(scene.FindComponents<Ui::TutorScreen>());
+  screens_.tutorials = RefsTo(scene.FindComponents<Ui::Tutorial>());
+  const std::vector<TapToShootHandler*> surfaces = scene.FindComponents<TapToShootHandler>();
+  screens_.tapSurface = surfaces.empty() ? nullptr : surfaces.front();
+  screens_.coinViews = RefsTo(scene.FindComponents<Framework::UI::CurrencyView>());
+}
+
 void AutoplayBot::NewScene() {
+  screensRevision_ = kNoRevision;
   readSince_.clear();
   sightings_.clear();
   nextFightTap_ = 0;
@@ -81,18 +100,24 @@ void AutoplayBot::Look(int sceneLoads) {
     NewScene();
   }
   view_.Refresh();
-  engine::Scene& scene = engine_.GetActiveScene();
-  if (AnswerConsent(scene)) return;
-  if (CloseEndScreens(scene)) return;
-  if (VisitShop(scene)) return;
-  if (TapTutorScreen(scene)) return;
-  if (FollowTutorial(scene)) return;
-  Fight(scene);
+  FindScreens(engine_.GetActiveScene());
+  if (AnswerConsent()) return;
+  if (CloseEndScreens()) return;
+  if (VisitShop()) return;
+  if (TapTutorScreen()) return;
+  if (FollowTutorial()) return;
+  Fight();
 }
 
 void AutoplayBot::Tap(const engine::Vec2& point) {
   engine_.GetSystem<engine::EventSystem>().QueueTap(point);
   ++taps_;
+}
+
+bool AutoplayBot::Reading(const engine::SceneObject& element) const {
+  const auto it = readSince_.find(element.GetInstanceId());
+  return it != readSince_.end() && now_ - it->second < kReadSeconds &&
+         element.IsActiveInHierarchy();
 }
 
 bool AutoplayBot::TapWhenRead(const engine::SceneObject& element,
@@ -110,22 +135,25 @@ bool AutoplayBot::TapWhenRead(const engine::SceneObject& element,
   return true;
 }
 
-bool AutoplayBot::AnswerConsent(engine::Scene& scene) {
+bool AutoplayBot::AnswerConsent() {
   if (!settings_.consent) return false;
-  for (const auto* window : scene.FindComponents<Frameworks::PrivacyPolicy::ConsentWindow>()) {
-    const engine::Button* accept = window->accept.Get();
+  for (const auto& ref : screens_.consent) {
+    const auto* window = ref.Get();
+    const engine::Button* accept = window != nullptr ? window->accept.Get() : nullptr;
     if (accept == nullptr) continue;
     const engine::SceneObject& button = accept->GetSceneObject();
-    if (TapWhenRead(button, view_.TapPoint(button))) return true;
+    if (Reading(button) || TapWhenRead(button, view_.TapPoint(button))) return true;
   }
   return false;
 }
 
-bool AutoplayBot::CloseEndScreens(engine::Scene& scene) {
-  for (const auto* screen : scene.FindComponents<Ui::LevelEndScreen>()) {
-    const engine::Button* next = screen->next.Get();
+bool AutoplayBot::CloseEndScreens() {
+  for (const auto& ref : screens_.endScreens) {
+    const Ui::LevelEndScreen* screen = ref.Get();
+    const engine::Button* next = screen != nullptr ? screen->next.Get() : nullptr;
     if (next == nullptr) continue;
     const engine::SceneObject& button = next->GetSceneObject();
+    if (Reading(button)) return true;
     const std::optional<engine::Vec2> point = view_.TapPoint(button);
     const int before = taps_;
     if (!TapWhenRead(button, point)) continue;
@@ -135,9 +163,10 @@ bool AutoplayBot::CloseEndScreens(engine::Scene& scene) {
   return false;
 }
 
-std::optional<int> AutoplayBot::CoinsShown(engine::Scene& scene) const {
-  for (const auto* view : scene.FindComponents<Framework::UI::CurrencyView>())
-    if (std::optional<int> coins = NumberIn(view->amount.Get())) return coins;
+std::optional<int> AutoplayBot::CoinsShown() const {
+  for (const auto& view : screens_.coinViews)
+    if (view.Get() != nullptr)
+      if (std::optional<int> coins = NumberIn(view->amount.Get())) return coins;
   return std::nullopt;
 }
 
@@ -155,9 +184,9 @@ std::vector<Ui::ShopButton*> AutoplayBot::OffersOnScreen(const Ui::ShopWindow& s
   return offers;
 }
 
-bool AutoplayBot::VisitShop(engine::Scene& scene) {
+bool AutoplayBot::VisitShop() {
   if (shop_ == ShopVisit::None) return false;
-  Ui::ShopWindow* shop = First<Ui::ShopWindow>(scene);
+  Ui::ShopWindow* shop = screens_.shop.Get();
   if (shop == nullptr) {
     shop_ = ShopVisit::None;
     return false;
@@ -178,16 +207,17 @@ bool AutoplayBot::VisitShop(engine::Scene& scene) {
       if (!point) {
         // The open button shows with the tutorial screen; once that screen is up without it,
         // there is no shop to visit in this level.
-        const Ui::TutorScreen* tutor = First<Ui::TutorScreen>(scene);
-        if (!patient || (tutor != nullptr && view_.TapPoint(tutor->GetSceneObject())))
-          shop_ = ShopVisit::None;
+        bool tutorShown = false;
+        for (const auto& tutor : screens_.tutorScreens)
+          tutorShown = tutorShown || (tutor.Get() != nullptr && view_.TapPoint(tutor->GetSceneObject()));
+        if (!patient || tutorShown) shop_ = ShopVisit::None;
         return false;
       }
       const int before = taps_;
       TapWhenRead(open->GetSceneObject(), point);
       if (taps_ != before) {
         step(ShopVisit::Open);
-        const std::optional<int> coins = CoinsShown(scene);
+        const std::optional<int> coins = CoinsShown();
         coins_ = coins.value_or(-1);
       }
       return true;
@@ -258,18 +288,21 @@ bool AutoplayBot::VisitShop(engine::Scene& scene) {
   return false;
 }
 
-bool AutoplayBot::TapTutorScreen(engine::Scene& scene) {
-  for (const auto* screen : scene.FindComponents<Ui::TutorScreen>()) {
+bool AutoplayBot::TapTutorScreen() {
+  for (const auto& screen : screens_.tutorScreens) {
+    if (screen.Get() == nullptr) continue;
     const engine::SceneObject& object = screen->GetSceneObject();
-    if (TapWhenRead(object, view_.TapPoint(object))) return true;
+    if (Reading(object) || TapWhenRead(object, view_.TapPoint(object))) return true;
   }
   return false;
 }
 
-bool AutoplayBot::FollowTutorial(engine::Scene& scene) {
-  for (const auto* overlay : scene.FindComponents<Ui::Tutorial>()) {
+bool AutoplayBot::FollowTutorial() {
+  for (const auto& overlay : screens_.tutorials) {
+    if (overlay.Get() == nullptr) continue;
     const engine::SceneObject& object = overlay->GetSceneObject();
     if (!object.IsActiveInHierarchy()) continue;
+    if (Reading(object)) return true;
     // Where the pointer points, as a player follows it; anywhere on the overlay when it has none.
     std::optional<engine::Vec2> point;
     if (const engine::RectTransform* pointer = overlay->pointer.Get()) {
@@ -282,9 +315,9 @@ bool AutoplayBot::FollowTutorial(engine::Scene& scene) {
   return false;
 }
 
-void AutoplayBot::Fight(engine::Scene& scene) {
+void AutoplayBot::Fight() {
   if (settings_.skill <= 0.0 || now_ < nextFightTap_) return;
-  const TapToShootHandler* surface = First<TapToShootHandler>(scene);
+  const TapToShootHandler* surface = screens_.tapSurface.Get();
   if (surface == nullptr) return;
   const double skill = settings_.skill;
   // How much a human's timing wanders: not at all at full skill.
@@ -294,7 +327,6 @@ void AutoplayBot::Fight(engine::Scene& scene) {
   Sighting* bestSighting = nullptr;
   const std::vector<SeenTarget> seen = view_.ShootableTargets();
   for (const SeenTarget& target : seen) {
-    if (!view_.TapReaches(target.screenPoint, surface->GetSceneObject())) continue;
     auto [it, fresh] = sightings_.try_emplace(target.owner->GetInstanceId());
     Sighting& sighting = it->second;
     // Out of sight for a while, it is a new sighting with a new reaction.
@@ -305,6 +337,8 @@ void AutoplayBot::Fight(engine::Scene& scene) {
     sighting.lastSeen = now_;
     if (now_ - sighting.since < sighting.reaction) continue;
     if (now_ - sighting.lastTap < kRetapSeconds) continue;
+    // Last, as it is the dearest test: HUD elements over the target would take the tap.
+    if (!view_.TapReaches(target.screenPoint, surface->GetSceneObject())) continue;
     // Enemies before props, the nearest first.
     if (best == nullptr || (target.enemy && !best->enemy) ||
         (target.enemy == best->enemy && target.depth < best->depth)) {

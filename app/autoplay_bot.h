@@ -23,15 +23,26 @@
 
 #include "app/player_view.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/random.h"
 #include "game/weapons/weapon_ability.h"
 
+namespace Framework::UI {
+class CurrencyView;
+}
+namespace Frameworks::PrivacyPolicy {
+class ConsentWindow;
+}
 namespace Ui {
+class LevelEndScreen;
 class ShopButton;
 class ShopWindow;
+class TutorScreen;
+class Tutorial;
 }  // namespace Ui
+class TapToShootHandler;
 
 namespace app {
 
@@ -70,6 +81,16 @@ class AutoplayBot {
 
  private:
   enum class ShopVisit { None, Due, Open, Buying, Equip, Close };
+  /// The screen pieces the bot looks at, found again whenever the hierarchy has changed.
+  struct Screens {
+    std::vector<engine::Ref<Frameworks::PrivacyPolicy::ConsentWindow>> consent;
+    std::vector<engine::Ref<Ui::LevelEndScreen>> endScreens;
+    engine::Ref<Ui::ShopWindow> shop;
+    std::vector<engine::Ref<Ui::TutorScreen>> tutorScreens;
+    std::vector<engine::Ref<Ui::Tutorial>> tutorials;
+    engine::Ref<TapToShootHandler> tapSurface;
+    std::vector<engine::Ref<Framework::UI::CurrencyView>> coinViews;
+  };
   struct Sighting {
     double since = 0;
     double lastSeen = 0;
@@ -78,25 +99,35 @@ class AutoplayBot {
   };
 
   void NewScene();
+  /// Finds the screen pieces again when the scene's hierarchy has changed since the last look.
+  void FindScreens(engine::Scene& scene);
   void Tap(const engine::Vec2& point);
+  /// True while `element` is being read: seen, still showing, its reading time not over (the
+  /// look need not find where to tap it yet).
+  bool Reading(const engine::SceneObject& element) const;
   /// Taps `point` once `element` has shown for its reading time. True while the element is
   /// there to attend to (tapped now or waited for).
   bool TapWhenRead(const engine::SceneObject& element, std::optional<engine::Vec2> point);
 
-  bool AnswerConsent(engine::Scene& scene);
-  bool CloseEndScreens(engine::Scene& scene);
-  bool VisitShop(engine::Scene& scene);
-  bool TapTutorScreen(engine::Scene& scene);
-  bool FollowTutorial(engine::Scene& scene);
-  void Fight(engine::Scene& scene);
+  bool AnswerConsent();
+  bool CloseEndScreens();
+  bool VisitShop();
+  bool TapTutorScreen();
+  bool FollowTutorial();
+  void Fight();
 
-  std::optional<int> CoinsShown(engine::Scene& scene) const;
+  std::optional<int> CoinsShown() const;
   std::vector<Ui::ShopButton*> OffersOnScreen(const Ui::ShopWindow& shop) const;
 
   engine::Engine& engine_;
   Settings settings_;
   engine::Random random_;
   PlayerView view_;
+  static constexpr std::uint64_t kNoRevision = ~std::uint64_t{0};
+  static constexpr double kScreensSeconds = 0.25;
+  Screens screens_;
+  std::uint64_t screensRevision_ = kNoRevision;
+  double screensFoundAt_ = 0;
   int sceneLoads_ = -1;
   double now_ = 0;
   int taps_ = 0;

@@ -17,13 +17,20 @@
 namespace app {
 
 void PlayerView::Refresh() {
-  // Layout is idempotent; it runs every frame after LateUpdate and before taps anyway, but a
-  // scene loaded at the end of the last frame has not been laid out yet.
+  screen_.reset();
+  if (laidOut_ == engine::HierarchyRevision()) return;
+  laidOut_ = engine::HierarchyRevision();
   engine_.GetSystem<engine::UiSystem>().UpdateLayout();
 }
 
+const std::vector<engine::UiElement>& PlayerView::Screen() const {
+  if (!screen_) screen_ = engine_.GetSystem<engine::UiSystem>().CollectElements();
+  return *screen_;
+}
+
 engine::SceneObject* PlayerView::TapReceiver(const engine::Vec2& point) const {
-  return engine_.GetSystem<engine::EventSystem>().TapReceiver(point);
+  // The event system's own rule, on one picture of the screen for every point of the look.
+  return engine::EventSystem::ReceiverOf(engine::UiSystem::TopElementAt(Screen(), point));
 }
 
 bool PlayerView::TapReaches(const engine::Vec2& point, const engine::SceneObject& element) const {

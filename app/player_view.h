@@ -15,6 +15,7 @@
 #include "engine/core/math.h"
 #include "engine/core/scene_object.h"
 #include "engine/runtime/engine.h"
+#include "engine/ui/ui_system.h"
 #include "game/weapons/shoot_target.h"
 
 namespace engine {
@@ -40,7 +41,10 @@ class PlayerView {
  public:
   explicit PlayerView(engine::Engine& engine) : engine_(engine) {}
 
-  /// Lays the UI out as the screen shows it; call once before the queries of a look.
+  /// Starts a look: lays the UI out when the hierarchy has changed since the last look (the frame
+  /// lays it out itself, but a scene loaded or objects spawned at the end of a frame come after
+  /// that) and forgets the last look's picture of the screen. Call before the queries of a look;
+  /// nothing in the game may change until the look is over.
   void Refresh();
 
   /// A point inside `element`'s rectangle at which a tap reaches `element`'s own click handlers
@@ -57,7 +61,12 @@ class PlayerView {
  private:
   std::optional<SeenTarget> See(IShootTarget& target) const;
 
+  const std::vector<engine::UiElement>& Screen() const;
+
   engine::Engine& engine_;
+  // The UI elements as the screen shows them in this look, collected at its first query.
+  mutable std::optional<std::vector<engine::UiElement>> screen_;
+  std::uint64_t laidOut_ = ~std::uint64_t{0};
   std::uint64_t revision_ = ~std::uint64_t{0};
   const engine::Scene* scene_ = nullptr;
   std::vector<engine::Ref<engine::Component>> targets_;

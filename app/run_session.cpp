@@ -7,18 +7,13 @@
 #include "game/level_flow/levels.h"
 
 namespace app {
-namespace {
-
-// The number of levels of the scene's catalogue (1 without one).
-int CatalogueSize(const engine::Scene& scene) {
+int RunSession::CatalogueSize(const engine::Scene& scene) {
   const std::vector<Velmora::Leveling::Levels*> catalogues =
       scene.FindComponents<Velmora::Leveling::Levels>();
   if (catalogues.empty()) return 1;
   const int count = catalogues.front()->TotalCount();
   return count > 0 ? count : 1;
 }
-
-}  // namespace
 
 RunSession::RunSession(Settings settings, RunObserver::Sink sink)
     : settings_(std::move(settings)), observer_(std::move(sink)) {

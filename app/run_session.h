@@ -57,6 +57,9 @@ class RunSession {
   /// Plays to the end.
   End Play();
 
+  /// The number of levels of the scene's level catalogue (1 without one).
+  static int CatalogueSize(const engine::Scene& scene);
+
   End Ended() const { return end_; }
   /// The level ends the run stops at.
   int LevelTarget() const { return target_; }

@@ -32,8 +32,10 @@ std::vector<Ref<Component>> ActiveClickHandlers(const SceneObject& object) {
 
 SceneObject* EventSystem::TapReceiver(const Vec2& screenPoint) const {
   const UiSystem* ui = engine_.FindSystem<UiSystem>();
-  if (ui == nullptr) return nullptr;
-  Graphic* hit = ui->Raycast(screenPoint);
+  return ui != nullptr ? ReceiverOf(ui->Raycast(screenPoint)) : nullptr;
+}
+
+SceneObject* EventSystem::ReceiverOf(const Graphic* hit) {
   if (hit == nullptr) return nullptr;
   for (SceneObject* o = &hit->GetSceneObject(); o != nullptr; o = o->Parent())
     if (!ActiveClickHandlers(*o).empty()) return o;

@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class Graphic;
 class SceneObject;
 
 class EventSystem : public EngineSystem {
@@ -36,6 +37,9 @@ class EventSystem : public EngineSystem {
   /// The object whose handlers a tap at `screenPoint` would reach with the UI as it is laid out
   /// now, or null; nothing is dispatched. Lets an automated player check where its tap will land.
   SceneObject* TapReceiver(const Vec2& screenPoint) const;
+  /// The object whose handlers a tap that hits `graphic` reaches: the graphic's object or its
+  /// nearest ancestor with an active, enabled click handler; null for none (or no graphic).
+  static SceneObject* ReceiverOf(const Graphic* hit);
 
   void RunPhase(Phase phase) override;
 
