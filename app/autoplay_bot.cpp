@@ -175,12 +175,13 @@ std::vector<Ui::ShopButton*> AutoplayBot::OffersOnScreen(const Ui::ShopWindow& s
   for (const auto& [ability, ref] : shop.Buttons())
     if (Ui::ShopButton* button = ref.Get()) offers.push_back(button);
   // Left to right, then top to bottom, as a player reads them.
-  std::stable_sort(offers.begin(), offers.end(), [](const Ui::ShopButton* a, const Ui::ShopButton* b) {
-    const engine::Vec2 pa = CentreOf(a->GetSceneObject());
-    const engine::Vec2 pb = CentreOf(b->GetSceneObject());
-    if (std::abs(pa.y - pb.y) > 1.0f) return pa.y > pb.y;
-    return pa.x < pb.x;
-  });
+  std::stable_sort(offers.begin(), offers.end(),
+                   [](const Ui::ShopButton* a, const Ui::ShopButton* b) {
+                     const engine::Vec2 pa = CentreOf(a->GetSceneObject());
+                     const engine::Vec2 pb = CentreOf(b->GetSceneObject());
+                     if (std::abs(pa.y - pb.y) > 1.0f) return pa.y > pb.y;
+                     return pa.x < pb.x;
+                   });
   return offers;
 }
 
@@ -209,7 +210,8 @@ bool AutoplayBot::VisitShop() {
         // there is no shop to visit in this level.
         bool tutorShown = false;
         for (const auto& tutor : screens_.tutorScreens)
-          tutorShown = tutorShown || (tutor.Get() != nullptr && view_.TapPoint(tutor->GetSceneObject()));
+          tutorShown =
+              tutorShown || (tutor.Get() != nullptr && view_.TapPoint(tutor->GetSceneObject()));
         if (!patient || tutorShown) shop_ = ShopVisit::None;
         return false;
       }
@@ -262,7 +264,8 @@ bool AutoplayBot::VisitShop() {
       // The last ability bought is the one to play with.
       if (!bought_.empty() && patient) {
         const auto found = shop->Buttons().find(bought_.back());
-        const Ui::ShopButton* offer = found != shop->Buttons().end() ? found->second.Get() : nullptr;
+        const Ui::ShopButton* offer =
+            found != shop->Buttons().end() ? found->second.Get() : nullptr;
         if (offer != nullptr && !offer->Selected()) {
           const std::optional<engine::Vec2> point = view_.TapPoint(offer->GetSceneObject());
           if (TapWhenRead(offer->GetSceneObject(), point)) return true;

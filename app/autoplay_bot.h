@@ -132,7 +132,7 @@ class AutoplayBot {
   double now_ = 0;
   int taps_ = 0;
 
-  std::map<int, double> readSince_;  // screen elements by instance id
+  std::map<int, double> readSince_;    // screen elements by instance id
   std::map<int, Sighting> sightings_;  // enemies and props by instance id
   double nextFightTap_ = 0;
 

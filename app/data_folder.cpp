@@ -28,7 +28,8 @@ std::string DataFolderProblem(const std::filesystem::path& folder) {
   if (ec) return "cannot be made: " + ec.message();
   // Permissions alone do not tell (a read-only mount, the superuser): a file made and removed
   // does.
-  const std::filesystem::path probe = folder / (".sightline-write-test-" + std::to_string(::getpid()));
+  const std::filesystem::path probe =
+      folder / (".sightline-write-test-" + std::to_string(::getpid()));
   const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return std::string("cannot be written: ") + std::strerror(errno);
   ::close(fd);

@@ -9,9 +9,9 @@ namespace app {
 std::string ProgressLine::Text(const RunObserver::Progress& progress) {
   char line[256];
   std::snprintf(line, sizeof line, "level %d \"%s\": %.1f s played, %d %s left",
-                progress.levelNumber,
-                engine::EscapeControlCharacters(progress.levelName).c_str(), progress.secondsPlayed,
-                progress.enemiesLeft, progress.enemiesLeft == 1 ? "enemy" : "enemies");
+                progress.levelNumber, engine::EscapeControlCharacters(progress.levelName).c_str(),
+                progress.secondsPlayed, progress.enemiesLeft,
+                progress.enemiesLeft == 1 ? "enemy" : "enemies");
   return line;
 }
 

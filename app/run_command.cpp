@@ -4,8 +4,8 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -53,8 +53,7 @@ CLI::Validator Between(double low, double high) {
         if (std::isfinite(value) && value >= low && value <= high) return {};
         char range[64];
         std::snprintf(range, sizeof range, "%g and %g", low, high);
-        return "\"" + engine::EscapeControlCharacters(text) + "\" is not a number between " +
-               range;
+        return "\"" + engine::EscapeControlCharacters(text) + "\" is not a number between " + range;
       },
       "NUMBER");
 }
@@ -64,7 +63,8 @@ CLI::Validator Between(double low, double high) {
 CLI::Validator Unsigned() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
-        const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+        const bool digits =
+            !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
         std::uint64_t value = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (digits && error == std::errc() && end == text.data() + text.size()) return {};
@@ -120,12 +120,14 @@ int Play(const RunOptions& options, const std::filesystem::path& contentRoot,
 
   // Progress only for a person at a terminal; the in-process command line of the tests has none.
   std::unique_ptr<ProgressLine> progress;
-  if (&err == &std::cerr && ::isatty(STDERR_FILENO) == 1) progress = std::make_unique<ProgressLine>(err);
-  const bool sharesTerminal = progress && options.transcript.empty() && &out == &std::cout &&
-                              ::isatty(STDOUT_FILENO) == 1;
-  TranscriptOutput output(lines, options.transcriptFormat == "json" ? Transcript::Format::Json
-                                                                    : Transcript::Format::Text,
-                          sharesTerminal ? progress.get() : nullptr);
+  if (&err == &std::cerr && ::isatty(STDERR_FILENO) == 1)
+    progress = std::make_unique<ProgressLine>(err);
+  const bool sharesTerminal =
+      progress && options.transcript.empty() && &out == &std::cout && ::isatty(STDOUT_FILENO) == 1;
+  TranscriptOutput output(
+      lines,
+      options.transcriptFormat == "json" ? Transcript::Format::Json : Transcript::Format::Text,
+      sharesTerminal ? progress.get() : nullptr);
 
   RunSession::Settings settings;
   settings.mainScene = MainSceneFile(contentRoot);
@@ -144,12 +146,13 @@ int Play(const RunOptions& options, const std::filesystem::path& contentRoot,
         settings, [&output](const TranscriptEntry& entry) { output.Write(entry); });
   } catch (const engine::ContentLoadError& e) {
     for (const engine::ContentError& error : e.Errors()) err << error.ToString() << "\n";
-    err << "sightline run: the main scene " << Quote(settings.mainScene)
-        << " cannot be played (" << e.Errors().size() << " error(s))\n";
+    err << "sightline run: the main scene " << Quote(settings.mainScene) << " cannot be played ("
+        << e.Errors().size() << " error(s))\n";
     return kNotPlayable;
   }
   while (session->Step())
-    if (progress) progress->Show(session->Observer().CurrentProgress(), session->Observer().LevelEnds());
+    if (progress)
+      progress->Show(session->Observer().CurrentProgress(), session->Observer().LevelEnds());
   if (progress) {
     progress->Show(session->Observer().CurrentProgress(), session->Observer().LevelEnds());
     progress->Clear();
@@ -191,8 +194,7 @@ CLI::App* AddRunCommand(CLI::App& cli, RunOptions& options) {
       ->capture_default_str();
   run->add_option("--transcript", options.transcript,
                   "Write the transcript to this file (default: standard output)");
-  run->add_option("--transcript-format", options.transcriptFormat,
-                  "text, or json for JSON Lines")
+  run->add_option("--transcript-format", options.transcriptFormat, "text, or json for JSON Lines")
       ->check(CLI::IsMember({"text", "json"}))
       ->capture_default_str();
   run->add_option("--time-limit", options.levelTimeLimit,
@@ -202,8 +204,8 @@ CLI::App* AddRunCommand(CLI::App& cli, RunOptions& options) {
   return run;
 }
 
-int RunRun(const RunOptions& options, const std::filesystem::path& contentRoot,
-           std::ostream& out, std::ostream& err) {
+int RunRun(const RunOptions& options, const std::filesystem::path& contentRoot, std::ostream& out,
+           std::ostream& err) {
   if (const std::string problem = ContentFolderProblem(contentRoot); !problem.empty()) {
     err << "--content " << Quote(contentRoot) << ": the content folder " << problem << "\n";
     return kUnusable;

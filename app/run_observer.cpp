@@ -160,7 +160,8 @@ void RunObserver::AttachToScene(engine::Scene& scene) {
   prices_.clear();
   for (const Ui::ShopWindow* shop : scene.FindComponents<Ui::ShopWindow>())
     if (const Ui::SkillsBank* bank = shop->skillsBank.Get())
-      for (const auto& [ability, info] : bank->GetSkills()) prices_.emplace_back(ability, info.cost);
+      for (const auto& [ability, info] : bank->GetSkills())
+        prices_.emplace_back(ability, info.cost);
   revision_ = engine::HierarchyRevision();
   Scan(scene);
 }
@@ -172,20 +173,23 @@ bool RunObserver::Follow(const engine::Object& object) {
 void RunObserver::Scan(engine::Scene& scene) {
   for (TapToShootHandler* handler : scene.FindComponents<TapToShootHandler>()) {
     if (!Follow(*handler)) continue;
-    handler->Shot.Subscribe(
-        [this](IShootTarget& target) { Emit("shot", Json{{"target", PathOf(target)}}); });
+    handler->Shot.Subscribe([this](IShootTarget& target) {
+      Emit("shot", Json{{"target", PathOf(target)}});
+    });
     handler->ShotNowhere.Subscribe([this](engine::Vec3, float) { Emit("shot", Json::object()); });
   }
   for (IShootTarget* target : scene.FindComponents<IShootTarget>()) {
     const auto* component = dynamic_cast<const engine::Component*>(target);
     if (component == nullptr || !Follow(*component)) continue;
     if (dynamic_cast<PlayerCharacter*>(target) != nullptr) {
-      target->OnTriggered().Subscribe([this](Weapon::WeaponHit) { Emit("player_hit", Json::object()); });
+      target->OnTriggered().Subscribe(
+          [this](Weapon::WeaponHit) { Emit("player_hit", Json::object()); });
       continue;
     }
     const std::string path = PathOf(*target);
-    target->OnTriggered().Subscribe(
-        [this, path](Weapon::WeaponHit) { Emit("hit", Json{{"target", path}}); });
+    target->OnTriggered().Subscribe([this, path](Weapon::WeaponHit) {
+      Emit("hit", Json{{"target", path}});
+    });
   }
   for (Enemy::BaseEnemy* enemy : scene.FindComponents<Enemy::BaseEnemy>()) {
     if (!Follow(*enemy)) continue;
@@ -211,8 +215,9 @@ void RunObserver::OnAbilitiesChanged() {
     if (std::find(owned_.begin(), owned_.end(), ability) != owned_.end()) continue;
     owned_.push_back(ability);
     Json fields{{"ability", AbilityName(ability)}};
-    const auto price = std::find_if(prices_.begin(), prices_.end(),
-                                    [ability](const auto& offer) { return offer.first == ability; });
+    const auto price = std::find_if(prices_.begin(), prices_.end(), [ability](const auto& offer) {
+      return offer.first == ability;
+    });
     if (price != prices_.end()) fields["price"] = price->second;
     fields["coins"] = wallet_ ? wallet_->Currency() : coins_;
     Emit("purchase", std::move(fields));

@@ -46,14 +46,15 @@ std::string Describe(const TranscriptEntry& entry) {
     return Level(f) + " starts (" + Field(f, "level_type") + ", loop " + Field(f, "level_loop") +
            ")";
   if (e == "level_finish")
-    return Level(f) + (Field(f, "result") == "win" ? " won" : " lost") + " in " +
-           Field(f, "time") + " s, progress " + Field(f, "progress") + "%";
+    return Level(f) + (Field(f, "result") == "win" ? " won" : " lost") + " in " + Field(f, "time") +
+           " s, progress " + Field(f, "progress") + "%";
   if (e == "shot")
     return f.contains("target") ? "shot at " + Field(f, "target") : "shot into nothing";
   if (e == "hit") return "hit " + Field(f, "target");
   if (e == "player_hit") return "the player is hit";
   if (e == "death") return Field(f, "enemy") + " dies";
-  if (e == "coins") return "coins " + Field(f, "coins") + " (" + Signed(f.value("change", Json())) + ")";
+  if (e == "coins")
+    return "coins " + Field(f, "coins") + " (" + Signed(f.value("change", Json())) + ")";
   if (e == "purchase")
     return "bought " + Field(f, "ability") + " for " + Field(f, "price") + " coins";
   if (e == "equip") return "equipped " + Field(f, "ability");

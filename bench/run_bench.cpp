@@ -101,10 +101,9 @@ void BM_WholeRun(benchmark::State& state) {
     gameSeconds += session.Runner().Seconds();
     frames += session.Runner().Frames();
   }
-  state.counters["game_s"] =
-      benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
-  state.counters["frames"] = benchmark::Counter(static_cast<double>(frames),
-                                                benchmark::Counter::kAvgIterations);
+  state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
+  state.counters["frames"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
   state.counters["x_realtime"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WholeRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

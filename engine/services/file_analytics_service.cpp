@@ -63,8 +63,7 @@ std::string FileAnalyticsService::EventLine(const std::string& name,
   return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-nlohmann::ordered_json FileAnalyticsService::ParametersJson(
-    const AnalyticsParameters& parameters) {
+nlohmann::ordered_json FileAnalyticsService::ParametersJson(const AnalyticsParameters& parameters) {
   nlohmann::ordered_json params = nlohmann::ordered_json::object();
   for (const AnalyticsParameter& parameter : parameters)
     params[parameter.name] = ToJson(parameter.value);

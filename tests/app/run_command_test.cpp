@@ -107,15 +107,12 @@ std::vector<Json> Named(const std::vector<Json>& entries, const std::string& eve
 
 class RunCommandTest : public testing::Test {
  protected:
-  static std::string Content() {
-    return testing_support::SourceDir() + "/tests/app/content/run";
-  }
+  static std::string Content() { return testing_support::SourceDir() + "/tests/app/content/run"; }
   /// Plays the test content with the autoplay bot into `data`; the transcript in JSON Lines.
   static Outcome Play(const std::filesystem::path& data, std::vector<std::string> extra) {
-    std::vector<std::string> args = {"run",        "--content",
-                                     Content(),    "--data-dir",
-                                     data.string(), "--autoplay",
-                                     "--transcript-format", "json"};
+    std::vector<std::string> args = {
+        "run",        "--content",           Content(), "--data-dir", data.string(),
+        "--autoplay", "--transcript-format", "json"};
     args.insert(args.end(), extra.begin(), extra.end());
     return Start(SIGHTLINE_TEST_HOST, args);
   }
@@ -194,9 +191,12 @@ TEST_F(RunCommandTest, AtFullSkillTheBotWinsEveryLevelInOrderAndTheSaveHoldsWhat
     parameters.erase("event");
     EXPECT_EQ(analytics[i]["parameters"], parameters) << i;
   }
-  EXPECT_EQ(analytics[0]["parameters"], (Json{{"level_number", 1}, {"level_count", 0}, {"level_loop", 1},
-                         {"level_type", "normal"}, {"level_name", "Yard"},
-                         {"level_random", false}}));
+  EXPECT_EQ(analytics[0]["parameters"], (Json{{"level_number", 1},
+                                              {"level_count", 0},
+                                              {"level_loop", 1},
+                                              {"level_type", "normal"},
+                                              {"level_name", "Yard"},
+                                              {"level_random", false}}));
   const Json finish = analytics[5]["parameters"];
   EXPECT_EQ(finish["level_number"], 3);
   EXPECT_EQ(finish["level_type"], "boss");
@@ -245,10 +245,11 @@ TEST_F(RunCommandTest, ASecondRunOnTheSameDataFolderGoesOnFromTheSavedLevel) {
   EXPECT_EQ(Save(folder.Path())["gl"], 4);
 }
 
-TEST_F(RunCommandTest, WithoutConsentNothingReachesTheAnalyticsFileAndTheTranscriptStillShowsTheLevels) {
-  const Outcome run = Start(SIGHTLINE_TEST_HOST, {"run", "--content", Content(), "--data-dir",
-                                                  folder.Path().string(), "--autoplay",
-                                                  "--levels", "2", "--consent", "no"});
+TEST_F(RunCommandTest,
+       WithoutConsentNothingReachesTheAnalyticsFileAndTheTranscriptStillShowsTheLevels) {
+  const Outcome run = Start(SIGHTLINE_TEST_HOST,
+                            {"run", "--content", Content(), "--data-dir", folder.Path().string(),
+                             "--autoplay", "--levels", "2", "--consent", "no"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_FALSE(std::filesystem::exists(folder / "analytics.jsonl"));
   engine::FileKeyValueStore store(folder.Path());
@@ -268,8 +269,7 @@ TEST_F(RunCommandTest, TheSameSeedGivesTheSameTranscriptAndSaveAndAnotherSeedAno
                                     "--transcript", transcript.string()});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");
-    return std::make_pair(ReadText(transcript),
-                          engine::FileKeyValueStore(data).GetString("p", ""));
+    return std::make_pair(ReadText(transcript), engine::FileKeyValueStore(data).GetString("p", ""));
   };
   TempFolder other, third;
   const auto first = play(folder.Path(), "7");
@@ -282,9 +282,7 @@ TEST_F(RunCommandTest, TheSameSeedGivesTheSameTranscriptAndSaveAndAnotherSeedAno
 }
 
 TEST_F(RunCommandTest, ADamagedStoreIsKeptAsideAndTheGameStartsAfresh) {
-  {
-    std::ofstream(folder / "store.json") << "{\"p\": \"{\\\"c\\\": 5";
-  }
+  { std::ofstream(folder / "store.json") << "{\"p\": \"{\\\"c\\\": 5"; }
   const Outcome run = Play(folder.Path(), {"--levels", "1"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.err.find("could not be read; it was kept as"), std::string::npos) << run.err;
@@ -302,9 +300,9 @@ TEST_F(RunCommandTest, ADamagedStoreIsKeptAsideAndTheGameStartsAfresh) {
 }
 
 TEST_F(RunCommandTest, TheDataFolderDefaultsToTheUsersOne) {
-  const Outcome run = Start(SIGHTLINE_TEST_HOST,
-                            {"run", "--content", Content(), "--autoplay", "--levels", "1"},
-                            {"XDG_DATA_HOME=" + folder.Path().string()});
+  const Outcome run =
+      Start(SIGHTLINE_TEST_HOST, {"run", "--content", Content(), "--autoplay", "--levels", "1"},
+            {"XDG_DATA_HOME=" + folder.Path().string()});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Save(folder / "sightline")["gl"], 2);
 }
@@ -315,7 +313,8 @@ TEST_F(RunCommandTest, WhatAUserCanGetWrongIsOneMessageNamingItAndAFailingStatus
   std::filesystem::create_directories(folder / "broken" / "settings");
   std::filesystem::copy_file(Content() + "/settings/physics_layers.json",
                              folder / "broken" / "settings" / "physics_layers.json");
-  std::ofstream(folder / "broken" / "scenes" / "main.json") << "{\"name\": \"Main\", \"objects\": [";
+  std::ofstream(folder / "broken" / "scenes" / "main.json")
+      << "{\"name\": \"Main\", \"objects\": [";
   std::ofstream(folder / "file") << "not a folder";
   const std::string content = "--content=" + Content();
   const std::string data = "--data-dir=" + (folder / "data").string();

@@ -87,7 +87,8 @@ void RunTestRoot::BuildSetup() {
         std::make_shared<LevelsMap::ShowMapOnLevelStart>(levels, progress, map));
   if (shop != nullptr) loop.LevelStartHandlers.push_back(shop->ShowButtonHandler());
   if (map != nullptr)
-    loop.LevelTutorCompleteHandlers.push_back(std::make_shared<LevelsMap::HideMapOnLevelTutorEnd>(map));
+    loop.LevelTutorCompleteHandlers.push_back(
+        std::make_shared<LevelsMap::HideMapOnLevelTutorEnd>(map));
   if (shop != nullptr) loop.LevelTutorCompleteHandlers.push_back(shop->HideButtonHandler());
   if (coins != nullptr) {
     using namespace CurrencyViewHideShow;
