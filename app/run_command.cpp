@@ -174,7 +174,9 @@ int Play(const RunOptions& options, const std::filesystem::path& contentRoot,
 
 CLI::App* AddRunCommand(CLI::App& cli, RunOptions& options) {
   CLI::App* run = cli.add_subcommand(
-      "run", "Play the game headless on the virtual clock and print a transcript of it");
+      "run",
+      "Play the game headless on the virtual clock and print a transcript of it (the content "
+      "folder is --content)");
   run->add_option("--levels", options.levels,
                   "Stop after this many level ends (default: every level of the catalogue once)")
       ->check(CLI::Range(1, 1000000));
