@@ -143,7 +143,8 @@ void BM_FightFrame(benchmark::State& state) {
       all.push_back(std::chrono::duration<double, std::micro>(t3 - t0).count());
     }
   }
-  state.counters["fight_frames"] = static_cast<double>(step.size());
+  state.counters["fight_frames"] =
+      benchmark::Counter(static_cast<double>(step.size()), benchmark::Counter::kAvgIterations);
   state.counters["median_us"] = Percentile(step, 0.5);
   state.counters["p99_us"] = Percentile(step, 0.99);
   state.counters["all_median_us"] = Percentile(all, 0.5);
