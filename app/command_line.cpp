@@ -1,83 +1,68 @@
 #include "app/command_line.h"
 
 #include <CLI/CLI.hpp>
-#include <filesystem>
 #include <string>
-#include <vector>
 
-#include "app/content_folder.h"
-#include "app/content_validation.h"
+#include "app/exit_status.h"
 #include "app/register_all_types.h"
 #include "app/run_command.h"
-#include "engine/core/escape_control.h"
-#include "engine/reflect/type_registry.h"
+#include "app/types_command.h"
+#include "app/validate_command.h"
+#include "app/version.h"
 
 namespace app {
 namespace {
 
-// The exit status of a command that could not run on what it was given.
-constexpr int kUsageError = 2;
-
-int ListTypes(std::ostream& out) {
-  const auto& registry = engine::TypeRegistry::Global();
-  for (const auto& module : registry.Modules()) {
-    out << module << "\n";
-    for (const auto* t : registry.TypesOf(module)) {
-      out << "  " << t->fullName << (t->isComponent ? "  (component)" : "") << "\n";
-    }
-  }
-  return 0;
+std::vector<CommandSet>& CommandSets() {
+  static std::vector<CommandSet> sets;
+  return sets;
 }
 
-int Validate(const std::vector<std::string>& paths, const std::filesystem::path& contentRoot,
-             std::ostream& out, std::ostream& err) {
-  // The content folder is in use even when files are named: its settings name the layers.
-  if (const std::string problem = ContentFolderProblem(contentRoot); !problem.empty()) {
-    err << "--content \"" << engine::EscapeControlCharacters(contentRoot.string())
-        << "\": the content folder " << problem << "\n";
-    return kUsageError;
-  }
-  std::vector<engine::ContentError> problems = LoadPhysicsLayers(contentRoot);
-  std::vector<std::filesystem::path> files;
-  if (paths.empty()) {
-    files = FindContentFiles(contentRoot, &problems);
-  } else {
-    for (const auto& p : paths) files.emplace_back(p);
-  }
-  for (const engine::ContentError& problem : problems) out << problem.ToString() << "\n";
-  const int errors = static_cast<int>(problems.size()) + ValidateContent(files, out);
-  out << files.size() << " file(s) checked, " << errors << " error(s)\n";
-  return errors == 0 ? 0 : 1;
+// Help and version requests print to `out` and succeed; every other parse failure is a usage
+// error on `err`, exit status 2.
+int ParseFailure(const CLI::App& cli, const CLI::ParseError& e, std::ostream& out,
+                 std::ostream& err) {
+  const int code = cli.exit(e, out, err);
+  return code == 0 ? kExitClean : kExitUsage;
 }
 
 }  // namespace
 
+void AddCommandSet(CommandSet set) {
+  CommandSets().push_back(std::move(set));
+}
+
 int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-  CLI::App cli{"Sightline: a rail shooter for touch screens"};
+  CLI::App cli{"Sightline: a rail shooter for touch screens", "sightline"};
+  cli.set_version_flag("--version", std::string("sightline ") + kVersion);
   cli.require_subcommand(0, 1);
-  // Options of the program are accepted after the command too (`sightline run --content x`).
+  // Options of the program are accepted after the command too (`sightline validate --content x`).
   cli.fallthrough();
   std::string contentRoot = "content";
   cli.add_option("--content", contentRoot, "Folder of the game's content")->capture_default_str();
 
-  auto* types = cli.add_subcommand("types", "List the registered types by module");
-  auto* validate = cli.add_subcommand("validate", "Check scene and template files for errors");
-  std::vector<std::string> files;
-  validate->add_option("files", files, "Files to check (default: every file under --content)");
+  // Each command adds itself and its options here and runs below.
+  TypesOptions typesOptions;
+  CLI::App* types = AddTypesCommand(cli, typesOptions);
+  ValidateOptions validateOptions;
+  CLI::App* validate = AddValidateCommand(cli, validateOptions);
   RunOptions runOptions;
   CLI::App* run = AddRunCommand(cli, runOptions);
+  for (const CommandSet& set : CommandSets()) set.add(cli);
 
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return cli.exit(e, out, err);
+    return ParseFailure(cli, e, out, err);
   }
   RegisterAllTypes();
-  if (types->parsed()) return ListTypes(out);
-  if (validate->parsed()) return Validate(files, contentRoot, out, err);
+  if (types->parsed()) return RunTypes(typesOptions, out, err);
+  if (validate->parsed()) return RunValidate(validateOptions, contentRoot, out, err);
   if (run->parsed()) return RunRun(runOptions, contentRoot, out, err);
+  for (const CommandSet& set : CommandSets())
+    if (std::optional<int> status = set.run(CommandContext{contentRoot, out, err})) return *status;
   out << cli.help();
-  return 0;
+  return kExitClean;
 }
 
 }  // namespace app

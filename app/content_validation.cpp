@@ -1,7 +1,9 @@
 #include "app/content_validation.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -58,6 +60,8 @@ class ContentKeyFinder : public nlohmann::json_sax<nlohmann::json> {
   bool unreadable_ = false;
 };
 
+}  // namespace
+
 // Scene files hold "objects", template files "object"; anything else (settings, controller
 // assets) is not content the loader reads on its own. A file that cannot be read or parsed is
 // kept, so that the loader reports why.
@@ -77,6 +81,8 @@ bool IsSceneOrTemplate(const std::filesystem::path& file) {
   return finder.IsContent();
 }
 
+namespace {
+
 void Problem(std::vector<engine::ContentError>* problems, const std::filesystem::path& path,
              const std::string& message) {
   if (problems != nullptr) problems->push_back({path.string(), "", message});
@@ -85,7 +91,8 @@ void Problem(std::vector<engine::ContentError>* problems, const std::filesystem:
 }  // namespace
 
 std::vector<std::filesystem::path> FindContentFiles(const std::filesystem::path& root,
-                                                    std::vector<engine::ContentError>* problems) {
+                                                    std::vector<engine::ContentError>* problems,
+                                                    std::vector<SkippedFile>* skipped) {
   std::vector<std::filesystem::path> files;
   // Folder by folder with an explicit list, so that a folder that cannot be read is reported and
   // skipped instead of ending the walk with an exception; links to folders are not followed.
@@ -107,11 +114,17 @@ std::vector<std::filesystem::path> FindContentFiles(const std::filesystem::path&
         continue;
       }
       if (entry.path().extension() != ".json" || !entry.is_regular_file(kindError)) continue;
-      if (IsSceneOrTemplate(entry.path())) files.push_back(entry.path());
+      if (IsSceneOrTemplate(entry.path()))
+        files.push_back(entry.path());
+      else if (skipped != nullptr)
+        skipped->push_back({entry.path(), kNotContent});
     }
     if (ec) Problem(problems, folder, "the folder cannot be read to its end: " + ec.message());
   }
   std::sort(files.begin(), files.end());
+  if (skipped != nullptr)
+    std::sort(skipped->begin(), skipped->end(),
+              [](const SkippedFile& a, const SkippedFile& b) { return a.file < b.file; });
   return files;
 }
 
@@ -125,25 +138,26 @@ std::vector<engine::ContentError> LoadPhysicsLayers(const std::filesystem::path&
   }
 }
 
-int ValidateContent(const std::vector<std::filesystem::path>& files, std::ostream& out) {
+void ValidateContent(const std::vector<std::filesystem::path>& files, ValidationReport& report) {
   engine::CapturingLogSink quiet;  // loading logs nothing useful here; errors are returned
   engine::Engine engine;
   auto& library = engine.GetSystem<engine::AssetLibrary>();
-  int count = 0;
+  // A template is read again when it is checked as a file of its own after a scene loaded it:
+  // its warnings are reported once.
+  std::set<std::tuple<std::string, std::string, std::string>> warned;
   for (const auto& file : files) {
-    std::vector<engine::ContentError> errors;
+    report.checked.push_back(file);
+    std::vector<engine::ContentError> warnings;
     try {
-      errors = library.Validate(file);
+      const std::vector<engine::ContentError> errors = library.Validate(file, &warnings);
+      report.errors.insert(report.errors.end(), errors.begin(), errors.end());
     } catch (const std::exception& e) {
       // The loader reports content errors itself; anything else still names the file.
-      errors.push_back({file.string(), "", std::string("cannot be checked: ") + e.what()});
+      report.errors.push_back({file.string(), "", std::string("cannot be checked: ") + e.what()});
     }
-    for (const engine::ContentError& error : errors) {
-      out << error.ToString() << "\n";
-      ++count;
-    }
+    for (engine::ContentError& w : warnings)
+      if (warned.emplace(w.file, w.path, w.message).second) report.warnings.push_back(std::move(w));
   }
-  return count;
 }
 
 }  // namespace app

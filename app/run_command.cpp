@@ -89,14 +89,14 @@ class TranscriptOutput {
   ProgressLine* progress_;
 };
 
-// The store in `folder`, and a note when it had to set an unreadable file aside.
+// The store in `folder`, and a note for every unreadable file it had to set aside.
 std::shared_ptr<engine::FileKeyValueStore> OpenStore(const std::filesystem::path& folder,
                                                      std::ostream& err) {
   auto store = std::make_shared<engine::FileKeyValueStore>(folder);
-  if (!store->SetAsidePath().empty())
-    err << "sightline run: the save store " << Quote(store->FilePath())
-        << " could not be read; it was kept as " << Quote(store->SetAsidePath())
-        << " and the game starts from a fresh save\n";
+  for (const std::filesystem::path& aside : store->SetAsidePaths())
+    err << "sightline run: a file of the save store in " << Quote(folder)
+        << " could not be read; it was kept as " << Quote(aside)
+        << " and the game goes on from what could be read, or from a fresh save\n";
   return store;
 }
 

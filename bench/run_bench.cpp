@@ -12,8 +12,7 @@
 //                        of one frame's engine step (all game logic and physics), "all_*" the
 //                        same with the bot's look and the observer.
 //
-// The content is `content/` when it has a main scene, else the test content of tests/app (its
-// composition root is the test type that the tests' host program registers too).
+// The content is `content/` when it has a main scene, else the test content of tests/app.
 
 #include <benchmark/benchmark.h>
 
@@ -38,7 +37,6 @@
 #include "engine/services/services.h"
 #include "engine/storage/file_key_value_store.h"
 #include "engine/storage/memory_key_value_store.h"
-#include "tests/app/host/run_test_root.h"
 
 namespace {
 
@@ -51,7 +49,6 @@ std::filesystem::path ContentRoot() {
 }
 
 void Prepare() {
-  app_test::RegisterRunTestTypes();
   app::RegisterAllTypes();
   app::LoadPhysicsLayers(ContentRoot());
 }

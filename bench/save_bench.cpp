@@ -1,6 +1,6 @@
 // Saving the player's document: every change of a save section writes the whole document
-// through the file store (a new file, flushed, renamed over the old one). The cost is compared
-// with the floor for the same bytes: writing and flushing one file of the same size directly.
+// through the file store (the older of its two slot files, written in place and flushed once).
+// The cost is compared with a plain write and flush of a file of the same size.
 
 #include <benchmark/benchmark.h>
 
@@ -39,7 +39,8 @@ class SaveSetup {
               ("sightline-save-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder_);
     engine::Log::AddSink(&sink_);
-    engine::Services::SetStore(std::make_shared<engine::FileKeyValueStore>(folder_));
+    auto store = std::make_shared<engine::FileKeyValueStore>(folder_);
+    engine::Services::SetStore(store);
     engine::Services::Store().SetInt("GdprConsent", 1);
 
     player = std::make_shared<Velmora::Player::Player>();
@@ -53,7 +54,7 @@ class SaveSetup {
     wallet->AddCurrency(12345);
     for (int a = 1; a <= 3; ++a) abilities->AddSkill(static_cast<Weapon::Ammo::WeaponAbility>(a));
     player->SaveAll();
-    fileSize = std::filesystem::file_size(folder_ / engine::FileKeyValueStore::kFileName);
+    fileSize = std::filesystem::file_size(store->CurrentSlotPath());
     directPath = folder_ / "direct.bin";
   }
   ~SaveSetup() {

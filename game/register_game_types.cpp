@@ -3,6 +3,7 @@
 #include "engine/reflect/type_registry.h"
 #include "game/analytics/register_analytics_types.h"
 #include "game/enemies/register_enemies_types.h"
+#include "game/injection/register_composition_types.h"
 #include "game/injection/register_injection_types.h"
 #include "game/level_flow/register_level_flow_types.h"
 #include "game/level_flow/register_leveling_types.h"
@@ -35,6 +36,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterEnemiesTypes(registry);
   RegisterPathingTypes(registry);
   RegisterUiTypes(registry);
+  RegisterCompositionTypes(registry);
 }
 
 }  // namespace game

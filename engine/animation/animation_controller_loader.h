@@ -47,6 +47,18 @@ struct CodecFor<std::shared_ptr<const AnimationControllerAsset>> {
     std::string Describe() const override {
       return "an animation controller object or the path of a controller file";
     }
+    nlohmann::json Schema() const override {
+      return {{"description", Describe()},
+              {"oneOf",
+               {{{"type", "null"}},
+                {{"type", "string"}, {"description", "a controller file, relative to this file"}},
+                {{"$ref", "#/$defs/Engine.AnimationControllerAsset"}}}}};
+    }
+    std::optional<nlohmann::json> ToJson(const void* field) const override {
+      if (*static_cast<const std::shared_ptr<const AnimationControllerAsset>*>(field))
+        return std::nullopt;
+      return nlohmann::json(nullptr);
+    }
   };
   static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
 };

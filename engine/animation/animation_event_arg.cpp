@@ -34,4 +34,14 @@ std::string CodecFor<AnimationEventArg>::Codec::Describe() const {
   return "null, true or false, a number or a text";
 }
 
+std::optional<nlohmann::json> CodecFor<AnimationEventArg>::Codec::ToJson(const void* field) const {
+  const MethodArg& value = static_cast<const AnimationEventArg*>(field)->value;
+  if (const auto* b = std::get_if<bool>(&value)) return nlohmann::json(*b);
+  if (const auto* i = std::get_if<int>(&value)) return nlohmann::json(*i);
+  if (const auto* f = std::get_if<float>(&value)) return codec_detail::FloatJson(*f);
+  if (const auto* s = std::get_if<std::string>(&value)) return nlohmann::json(*s);
+  if (std::holds_alternative<std::monostate>(value)) return nlohmann::json(nullptr);
+  return std::nullopt;
+}
+
 }  // namespace engine

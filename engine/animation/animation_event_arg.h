@@ -21,6 +21,10 @@ struct CodecFor<AnimationEventArg> {
     void Read(void* field, const nlohmann::json& value, ReadContext& ctx,
               const std::string& path) const override;
     std::string Describe() const override;
+    nlohmann::json Schema() const override {
+      return {{"type", {"null", "boolean", "number", "string"}}, {"description", Describe()}};
+    }
+    std::optional<nlohmann::json> ToJson(const void* field) const override;
   };
   static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
 };

@@ -5,7 +5,9 @@
 #include <set>
 
 #include "engine/assets/instantiate.h"
+#include "engine/core/closest_name.h"
 #include "engine/core/errors.h"
+#include "engine/core/log.h"
 #include "engine/core/rect_transform.h"
 #include "engine/reflect/type_registry.h"
 
@@ -17,6 +19,40 @@ LayerNameResolver& Resolver() {
     return name == "Default" ? 0 : -1;
   };
   return resolver;
+}
+
+LayerNameLister& Lister() {
+  static LayerNameLister lister = [] { return std::vector<std::string>{"Default"}; };
+  return lister;
+}
+
+// What an authored template path most likely meant when it names nothing: each part of it that
+// does not exist is replaced by the closest entry of its folder. Empty when a part has no close
+// entry.
+std::string ClosestTemplatePath(const std::filesystem::path& base, const std::string& authored) {
+  const std::filesystem::path written(authored);
+  std::filesystem::path folder = written.is_absolute() ? written.root_path() : base;
+  std::filesystem::path fixed = written.is_absolute() ? written.root_path() : "";
+  bool changed = false;
+  for (const auto& part : written.relative_path()) {
+    std::error_code ec;
+    if (part == "." || part == ".." || std::filesystem::exists(folder / part, ec)) {
+      folder /= part;
+      fixed /= part;
+      continue;
+    }
+    std::vector<std::string> entries;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec))
+      entries.push_back(it->path().filename().string());
+    std::sort(entries.begin(), entries.end());
+    const std::string closest = ClosestName(part.string(), entries);
+    if (closest.empty()) return {};
+    folder /= closest;
+    fixed /= closest;
+    changed = true;
+  }
+  return changed ? fixed.generic_string() : std::string();
 }
 
 std::string Key(const std::filesystem::path& file) {
@@ -44,7 +80,7 @@ class FileReader : public ReadContext {
   SceneObject* LoadTemplate(const std::string& name, const std::string& at) override {
     std::filesystem::path target(name);
     if (target.is_relative()) target = path_.parent_path() / target;
-    return library_.LoadTemplateForReader(target, errors, at, file);
+    return library_.LoadTemplateForReader(target, errors, at, file, name);
   }
 
   /// Reads one object and its children. `at` is the object's JSON path; it is extended for each
@@ -55,9 +91,9 @@ class FileReader : public ReadContext {
       return nullptr;
     }
     if (j.contains("template")) return ReadPlacedTemplate(j, at);
-    static const std::vector<std::string> keys = {"name",       "id",        "tag",  "layer",
-                                                  "active",     "hideFlags", "rect", "transform",
-                                                  "components", "children"};
+    static const std::vector<std::string> keys = {"name",       "id",        "tag",     "layer",
+                                                  "active",     "hideFlags", "rect",    "transform",
+                                                  "components", "children",  "template"};
     CheckKeys(j, keys, at, "an object");
     bool rect = false;
     if (j.contains("rect") && !codec_detail::ReadBool(j["rect"], rect))
@@ -99,7 +135,13 @@ class FileReader : public ReadContext {
       // its own place says why.
       if (it == ids_.end() && unbuiltIds_.count(p.id) != 0) continue;
       if (it == ids_.end()) {
-        Error(p.path, "dangling reference: no object or component has the id '" + p.id + "'");
+        std::vector<std::string> known;
+        for (const auto& [id, object] : ids_) known.push_back(id);
+        std::string message =
+            "dangling reference: no object or component has the id '" + p.id + "'";
+        if (const std::string closest = ClosestName(p.id, known); !closest.empty())
+          message += " (did you mean '" + closest + "'?)";
+        Error(p.path, message);
         continue;
       }
       const std::string error = p.assign(it->second);
@@ -119,7 +161,7 @@ class FileReader : public ReadContext {
                  const std::string& at, const std::string& what) {
     for (auto it = j.begin(); it != j.end(); ++it) {
       if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
-        Error(at + "/" + it.key(), "unknown key '" + it.key() + "' of " + what);
+        Error(at + "/" + it.key(), UnknownNameText("key", it.key(), allowed, what));
     }
   }
 
@@ -130,7 +172,11 @@ class FileReader : public ReadContext {
       return;
     }
     const std::string id = j["id"].get<std::string>();
-    if (!ids_.emplace(id, &object).second) Error(at + "/id", "the id '" + id + "' is used twice");
+    if (!ids_.emplace(id, &object).second) {
+      Error(at + "/id", "the id '" + id + "' is used twice: first at " + idPaths_[id] + "/id");
+      return;
+    }
+    idPaths_[id] = at;
   }
 
   void ReadCommon(SceneObject& object, const nlohmann::json& j, const std::string& at) {
@@ -152,9 +198,14 @@ class FileReader : public ReadContext {
       long long layer = -1;
       if (l.is_number_integer()) {
         if (!codec_detail::ReadInteger(l, 0, 31, layer)) layer = -1;
-      } else if (l.is_string())
+      } else if (l.is_string()) {
         layer = AssetLibrary::ResolveLayerName(l.get<std::string>());
-      if (layer < 0 || layer > 31)
+      }
+      if (l.is_string() && layer < 0)
+        Error(at + "/layer",
+              UnknownNameText("layer", l.get<std::string>(), AssetLibrary::LayerNames()) +
+                  " (or a layer number 0..31)");
+      else if (layer < 0 || layer > 31)
         Expected(at + "/layer", "a layer number 0..31 or a layer name", l);
       else
         object.SetLayer(static_cast<int>(layer));
@@ -220,22 +271,40 @@ class FileReader : public ReadContext {
         else
           rect->sizeDelta = value;
       } else {
-        Error(p, "unknown key '" + k + "' of a transform" +
-                     (rect == nullptr ? " (rect keys need \"rect\": true on the object)" : ""));
+        static const std::vector<std::string> plain = {"position", "rotation", "scale"};
+        static const std::vector<std::string> withRect = {"position",         "rotation",  "scale",
+                                                          "anchorMin",        "anchorMax", "pivot",
+                                                          "anchoredPosition", "sizeDelta"};
+        const bool rectKey = std::find(withRect.begin(), withRect.end(), k) != withRect.end();
+        Error(p, rectKey ? "unknown key '" + k +
+                               "' of a transform (rect keys need \"rect\": true on the object)"
+                         : UnknownNameText("key", k, rect == nullptr ? plain : withRect,
+                                           "a transform"));
       }
     }
   }
 
   void ReadComponent(SceneObject& object, const nlohmann::json& j, const std::string& at) {
-    if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+    if (!j.is_object()) {
       Expected(at, "{\"type\": \"Full.TypeName\", \"fields\": {...}}", j);
       return;
     }
     CheckKeys(j, {"type", "id", "enabled", "fields"}, at, "a component");
+    if (!j.contains("type")) {
+      Error(at, "missing key 'type'");
+      NoteUnbuilt(j);
+      return;
+    }
+    if (!j["type"].is_string()) {
+      Expected(at + "/type", "a component type name", j["type"]);
+      NoteUnbuilt(j);
+      return;
+    }
     const std::string typeName = j["type"].get<std::string>();
     const TypeInfo* info = registry->FindByName(typeName);
     if (info == nullptr || !info->isComponent) {
-      Error(at + "/type", "unknown component type '" + typeName + "'");
+      Error(at + "/type", UnknownNameText("component type", typeName, ComponentTypeNames(),
+                                          std::string_view(), "`sightline types` lists them"));
       NoteUnbuilt(j);
       return;
     }
@@ -276,13 +345,14 @@ class FileReader : public ReadContext {
       for (const TypeInfo* t = info; t != nullptr && !found; t = t->Base()) {
         for (const FieldInfo& f : t->fields) {
           if (f.name != it.key()) continue;
-          void* self = t->fromObject(&component);
-          f.codec->Read(f.access(self), it.value(), *this, p);
+          ReadField(f, t->fromObject(&component), it.value(), *this, p);
           found = true;
           break;
         }
       }
-      if (!found) Error(p, "unknown field '" + it.key() + "' of " + typeName);
+      if (!found)
+        Error(p, UnknownNameText("field", it.key(), info->FieldNames(), typeName,
+                                 "`sightline types --fields " + typeName + "` lists them"));
     }
   }
 
@@ -307,7 +377,17 @@ class FileReader : public ReadContext {
     if (j.contains("id") && j["id"].is_string()) unbuiltIds_.insert(j["id"].get<std::string>());
   }
 
+  // The names a component's "type" may take, in registration order.
+  const std::vector<std::string>& ComponentTypeNames() {
+    if (componentTypes_.empty())
+      for (const auto& t : registry->Types())
+        if (t->isComponent && t->factory) componentTypes_.push_back(t->fullName);
+    return componentTypes_;
+  }
+
   std::map<std::string, Object*> ids_;
+  std::map<std::string, std::string> idPaths_;  // where each id is declared
+  std::vector<std::string> componentTypes_;
   std::set<std::string> unbuiltIds_;
   std::vector<Pending> pending_;
 };
@@ -319,8 +399,22 @@ AssetLibrary& AssetLibrary::Current() {
   return Engine::Current().GetSystem<AssetLibrary>();
 }
 
-void AssetLibrary::SetLayerNameResolver(LayerNameResolver resolver) {
+void AssetLibrary::SetLayerNameResolver(LayerNameResolver resolver, LayerNameLister lister) {
   Resolver() = std::move(resolver);
+  Lister() = lister ? std::move(lister) : [] { return std::vector<std::string>{"Default"}; };
+}
+
+std::vector<std::string> AssetLibrary::LayerNames() {
+  return Lister()();
+}
+
+void AssetLibrary::ReportWarnings(const std::vector<ContentError>& warnings) {
+  for (const ContentError& w : warnings) {
+    if (collectedWarnings_ != nullptr)
+      collectedWarnings_->push_back(w);
+    else
+      Log::Warning(w.ToString());
+  }
 }
 
 int AssetLibrary::ResolveLayerName(const std::string& name) {
@@ -343,11 +437,16 @@ void AssetLibrary::LoadSceneDocument(const nlohmann::json& doc, const std::files
   if (!doc.is_object()) {
     reader.Expected("", "a scene: {\"objects\": [...]}", doc);
   } else {
+    static const std::vector<std::string> keys = {"name", "objects"};
     for (auto it = doc.begin(); it != doc.end(); ++it)
       if (it.key() != "name" && it.key() != "objects")
-        reader.Error("/" + it.key(), "unknown key '" + it.key() + "' of a scene");
-    if (!doc.contains("objects") || !doc["objects"].is_array()) {
-      reader.Expected("/objects", "an array of objects", doc.value("objects", nlohmann::json()));
+        reader.Error("/" + it.key(), UnknownNameText("key", it.key(), keys, "a scene"));
+    if (doc.contains("name") && !doc["name"].is_string())
+      reader.Expected("/name", "a text", doc["name"]);
+    if (!doc.contains("objects")) {
+      reader.Error("", "missing key 'objects'");
+    } else if (!doc["objects"].is_array()) {
+      reader.Expected("/objects", "an array of objects", doc["objects"]);
     } else {
       const auto& objects = doc["objects"];
       for (size_t i = 0; i < objects.size(); ++i) {
@@ -356,7 +455,9 @@ void AssetLibrary::LoadSceneDocument(const nlohmann::json& doc, const std::files
       }
     }
   }
-  if (!reader.Finish()) throw ContentLoadError(reader.errors);
+  const bool built = reader.Finish();
+  ReportWarnings(reader.warnings);
+  if (!built) throw ContentLoadError(reader.errors);
   scene.AddRoots(std::move(roots));
 }
 
@@ -369,16 +470,23 @@ std::unique_ptr<SceneObject> AssetLibrary::BuildTemplateDocument(
     const nlohmann::json& doc, const std::filesystem::path& file) {
   FileReader reader(*this, file);
   std::unique_ptr<SceneObject> root;
-  if (!doc.is_object() || !doc.contains("object")) {
+  if (!doc.is_object()) {
     reader.Expected("", "a template: {\"object\": {...}}", doc);
   } else {
+    static const std::vector<std::string> keys = {"object"};
     for (auto it = doc.begin(); it != doc.end(); ++it)
       if (it.key() != "object")
-        reader.Error("/" + it.key(), "unknown key '" + it.key() + "' of a template");
-    std::string at = "/object";
-    root = reader.ReadObject(doc["object"], at);
+        reader.Error("/" + it.key(), UnknownNameText("key", it.key(), keys, "a template"));
+    if (!doc.contains("object")) {
+      reader.Error("", "missing key 'object'");
+    } else {
+      std::string at = "/object";
+      root = reader.ReadObject(doc["object"], at);
+    }
   }
-  if (!reader.Finish()) throw ContentLoadError(reader.errors);
+  const bool built = reader.Finish();
+  ReportWarnings(reader.warnings);
+  if (!built) throw ContentLoadError(reader.errors);
   return root;
 }
 
@@ -392,7 +500,8 @@ SceneObject& AssetLibrary::LoadTemplate(const std::filesystem::path& file) {
 SceneObject* AssetLibrary::LoadTemplateForReader(const std::filesystem::path& file,
                                                  std::vector<ContentError>& errors,
                                                  const std::string& path,
-                                                 const std::string& referrer) {
+                                                 const std::string& referrer,
+                                                 const std::string& authored) {
   const std::string key = Key(file);
   if (auto it = templates_.find(key); it != templates_.end()) return it->second.get();
   if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
@@ -404,6 +513,15 @@ SceneObject* AssetLibrary::LoadTemplateForReader(const std::filesystem::path& fi
     errors.push_back({referrer, path,
                       "the template '" + file.string() + "' is nested more than " +
                           std::to_string(kMaxTemplateNesting) + " templates deep"});
+    return nullptr;
+  }
+  std::error_code ec;
+  if (!authored.empty() && !std::filesystem::exists(file, ec) && !ec) {
+    std::string message = "the template '" + authored + "' does not exist";
+    const std::filesystem::path base = std::filesystem::path(referrer).parent_path();
+    if (const std::string closest = ClosestTemplatePath(base, authored); !closest.empty())
+      message += " (did you mean '" + closest + "'?)";
+    errors.push_back({referrer, path, message});
     return nullptr;
   }
   loading_.push_back(key);
@@ -422,7 +540,14 @@ SceneObject* AssetLibrary::LoadTemplateForReader(const std::filesystem::path& fi
   }
 }
 
-std::vector<ContentError> AssetLibrary::Validate(const std::filesystem::path& file) {
+std::vector<ContentError> AssetLibrary::Validate(const std::filesystem::path& file,
+                                                 std::vector<ContentError>* warnings) {
+  std::vector<ContentError> collected;
+  collectedWarnings_ = &collected;
+  struct Restore {
+    AssetLibrary& library;
+    ~Restore() { library.collectedWarnings_ = nullptr; }
+  } restore{*this};
   try {
     // Parsed once: the document of a large scene is the largest thing validation holds.
     const nlohmann::json doc = ParseContentJson(ReadTextFile(file), file.string());
@@ -433,8 +558,11 @@ std::vector<ContentError> AssetLibrary::Validate(const std::filesystem::path& fi
       LoadSceneDocument(doc, file, scratch);
     }
   } catch (const ContentLoadError& e) {
+    // Warnings of a file with errors are kept too: both are worth mending at once.
+    if (warnings != nullptr) warnings->insert(warnings->end(), collected.begin(), collected.end());
     return e.Errors();
   }
+  if (warnings != nullptr) warnings->insert(warnings->end(), collected.begin(), collected.end());
   return {};
 }
 

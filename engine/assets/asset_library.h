@@ -35,6 +35,8 @@ namespace engine {
 
 /// Turns a layer name into its number (-1 when unknown). Physics installs the real table.
 using LayerNameResolver = std::function<int(const std::string&)>;
+/// The layer names that content may use, for the suggestions of an unknown layer.
+using LayerNameLister = std::function<std::vector<std::string>()>;
 
 /// How many templates may be read inside each other (a template placing a template ...).
 inline constexpr std::size_t kMaxTemplateNesting = 16;
@@ -56,14 +58,18 @@ class AssetLibrary : public EngineSystem {
   /// Parses and builds a template from JSON text without caching it.
   std::unique_ptr<SceneObject> BuildTemplateText(const std::string& text,
                                                  const std::filesystem::path& file);
-  /// Checks a scene or template file without keeping anything; returns every error.
-  std::vector<ContentError> Validate(const std::filesystem::path& file);
+  /// Checks a scene or template file without keeping anything; returns every error. Warnings
+  /// (of the file and of templates it loads for the first time) go to `warnings` when given.
+  std::vector<ContentError> Validate(const std::filesystem::path& file,
+                                     std::vector<ContentError>* warnings = nullptr);
 
   /// A scene source for Engine::AddSceneSource that loads `file`.
   static SceneSource FileSceneSource(const std::string& name, const std::filesystem::path& file);
 
-  static void SetLayerNameResolver(LayerNameResolver resolver);
+  static void SetLayerNameResolver(LayerNameResolver resolver, LayerNameLister lister = {});
   static int ResolveLayerName(const std::string& name);
+  /// The layer names content may use ("Default" alone before physics installs its table).
+  static std::vector<std::string> LayerNames();
 
   /// Number of templates loaded so far.
   int TemplateCount() const { return static_cast<int>(templates_.size()); }
@@ -74,12 +80,17 @@ class AssetLibrary : public EngineSystem {
                          Scene& scene);
   std::unique_ptr<SceneObject> BuildTemplateDocument(const nlohmann::json& doc,
                                                      const std::filesystem::path& file);
+  /// `authored` is the path as the referring file wrote it (for the suggestion when it names
+  /// nothing), or empty.
   SceneObject* LoadTemplateForReader(const std::filesystem::path& file,
                                      std::vector<ContentError>& errors, const std::string& path,
-                                     const std::string& referrer);
+                                     const std::string& referrer, const std::string& authored = {});
+  /// A file's warnings: kept for Validate while it runs, logged otherwise.
+  void ReportWarnings(const std::vector<ContentError>& warnings);
 
   std::map<std::string, std::unique_ptr<SceneObject>> templates_;
   std::vector<std::string> loading_;  // detects template cycles
+  std::vector<ContentError>* collectedWarnings_ = nullptr;
 };
 
 }  // namespace engine

@@ -47,9 +47,11 @@ std::unique_ptr<SceneObject> CloneTree(const SceneObject& original, CopyContext&
   for (const auto& c : original.Components()) {
     if (c.get() == &original.GetTransform()) continue;
     const TypeInfo* info = registry.FindFor(*c);
-    if (info == nullptr || !info->factory)
+    if (info == nullptr || !info->factory) {
+      const Component& component = *c;
       throw EngineError("Cannot copy a component of unregistered type " +
-                        std::string(typeid(*c).name()) + " on " + original.GetName());
+                        std::string(typeid(component).name()) + " on " + original.GetName());
+    }
     std::unique_ptr<Component> made = info->factory();
     Component* raw = made.get();
     // Attach now (the copy is detached, so nothing wakes); fields follow once all exist.

@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 
-std::vector<VirtualCamera*>& Enabled() {
+std::vector<VirtualCamera*>& EnabledVirtualCameras() {
   static std::vector<VirtualCamera*> cameras;
   return cameras;
 }
@@ -16,7 +16,7 @@ std::vector<VirtualCamera*>& Enabled() {
 unsigned long long nextStamp = 0;
 
 void Forget(VirtualCamera* camera) {
-  std::erase(Enabled(), camera);
+  std::erase(EnabledVirtualCameras(), camera);
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ VirtualCamera::~VirtualCamera() {
 
 void VirtualCamera::OnEnable() {
   Forget(this);
-  Enabled().push_back(this);
+  EnabledVirtualCameras().push_back(this);
   activationStamp_ = ++nextStamp;
 }
 
@@ -36,12 +36,12 @@ void VirtualCamera::OnDisable() {
 }
 
 const std::vector<VirtualCamera*>& VirtualCamera::AllEnabled() {
-  return Enabled();
+  return EnabledVirtualCameras();
 }
 
 VirtualCamera* VirtualCamera::FindLive() {
   VirtualCamera* live = nullptr;
-  for (VirtualCamera* camera : Enabled()) {
+  for (VirtualCamera* camera : EnabledVirtualCameras()) {
     if (live == nullptr || camera->priority > live->priority ||
         (camera->priority == live->priority && camera->activationStamp_ > live->activationStamp_)) {
       live = camera;

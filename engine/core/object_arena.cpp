@@ -10,7 +10,13 @@
 namespace engine::object_arena {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+// GCC defines __SANITIZE_ADDRESS__ under AddressSanitizer; clang reports it as a feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SIGHTLINE_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(SIGHTLINE_ADDRESS_SANITIZER)
 constexpr bool kUseHeap = true;
 #else
 constexpr bool kUseHeap = false;
@@ -74,7 +80,11 @@ void* Allocate(std::size_t size) {
 void Release(void* block, std::size_t size) noexcept {
   if (block == nullptr) return;
   if (kUseHeap || size > kLargestBlock || size == 0) {
+#if defined(__cpp_sized_deallocation)
     ::operator delete(block, size);
+#else
+    ::operator delete(block);  // clang leaves sized deallocation off unless asked for it
+#endif
     return;
   }
   Arena& arena = TheArena();

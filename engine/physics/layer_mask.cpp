@@ -1,5 +1,6 @@
 #include "engine/physics/layer_mask.h"
 
+#include "engine/core/closest_name.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/reflect/codecs.h"
 
@@ -37,7 +38,11 @@ bool ReadLayer(const nlohmann::json& v, unsigned& bits, ReadContext& ctx, const 
     const std::string name = v.get<std::string>();
     const int layer = LayerMask::NameToLayer(name);
     if (layer < 0) {
-      ctx.Error(path, "unknown layer \"" + name + "\"");
+      std::vector<std::string> names;
+      for (int i = 0; i < PhysicsLayers::kCount; ++i)
+        if (const std::string& known = LayerMask::LayerToName(i); !known.empty())
+          names.push_back(known);
+      ctx.Error(path, UnknownNameText("layer", name, names));
       return false;
     }
     bits |= 1u << layer;
@@ -90,6 +95,23 @@ void CodecFor<LayerMask>::Codec::Read(void* field, const nlohmann::json& value, 
 
 std::string CodecFor<LayerMask>::Codec::Describe() const {
   return "a layer mask: a number, a layer name or an array of layer names";
+}
+
+nlohmann::json CodecFor<LayerMask>::Codec::Schema() const {
+  const nlohmann::json layer = {{"oneOf",
+                                 {{{"type", "string"}, {"description", "a layer name"}},
+                                  {{"type", "integer"}, {"minimum", 0}, {"maximum", 31}}}}};
+  return {{"description", Describe()},
+          {"oneOf",
+           {{{"type", "integer"}, {"minimum", -2147483648LL}, {"maximum", 4294967295LL}},
+            layer.at("oneOf").at(0),
+            {{"type", "array"}, {"items", layer}}}}};
+}
+
+std::optional<nlohmann::json> CodecFor<LayerMask>::Codec::ToJson(const void* field) const {
+  // As bits: layer names depend on the settings of the content folder in use.
+  const unsigned bits = static_cast<const LayerMask*>(field)->value;
+  return bits == ~0u ? nlohmann::json(-1) : nlohmann::json(bits);
 }
 
 }  // namespace engine

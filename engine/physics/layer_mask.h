@@ -59,6 +59,8 @@ struct CodecFor<LayerMask> {
     void Read(void* field, const nlohmann::json& value, ReadContext& ctx,
               const std::string& path) const override;
     std::string Describe() const override;
+    nlohmann::json Schema() const override;
+    std::optional<nlohmann::json> ToJson(const void* field) const override;
   };
   static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
 };

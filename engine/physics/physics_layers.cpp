@@ -1,14 +1,15 @@
 #include "engine/physics/physics_layers.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "engine/assets/content_file.h"
+#include "engine/core/closest_name.h"
 #include "engine/core/log.h"
 #include "engine/reflect/codecs.h"
 #include "engine/reflect/content_error.h"
-#include "engine/storage/json_excerpt.h"
 
 namespace engine {
 namespace {
@@ -70,7 +71,12 @@ void PhysicsLayers::LoadJson(const nlohmann::json& settings, const std::string& 
   auto layerOf = [&](const nlohmann::json& v, const std::string& path) -> int {
     if (v.is_string()) {
       const int layer = table->NameToLayer(v.get<std::string>());
-      if (layer < 0) error(path, "unknown layer " + JsonExcerpt(v, 40));
+      if (layer < 0) {
+        std::vector<std::string> names;
+        for (const std::string& n : table->names_)
+          if (!n.empty()) names.push_back(n);
+        error(path, UnknownNameText("layer", v.get<std::string>(), names));
+      }
       return layer;
     }
     error(path, "expected a layer name, got " + JsonKind(v));
@@ -81,6 +87,11 @@ void PhysicsLayers::LoadJson(const nlohmann::json& settings, const std::string& 
     error("", "expected an object of physics layer settings");
     throw ContentLoadError(std::move(errors));
   }
+  static const std::vector<std::string> keys = {
+      "layers", "excludedFromDefaultRaycast", "ignoredCollisions", "queriesHitTriggers", "gravity"};
+  for (const auto& [key, value] : settings.items())
+    if (std::find(keys.begin(), keys.end(), key) == keys.end())
+      error("/" + key, UnknownNameText("key", key, keys, "the physics layer settings"));
   if (auto it = settings.find("layers"); it != settings.end()) {
     if (!it->is_object()) error("/layers", "expected an object from layer number to name");
     const nlohmann::json& entries = it->is_object() ? *it : nlohmann::json::object();

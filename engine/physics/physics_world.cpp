@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/physics/bullet_math.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/physics/physics_slots.h"
@@ -22,18 +23,6 @@ namespace {
 // Bullet's smallest sensible shape size; the exact geometry keeps the true size.
 constexpr float kMinShapeSize = 1.0e-4f;
 
-btVector3 ToBt(const Vec3& v) {
-  return {v.x, v.y, v.z};
-}
-btQuaternion ToBt(const Quat& q) {
-  return {q.x, q.y, q.z, q.w};
-}
-Vec3 FromBt(const btVector3& v) {
-  return {v.x(), v.y(), v.z()};
-}
-Quat FromBt(const btQuaternion& q) {
-  return Quat(q.w(), q.x(), q.y(), q.z());
-}
 btTransform Pose(const Vec3& p, const Quat& q) {
   return btTransform(ToBt(q), ToBt(p));
 }
@@ -665,9 +654,11 @@ void PhysicsWorld::DispatchTrigger(const TriggerPair& pair, bool enter) {
     std::vector<std::pair<Component*, std::shared_ptr<ObjectControl>>> receivers;
     for (const auto& c : self.GetSceneObject().Components())
       receivers.emplace_back(c.get(), c->Control());
-    for (auto& [component, control] : receivers) {
+    for (auto& receiver : receivers) {
+      // A plain variable, not a structured binding: the guards' lambdas capture it.
+      Component* component = receiver.first;
       if (!live()) return;
-      if (!IsAlive(control)) continue;
+      if (!IsAlive(receiver.second)) continue;
       if (enter) {
         Engine::Guard(*component, "OnTriggerEnter", [&] { component->OnTriggerEnter(other); });
       } else {

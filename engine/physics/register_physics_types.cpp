@@ -17,7 +17,14 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
   registry.SetModule("Engine.Physics");
   // Content names layers; the project's layer table is the one that knows them.
   AssetLibrary::SetLayerNameResolver(
-      [](const std::string& name) { return PhysicsLayers::Get().NameToLayer(name); });
+      [](const std::string& name) { return PhysicsLayers::Get().NameToLayer(name); },
+      [] {
+        std::vector<std::string> names;
+        for (int layer = 0; layer < PhysicsLayers::kCount; ++layer)
+          if (const std::string& name = PhysicsLayers::Get().LayerToName(layer); !name.empty())
+            names.push_back(name);
+        return names;
+      });
   registry.Enum<ForceMode>("Engine.ForceMode",
                            {{"Force", static_cast<int>(ForceMode::Force)},
                             {"Acceleration", static_cast<int>(ForceMode::Acceleration)},

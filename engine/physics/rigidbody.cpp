@@ -6,19 +6,10 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/physics/bullet_math.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
-namespace {
-
-btVector3 ToBt(const Vec3& v) {
-  return {v.x, v.y, v.z};
-}
-Vec3 FromBt(const btVector3& v) {
-  return {v.x(), v.y(), v.z()};
-}
-
-}  // namespace
 
 Rigidbody::Rigidbody() = default;
 

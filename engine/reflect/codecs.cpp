@@ -1,9 +1,11 @@
 #include "engine/reflect/codecs.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
+#include "engine/core/closest_name.h"
 #include "engine/core/escape_control.h"
 #include "engine/core/scene_object.h"
 #include "engine/reflect/type_registry.h"
@@ -75,6 +77,10 @@ void ReadContext::Expected(const std::string& path, const std::string& expected,
 
 void ReadContext::Error(const std::string& path, const std::string& message) {
   errors.push_back({file, path, message});
+}
+
+void ReadContext::Warning(const std::string& path, const std::string& message) {
+  warnings.push_back({file, path, message});
 }
 
 Object* FirstComponentMatching(SceneObject& object, const std::function<bool(Object*)>& match) {
@@ -231,10 +237,15 @@ bool ReadEnum(std::type_index type, const nlohmann::json& v, int& out, ReadConte
     return false;
   }
   if (v.is_string() && info != nullptr) {
-    if (auto value = info->ValueOf(v.get<std::string>())) {
+    const std::string name = v.get<std::string>();
+    if (auto value = info->ValueOf(name)) {
       out = *value;
       return true;
     }
+    std::vector<std::string> known;
+    for (const auto& [n, number] : info->values) known.push_back(n);
+    ctx.Error(path, UnknownNameText("value", name, known, info->fullName) + " (or a number)");
+    return false;
   }
   ctx.Expected(path, info != nullptr ? "one of " + names + " (or a number)" : "a number", v);
   return false;
@@ -272,6 +283,12 @@ std::string TypeNameOf(std::type_index type) {
   return TypeRegistry::Global().NameOf(type);
 }
 
+std::string WithArticle(const std::string& name) {
+  const char first = name.empty() ? 'x' : static_cast<char>(std::tolower(name[0]));
+  const bool vowel = first == 'a' || first == 'e' || first == 'i' || first == 'o' || first == 'u';
+  return (vowel ? "an " : "a ") + name;
+}
+
 static const FieldInfo* FindField(const TypeInfo& info, const std::string& name) {
   for (const FieldInfo& f : info.fields)
     if (f.name == name) return &f;
@@ -292,10 +309,12 @@ void ReadRecord(std::type_index type, void* self, const nlohmann::json& v, ReadC
   for (auto it = v.begin(); it != v.end(); ++it) {
     const FieldInfo* f = FindField(*info, it.key());
     if (f == nullptr) {
-      ctx.Error(path + "/" + it.key(), "unknown field '" + it.key() + "' of " + info->fullName);
+      ctx.Error(path + "/" + it.key(),
+                UnknownNameText("field", it.key(), info->FieldNames(), info->fullName,
+                                "`sightline types --fields " + info->fullName + "` lists them"));
       continue;
     }
-    f->codec->Read(f->access(self), it.value(), ctx, path + "/" + it.key());
+    ReadField(*f, self, it.value(), ctx, path + "/" + it.key());
   }
 }
 
@@ -306,28 +325,78 @@ void CopyRecord(std::type_index type, const void* src, void* dst, const CopyCont
     f.codec->Copy(f.access(const_cast<void*>(src)), f.access(dst), ctx);
 }
 
+namespace {
+
+// Checks an entry's method against its resolved target and sets the target when it has the
+// method; the argument (already read, references included) must fit the method's kind.
+void CheckCallbackMethod(CallbackEntry& entry, Object& target, const nlohmann::json& arg,
+                         ReadContext& ctx, const std::string& at) {
+  const TypeRegistry& registry = TypeRegistry::Global();
+  const TypeInfo* type = registry.FindFor(target);
+  const std::string typeName = type != nullptr ? type->fullName : target.GetName();
+  const MethodInfo* method = type != nullptr ? type->FindMethod(entry.method) : nullptr;
+  if (method == nullptr) {
+    ctx.Error(at + "/method",
+              UnknownNameText("method", entry.method,
+                              type != nullptr ? type->MethodNames() : std::vector<std::string>(),
+                              typeName, "`sightline types --fields " + typeName + "` lists them"));
+    return;
+  }
+  const bool given = !std::holds_alternative<std::monostate>(entry.argument);
+  if (given && method->argKind == "none") {
+    ctx.Warning(at + "/arg", "the method '" + entry.method + "' of " + typeName +
+                                 " takes no argument; the argument is ignored");
+  } else if (given && !method->Accepts(entry.argument)) {
+    std::string got = JsonKind(arg);
+    if (const auto* ref = std::get_if<Ref<Object>>(&entry.argument); ref && ref->Get()) {
+      const TypeInfo* argType = registry.FindFor(*ref->Get());
+      got = "a reference to '" + ref->Get()->GetName() + "'" +
+            (argType != nullptr ? " (" + argType->fullName + ")" : "");
+    }
+    ctx.Error(at + "/arg", "the method '" + entry.method + "' of " + typeName + " takes " +
+                               method->DescribeArg() + ", got " + got);
+    return;
+  }
+  entry.target = Ref<Object>(&target);
+}
+
+}  // namespace
+
 void ReadCallbackList(CallbackList& list, const nlohmann::json& v, ReadContext& ctx,
                       const std::string& path) {
   if (!v.is_array()) {
     ctx.Expected(path, "an array of callback entries", v);
     return;
   }
+  static const std::vector<std::string> keys = {"target", "method", "arg"};
   list.entries.clear();
   list.entries.resize(v.size());
   for (size_t i = 0; i < v.size(); ++i) {
     const std::string at = path + "/" + std::to_string(i);
     const nlohmann::json& e = v[i];
-    if (!e.is_object() || !e.contains("target") || !e.contains("method") ||
-        !e["method"].is_string()) {
+    if (!e.is_object()) {
       ctx.Expected(at, "{\"target\": {\"ref\": id}, \"method\": name, \"arg\": value}", e);
       continue;
     }
     for (auto it = e.begin(); it != e.end(); ++it) {
-      if (it.key() != "target" && it.key() != "method" && it.key() != "arg")
-        ctx.Error(at + "/" + it.key(), "unknown key '" + it.key() + "' of a callback entry");
+      if (std::find(keys.begin(), keys.end(), it.key()) == keys.end())
+        ctx.Error(at + "/" + it.key(), UnknownNameText("key", it.key(), keys, "a callback entry"));
     }
+    bool complete = true;
+    for (const char* key : {"target", "method"}) {
+      if (!e.contains(key)) {
+        ctx.Error(at, std::string("missing key '") + key + "'");
+        complete = false;
+      }
+    }
+    if (e.contains("method") && !e["method"].is_string()) {
+      ctx.Expected(at + "/method", "a method name", e["method"]);
+      complete = false;
+    }
+    if (!complete) continue;
     CallbackEntry* entry = &list.entries[i];
     entry->method = e["method"].get<std::string>();
+    const nlohmann::json arg = e.value("arg", nlohmann::json());
     if (e.contains("arg")) {
       const nlohmann::json& a = e["arg"];
       if (a.is_boolean()) {
@@ -347,6 +416,7 @@ void ReadCallbackList(CallbackList& list, const nlohmann::json& v, ReadContext& 
       } else if (a.is_string()) {
         entry->argument = a.get<std::string>();
       } else if (a.is_object()) {
+        // Requested before the target, so that the target's check below sees the argument.
         ReadReference(a, ctx, at + "/arg", "an object reference",
                       [entry](Object* o) -> std::string {
                         entry->argument = Ref<Object>(o);
@@ -356,12 +426,9 @@ void ReadCallbackList(CallbackList& list, const nlohmann::json& v, ReadContext& 
         ctx.Expected(at + "/arg", "a bool, number, text or {\"ref\": id}", a);
       }
     }
-    const std::string method = entry->method;
     ReadReference(e["target"], ctx, at + "/target", "{\"ref\": id}",
-                  [entry, method](Object* o) -> std::string {
-                    if (!TypeRegistry::Global().HasMethod(*o, method))
-                      return "no method '" + method + "' is registered on the target";
-                    entry->target = Ref<Object>(o);
+                  [entry, at, arg, &ctx](Object* o) -> std::string {
+                    CheckCallbackMethod(*entry, *o, arg, ctx, at);
                     return {};
                   });
   }
@@ -374,6 +441,178 @@ void CopyCallbackList(const CallbackList& src, CallbackList& dst, const CopyCont
     if (auto* r = std::get_if<Ref<Object>>(&e.argument))
       if (Object* o = r->Get()) e.argument = Ref<Object>(ctx.Map(o));
   }
+}
+
+nlohmann::json FloatJson(float value) {
+  // A whole number as an integer (100, not 100.0), as content writes it.
+  if (std::fabs(value) < 1e15f && value == std::trunc(value)) return static_cast<long long>(value);
+  // Otherwise the shortest text that reads back as the same float, read as a double: the
+  // reference shows 0.1 where the float holds 0.100000001490116...
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::strtod(std::string(text, result.ptr).c_str(), nullptr);
+}
+
+nlohmann::json SchemaRef(const std::string& name) {
+  return {{"$ref", "#/$defs/" + name}};
+}
+
+nlohmann::json IntSchema() {
+  return {{"type", "integer"},
+          {"minimum", std::numeric_limits<int>::min()},
+          {"maximum", std::numeric_limits<int>::max()},
+          {"description", "an integer"}};
+}
+
+nlohmann::json InlineVecSchema(int count) {
+  static const char* names[] = {"x", "y", "z", "w"};
+  nlohmann::json properties = nlohmann::json::object();
+  nlohmann::json required = nlohmann::json::array();
+  for (int i = 0; i < count; ++i) {
+    properties[names[i]] = {{"type", "number"}};
+    required.push_back(names[i]);
+  }
+  return {{"description", "an array of " + std::to_string(count) + " numbers"},
+          {"oneOf",
+           {{{"type", "array"},
+             {"items", {{"type", "number"}}},
+             {"minItems", count},
+             {"maxItems", count}},
+            {{"type", "object"},
+             {"properties", properties},
+             {"required", required},
+             {"additionalProperties", false}}}}};
+}
+
+nlohmann::json InlineRotationSchema() {
+  return {{"description", "Euler angles [x, y, z] in degrees, or {\"quaternion\": [x, y, z, w]}"},
+          {"oneOf",
+           {{{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 3}, {"maxItems", 3}},
+            {{"type", "object"},
+             {"properties",
+              {{"quaternion",
+                {{"type", "array"},
+                 {"items", {{"type", "number"}}},
+                 {"minItems", 4},
+                 {"maxItems", 4}}}}},
+             {"required", {"quaternion"}},
+             {"additionalProperties", false}}}}};
+}
+
+nlohmann::json RotationToJson(const Quat& rotation) {
+  const Vec3 euler = math::ToEuler(rotation);
+  return {FloatJson(euler.x), FloatJson(euler.y), FloatJson(euler.z)};
+}
+
+nlohmann::json InlineColorSchema() {
+  return {{"description",
+           "a colour: [r, g, b] or [r, g, b, a] in 0..1, or \"#RRGGBB\" / \"#RRGGBBAA\""},
+          {"oneOf",
+           {{{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 3}, {"maxItems", 4}},
+            {{"type", "string"}, {"pattern", "^#([0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})$"}}}}};
+}
+
+nlohmann::json ColorToJson(const Color& color) {
+  return {FloatJson(color.r), FloatJson(color.g), FloatJson(color.b), FloatJson(color.a)};
+}
+
+nlohmann::json EnumSchema(std::type_index type) {
+  if (const EnumInfo* info = TypeRegistry::Global().FindEnum(type))
+    return SchemaRef(info->fullName);
+  return IntSchema();
+}
+
+std::string EnumDescribe(std::type_index type) {
+  if (const EnumInfo* info = TypeRegistry::Global().FindEnum(type))
+    return WithArticle(info->fullName) + " name or number";
+  return "an enumeration number";
+}
+
+nlohmann::json EnumToJson(std::type_index type, int value) {
+  if (const EnumInfo* info = TypeRegistry::Global().FindEnum(type))
+    if (const std::string* name = info->NameOf(value)) return *name;
+  return value;
+}
+
+nlohmann::json InlineReferenceSchema() {
+  return {{"description", "null, {\"ref\": id} or {\"template\": file}"},
+          {"oneOf",
+           {{{"type", "null"}},
+            {{"type", "object"},
+             {"properties", {{"ref", {{"type", "string"}, {"description", "an id of this file"}}}}},
+             {"required", {"ref"}},
+             {"additionalProperties", false}},
+            {{"type", "object"},
+             {"properties",
+              {{"template",
+                {{"type", "string"}, {"description", "a template file, relative to this file"}}}}},
+             {"required", {"template"}},
+             {"additionalProperties", false}}}}};
+}
+
+nlohmann::json CallbackListSchema() {
+  return {
+      {"type", "array"},
+      {"description", "an array of {\"target\": {\"ref\": id}, \"method\": name, \"arg\": value}"},
+      {"items", SchemaRef("callback")}};
+}
+
+namespace {
+
+nlohmann::json Shared(const std::string& name, const std::string& description) {
+  return {{"$ref", "#/$defs/" + name}, {"description", description}};
+}
+
+}  // namespace
+
+const nlohmann::json& SharedSchemas() {
+  static const nlohmann::json shared = {
+      {"vector2", InlineVecSchema(2)}, {"vector3", InlineVecSchema(3)},
+      {"vector4", InlineVecSchema(4)}, {"rotation", InlineRotationSchema()},
+      {"color", InlineColorSchema()},  {"reference", InlineReferenceSchema()}};
+  return shared;
+}
+
+nlohmann::json ResolveShared(const nlohmann::json& schema) {
+  if (!schema.is_object() || !schema.contains("$ref")) return schema;
+  const std::string ref = schema["$ref"].get<std::string>();
+  const std::string prefix = "#/$defs/";
+  if (ref.rfind(prefix, 0) != 0 || !SharedSchemas().contains(ref.substr(prefix.size())))
+    return schema;
+  nlohmann::json out = SharedSchemas()[ref.substr(prefix.size())];
+  for (auto it = schema.begin(); it != schema.end(); ++it)
+    if (it.key() != "$ref") out[it.key()] = it.value();
+  return out;
+}
+
+nlohmann::json VecSchema(int count) {
+  return Shared("vector" + std::to_string(count),
+                "an array of " + std::to_string(count) + " numbers");
+}
+
+nlohmann::json RotationSchema() {
+  return Shared("rotation", "Euler angles [x, y, z] in degrees");
+}
+
+nlohmann::json ColorSchema() {
+  return Shared("color",
+                "a colour: [r, g, b] or [r, g, b, a] in 0..1, or \"#RRGGBB\" / \"#RRGGBBAA\"");
+}
+
+nlohmann::json ReferenceSchema(const std::string& description) {
+  return Shared("reference", description);
+}
+
+std::optional<nlohmann::json> RecordToJson(std::type_index type, const void* self) {
+  const TypeInfo* info = TypeRegistry::Global().Find(type);
+  if (info == nullptr) return std::nullopt;
+  nlohmann::json out = nlohmann::json::object();
+  for (const FieldInfo& f : info->fields) {
+    std::optional<nlohmann::json> value = f.codec->ToJson(f.access(const_cast<void*>(self)));
+    if (!value) return std::nullopt;
+    out[f.name] = std::move(*value);
+  }
+  return out;
 }
 
 }  // namespace codec_detail

@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -56,6 +57,36 @@ void CopyCallbackList(const CallbackList& src, CallbackList& dst, const CopyCont
 /// SceneObject. Returns null when nothing fits.
 Object* MatchTarget(Object* target, const std::function<bool(Object*)>& fits);
 std::string TypeNameOf(std::type_index type);
+/// "a Weapon.GenericWeapon", "an Engine.Transform".
+std::string WithArticle(const std::string& name);
+
+// Schemas and authored forms of values (see FieldCodec::Schema and ToJson).
+/// A float as JSON with its shortest decimal form (0.1f is 0.1, not 0.10000000149011612).
+nlohmann::json FloatJson(float value);
+/// {"$ref": "#/$defs/<name>"}: a record or enumeration that the schema's writer defines.
+nlohmann::json SchemaRef(const std::string& name);
+nlohmann::json IntSchema();
+/// The definitions that the schemas below refer to ("vector2" .. "vector4", "rotation", "color",
+/// "reference"), for the schema's writer to place under "$defs".
+const nlohmann::json& SharedSchemas();
+/// `schema` with a reference to one of the shared definitions replaced by the definition (its
+/// other keys kept), so that keywords can be added to it; anything else unchanged.
+nlohmann::json ResolveShared(const nlohmann::json& schema);
+nlohmann::json VecSchema(int count);
+nlohmann::json RotationSchema();
+nlohmann::json RotationToJson(const Quat& rotation);
+nlohmann::json ColorSchema();
+nlohmann::json ColorToJson(const Color& color);
+/// The enumeration's definition reference, or an integer schema when it is not registered.
+nlohmann::json EnumSchema(std::type_index type);
+/// "a <full name> name or number".
+std::string EnumDescribe(std::type_index type);
+/// The value's registered name, or its number when it has none.
+nlohmann::json EnumToJson(std::type_index type, int value);
+nlohmann::json ReferenceSchema(const std::string& description);
+nlohmann::json CallbackListSchema();
+/// The record's registered fields as an object; nothing when a field has no authored form.
+std::optional<nlohmann::json> RecordToJson(std::type_index type, const void* self);
 }  // namespace codec_detail
 
 template <>
@@ -66,6 +97,12 @@ struct CodecFor<bool> {
       if (!codec_detail::ReadBool(v, *static_cast<bool*>(f))) ctx.Expected(p, Describe(), v);
     }
     std::string Describe() const override { return "true or false"; }
+    nlohmann::json Schema() const override {
+      return {{"type", "boolean"}, {"description", Describe()}};
+    }
+    std::optional<nlohmann::json> ToJson(const void* f) const override {
+      return nlohmann::json(*static_cast<const bool*>(f));
+    }
   };
   static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
 };
@@ -79,6 +116,10 @@ struct CodecFor<int> {
         ctx.Expected(p, codec_detail::IntExpectation(v), v);
     }
     std::string Describe() const override { return "an integer"; }
+    nlohmann::json Schema() const override { return codec_detail::IntSchema(); }
+    std::optional<nlohmann::json> ToJson(const void* f) const override {
+      return nlohmann::json(*static_cast<const int*>(f));
+    }
   };
   static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
 };
@@ -92,6 +133,12 @@ struct CodecFor<float> {
         ctx.Expected(p, codec_detail::FloatExpectation(v), v);
     }
     std::string Describe() const override { return "a number"; }
+    nlohmann::json Schema() const override {
+      return {{"type", "number"}, {"description", Describe()}};
+    }
+    std::optional<nlohmann::json> ToJson(const void* f) const override {
+      return codec_detail::FloatJson(*static_cast<const float*>(f));
+    }
   };
   static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
 };
@@ -108,6 +155,12 @@ struct CodecFor<std::string> {
       *static_cast<std::string*>(f) = v.get<std::string>();
     }
     std::string Describe() const override { return "a text"; }
+    nlohmann::json Schema() const override {
+      return {{"type", "string"}, {"description", Describe()}};
+    }
+    std::optional<nlohmann::json> ToJson(const void* f) const override {
+      return nlohmann::json(*static_cast<const std::string*>(f));
+    }
   };
   static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
 };
@@ -131,7 +184,16 @@ struct CodecFor<E, std::enable_if_t<std::is_enum_v<E>>> {
       if (codec_detail::ReadEnum(std::type_index(typeid(E)), v, value, ctx, p, kMin, kMax))
         *static_cast<E*>(f) = static_cast<E>(value);
     }
-    std::string Describe() const override { return "an enumeration name or number"; }
+    std::string Describe() const override {
+      return codec_detail::EnumDescribe(std::type_index(typeid(E)));
+    }
+    nlohmann::json Schema() const override {
+      return codec_detail::EnumSchema(std::type_index(typeid(E)));
+    }
+    std::optional<nlohmann::json> ToJson(const void* f) const override {
+      return codec_detail::EnumToJson(std::type_index(typeid(E)),
+                                      static_cast<int>(*static_cast<const E*>(f)));
+    }
   };
   static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
 };
@@ -149,6 +211,13 @@ struct VecCodec : ValueCodec<glm::vec<N, float, glm::defaultp>> {
     for (int i = 0; i < N; ++i) (*out)[i] = values[i];
   }
   std::string Describe() const override { return "an array of " + std::to_string(N) + " numbers"; }
+  nlohmann::json Schema() const override { return codec_detail::VecSchema(N); }
+  std::optional<nlohmann::json> ToJson(const void* f) const override {
+    const auto& v = *static_cast<const glm::vec<N, float, glm::defaultp>*>(f);
+    nlohmann::json out = nlohmann::json::array();
+    for (int i = 0; i < N; ++i) out.push_back(codec_detail::FloatJson(v[i]));
+    return out;
+  }
 };
 template <>
 struct CodecFor<Vec2> {
@@ -171,6 +240,10 @@ struct CodecFor<Quat> {
       if (!codec_detail::ReadRotation(v, *static_cast<Quat*>(f))) ctx.Expected(p, Describe(), v);
     }
     std::string Describe() const override { return "Euler angles [x, y, z] in degrees"; }
+    nlohmann::json Schema() const override { return codec_detail::RotationSchema(); }
+    std::optional<nlohmann::json> ToJson(const void* f) const override {
+      return codec_detail::RotationToJson(*static_cast<const Quat*>(f));
+    }
   };
   static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
 };
@@ -184,6 +257,10 @@ struct CodecFor<Color> {
     }
     std::string Describe() const override {
       return "a colour: [r, g, b] or [r, g, b, a] in 0..1, or \"#RRGGBB\" / \"#RRGGBBAA\"";
+    }
+    nlohmann::json Schema() const override { return codec_detail::ColorSchema(); }
+    std::optional<nlohmann::json> ToJson(const void* f) const override {
+      return codec_detail::ColorToJson(*static_cast<const Color*>(f));
     }
   };
   static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
@@ -216,8 +293,14 @@ struct CodecFor<Ref<T>> {
       dst = Ref<T>(dynamic_cast<T*>(mapped));
     }
     std::string Describe() const override {
-      return "{\"ref\": id} or {\"template\": file} naming a " +
-             codec_detail::TypeNameOf(typeid(T));
+      return "{\"ref\": id} or {\"template\": file} naming " +
+             codec_detail::WithArticle(codec_detail::TypeNameOf(typeid(T)));
+    }
+    nlohmann::json Schema() const override { return codec_detail::ReferenceSchema(Describe()); }
+    std::optional<nlohmann::json> ToJson(const void* f) const override {
+      // A default names nothing; a set reference points at a live object, which has no id here.
+      if (static_cast<const Ref<T>*>(f)->WasSet()) return std::nullopt;
+      return nlohmann::json(nullptr);
     }
   };
   static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
@@ -247,6 +330,18 @@ struct CodecFor<std::vector<V>> {
       for (size_t i = 0; i < src.size(); ++i) element->Copy(&src[i], &dst[i], ctx);
     }
     std::string Describe() const override { return "an array of " + element->Describe(); }
+    nlohmann::json Schema() const override {
+      return {{"type", "array"}, {"items", element->Schema()}, {"description", Describe()}};
+    }
+    std::optional<nlohmann::json> ToJson(const void* f) const override {
+      nlohmann::json out = nlohmann::json::array();
+      for (const V& value : *static_cast<const std::vector<V>*>(f)) {
+        std::optional<nlohmann::json> item = element->ToJson(&value);
+        if (!item) return std::nullopt;
+        out.push_back(std::move(*item));
+      }
+      return out;
+    }
   };
   static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
 };
@@ -264,6 +359,12 @@ struct CodecFor<CallbackList> {
     }
     std::string Describe() const override {
       return "an array of {\"target\": {\"ref\": id}, \"method\": name, \"arg\": value}";
+    }
+    nlohmann::json Schema() const override { return codec_detail::CallbackListSchema(); }
+    std::optional<nlohmann::json> ToJson(const void* f) const override {
+      // Entries name live targets, which have no id here; only an empty list has a form.
+      if (!static_cast<const CallbackList*>(f)->entries.empty()) return std::nullopt;
+      return nlohmann::json::array();
     }
   };
   static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
@@ -285,6 +386,12 @@ struct CodecFor {
     }
     std::string Describe() const override {
       return "an object of " + codec_detail::TypeNameOf(typeid(V));
+    }
+    nlohmann::json Schema() const override {
+      return codec_detail::SchemaRef(codec_detail::TypeNameOf(typeid(V)));
+    }
+    std::optional<nlohmann::json> ToJson(const void* f) const override {
+      return codec_detail::RecordToJson(std::type_index(typeid(V)), f);
     }
   };
   static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }

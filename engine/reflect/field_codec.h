@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +30,9 @@ class ReadContext {
   /// Records an error at `path`: "expected <expected>, got <what the JSON holds>".
   void Expected(const std::string& path, const std::string& expected, const nlohmann::json& got);
   void Error(const std::string& path, const std::string& message);
+  /// Records a warning at `path`: something that loads but is likely not what was meant (an
+  /// argument that a method ignores). Warnings never stop a file from building.
+  void Warning(const std::string& path, const std::string& message);
 
   /// Asks for the object or component with content id `id`. Once every object of the file
   /// exists, `assign` is called with it (or with null when the id is unknown, which is reported
@@ -42,6 +46,7 @@ class ReadContext {
 
   std::string file;
   std::vector<ContentError> errors;
+  std::vector<ContentError> warnings;
   const TypeRegistry* registry = nullptr;
 };
 
@@ -73,6 +78,16 @@ class FieldCodec {
   virtual void Copy(const void* src, void* dst, const CopyContext& ctx) const = 0;
   /// Short description of the accepted JSON, for error texts ("a number", "[x, y, z]").
   virtual std::string Describe() const = 0;
+  /// A JSON Schema of the accepted values, for the content schema that editors read. Records and
+  /// enumerations are "$ref"s to "#/$defs/<full name>", which the schema's writer defines. The
+  /// default accepts anything and carries the description only.
+  virtual nlohmann::json Schema() const { return {{"description", Describe()}}; }
+  /// The value at `field` as content would author it (a field's default, for the reference), or
+  /// nothing when it has no authored form (a reference to a live object, a loaded asset).
+  virtual std::optional<nlohmann::json> ToJson(const void* field) const {
+    (void)field;
+    return std::nullopt;
+  }
 };
 
 /// Primary template: record types registered with TypeRegistry::Record (see codecs.h).

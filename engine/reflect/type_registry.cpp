@@ -4,6 +4,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
+#include "engine/reflect/codecs.h"
 
 namespace engine {
 
@@ -20,10 +21,115 @@ const std::string* EnumInfo::NameOf(int value) const {
 }
 
 bool TypeInfo::HasMethod(const std::string& name) const {
+  return FindMethod(name) != nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(const std::string& name) const {
   for (const TypeInfo* t = this; t != nullptr; t = t->Base())
     for (const MethodInfo& m : t->methods)
-      if (m.name == name) return true;
+      if (m.name == name) return &m;
+  return nullptr;
+}
+
+std::vector<std::string> TypeInfo::MethodNames() const {
+  std::vector<std::string> names;
+  for (const TypeInfo* t = this; t != nullptr; t = t->Base())
+    for (const MethodInfo& m : t->methods)
+      if (std::find(names.begin(), names.end(), m.name) == names.end()) names.push_back(m.name);
+  return names;
+}
+
+std::vector<std::string> TypeInfo::FieldNames() const {
+  std::vector<std::string> names;
+  for (const TypeInfo* t = this; t != nullptr; t = t->Base())
+    for (const FieldInfo& f : t->fields) names.push_back(f.name);
+  return names;
+}
+
+namespace {
+
+// Whether every value a schema accepts is a number or holds only numbers (lists, vectors).
+bool HoldsNumbers(const nlohmann::json& given) {
+  const nlohmann::json schema = codec_detail::ResolveShared(given);
+  if (!schema.is_object()) return false;
+  if (const auto type = schema.find("type"); type != schema.end())
+    return *type == "number" || *type == "integer" ||
+           (*type == "array" && schema.contains("items") && HoldsNumbers(schema["items"])) ||
+           (*type == "object" && schema.contains("properties") &&
+            std::all_of(schema["properties"].begin(), schema["properties"].end(), HoldsNumbers));
+  if (const auto options = schema.find("oneOf"); options != schema.end())
+    return std::all_of(options->begin(), options->end(), HoldsNumbers);
   return false;
+}
+
+bool ReadsIntegers(const nlohmann::json& schema) {
+  if (schema.value("type", "") == "integer") return true;
+  return schema.contains("items") && ReadsIntegers(schema["items"]);
+}
+
+void CheckNumbers(const FieldInfo& field, const nlohmann::json& value, ReadContext& ctx,
+                  const std::string& path) {
+  if (value.is_number()) {
+    // Whether the field reads integers is asked of its schema only for the error text.
+    if (!field.range->Contains(value.get<double>()))
+      ctx.Expected(path, field.range->Describe(field.IsInteger()), value);
+  } else if (value.is_array()) {
+    for (size_t i = 0; i < value.size(); ++i)
+      CheckNumbers(field, value[i], ctx, path + "/" + std::to_string(i));
+  } else if (value.is_object()) {
+    for (auto it = value.begin(); it != value.end(); ++it)
+      CheckNumbers(field, it.value(), ctx, path + "/" + it.key());
+  }
+}
+
+}  // namespace
+
+bool FieldInfo::IsInteger() const {
+  return ReadsIntegers(codec->Schema());
+}
+
+void ReadField(const FieldInfo& field, void* self, const nlohmann::json& value, ReadContext& ctx,
+               const std::string& path) {
+  const size_t before = ctx.errors.size();
+  field.codec->Read(field.access(self), value, ctx, path);
+  // A value the codec refused is reported once, by the codec.
+  if (field.range && ctx.errors.size() == before) CheckNumbers(field, value, ctx, path);
+}
+
+void SetRange(TypeInfo& info, const FieldRange& range) {
+  if (info.fields.empty()) throw EngineError("A range needs a field before it: " + info.fullName);
+  FieldInfo& field = info.fields.back();
+  if (!HoldsNumbers(field.codec->Schema()))
+    throw EngineError("A range on a field that holds no number: " + info.fullName + "." +
+                      field.name);
+  field.range = range;
+}
+
+bool ArgFitsKind(const std::string& kind, const MethodArg& arg) {
+  if (std::holds_alternative<std::monostate>(arg)) return true;
+  if (kind == "bool" || kind == "int")
+    return std::holds_alternative<bool>(arg) || std::holds_alternative<int>(arg);
+  if (kind == "float")
+    return std::holds_alternative<float>(arg) || std::holds_alternative<int>(arg);
+  if (kind == "string") return std::holds_alternative<std::string>(arg);
+  if (kind == "object") return std::holds_alternative<Ref<Object>>(arg);
+  return kind == "none";
+}
+
+bool MethodInfo::Accepts(const MethodArg& arg) const {
+  return accepts ? accepts(arg) : ArgFitsKind(argKind, arg);
+}
+
+std::string MethodInfo::DescribeArg() const {
+  if (argKind == "none") return "no argument";
+  if (argKind == "bool") return "true or false";
+  if (argKind == "int") return "an integer";
+  if (argKind == "float") return "a number";
+  if (argKind == "string") return "a text";
+  if (argType)
+    if (const TypeInfo* type = TypeRegistry::Global().Find(*argType))
+      return "a reference to " + codec_detail::WithArticle(type->fullName);
+  return "a reference to an object";
 }
 
 std::vector<const InjectOperation*> TypeInfo::AllInjectOperations() const {
@@ -87,6 +193,12 @@ const TypeInfo* TypeRegistry::FindByName(const std::string& fullName) const {
 
 const TypeInfo* TypeRegistry::FindFor(const Object& object) const {
   return Find(std::type_index(typeid(object)));
+}
+
+std::vector<const EnumInfo*> TypeRegistry::Enums() const {
+  std::vector<const EnumInfo*> out;
+  for (const std::type_index& key : enumOrder_) out.push_back(&enums_.at(key));
+  return out;
 }
 
 const EnumInfo* TypeRegistry::FindEnum(std::type_index type) const {

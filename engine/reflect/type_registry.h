@@ -10,7 +10,7 @@
 //   reg.SetModule("Sightline.Game");
 //   reg.Component<GenericWeapon>("Weapon.GenericWeapon")
 //       .Base<Behaviour>()
-//       .Field("ammoCount", &GenericWeapon::ammoCount)
+//       .Field("magSize", &GenericWeapon::magSize).AtLeast(1)
 //       .Method("Fire", &GenericWeapon::Fire)
 //       .Inject(&GenericWeapon::Inject);
 
@@ -28,6 +28,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/reflect/codecs.h"
 #include "engine/reflect/field_codec.h"
+#include "engine/reflect/field_range.h"
 #include "engine/reflect/method_arg.h"
 #include "engine/reflect/method_call.h"
 
@@ -40,15 +41,38 @@ struct FieldInfo {
   std::shared_ptr<FieldCodec> codec;
   /// From a pointer to the declaring type to the field.
   std::function<void*(void*)> access;
+  /// The numbers the field accepts beyond its type's own range (see field_range.h).
+  std::optional<FieldRange> range;
+  /// Whether the codec reads integers (so a range reads "an integer greater than 0").
+  bool IsInteger() const;
 };
+
+/// Reads `value` into the field `field` of `self` (a pointer to the declaring type) and checks
+/// the field's range; problems go to `ctx` under `path`.
+void ReadField(const FieldInfo& field, void* self, const nlohmann::json& value, ReadContext& ctx,
+               const std::string& path);
 
 struct MethodInfo {
   std::string name;
   /// Argument kind the method takes: "none", "bool", "int", "float", "string", "object".
   std::string argKind;
+  /// For the kind "object": the registered class the argument must be (or have as a component),
+  /// when the registration tells.
+  std::optional<std::type_index> argType;
   /// Calls the method on an object of the declaring type; returns an error text or "".
   std::function<std::string(void* self, const MethodArg& arg)> invoke;
+  /// Whether an argument converts to the parameter (empty: decided by the kind alone).
+  std::function<bool(const MethodArg& arg)> accepts;
+
+  bool Accepts(const MethodArg& arg) const;
+  /// "no argument", "true or false", "an integer", "a number", "a text", "a reference to an
+  /// object", "a reference to a Pathing.PathAsComponent".
+  std::string DescribeArg() const;
 };
+
+/// Whether an argument of its kind converts to a parameter of `kind` (as ConvertArg does: an int
+/// fits a bool or float, a bool an int; no argument fits every kind).
+bool ArgFitsKind(const std::string& kind, const MethodArg& arg);
 
 /// A bound value as the dependency container keeps it (a shared_ptr<T>, a Ref<T> or a T*).
 using BoundValue = std::any;
@@ -102,6 +126,12 @@ struct TypeInfo {
   const TypeInfo* Base() const { return base; }
   /// Own operations named `name`, then inherited ones (base chain, nearest first).
   bool HasMethod(const std::string& name) const;
+  /// The method `name` as a call by name finds it: the nearest in the base chain; null if none.
+  const MethodInfo* FindMethod(const std::string& name) const;
+  /// Names of every method callable by name on the type, own first, each once.
+  std::vector<std::string> MethodNames() const;
+  /// Names of every authored field, own first, then the base chain's.
+  std::vector<std::string> FieldNames() const;
   /// Every Inject operation the type declares or inherits (own first, then base chain).
   std::vector<const InjectOperation*> AllInjectOperations() const;
   bool DerivesFrom(const TypeInfo& other) const;
@@ -110,6 +140,8 @@ struct TypeInfo {
 class TypeRegistry;
 /// Sets `TypeInfo::base` on every type of `registry` whose base type is registered by now.
 void LinkBaseTypes(TypeRegistry& registry);
+/// Gives the last field of `info` the range; throws EngineError when it cannot have one.
+void SetRange(TypeInfo& info, const FieldRange& range);
 
 template <class T>
 class TypeBuilder {
@@ -136,6 +168,18 @@ class TypeBuilder {
     return *this;
   }
 
+  /// The field registered last accepts only numbers in `range` (each number of a list or
+  /// vector). Throws EngineError when no field was registered or its value holds no number.
+  TypeBuilder& Range(FieldRange range) {
+    SetRange(info_, range);
+    return *this;
+  }
+  TypeBuilder& Positive() { return Range(FieldRange::Positive()); }
+  TypeBuilder& NonNegative() { return Range(FieldRange::NonNegative()); }
+  TypeBuilder& Percent() { return Range(FieldRange::Percent()); }
+  TypeBuilder& AtLeast(double low) { return Range(FieldRange::AtLeast(low)); }
+  TypeBuilder& Between(double low, double high) { return Range(FieldRange::Between(low, high)); }
+
   /// A method callable by name, taking nothing or one argument.
   template <class C, class R, class... A>
   TypeBuilder& Method(std::string name, R (C::*method)(A...)) {
@@ -147,6 +191,7 @@ class TypeBuilder {
     m.invoke = [method](void* self, const MethodArg& arg) -> std::string {
       return CallWithArg<C, R, A...>(static_cast<T*>(self), method, arg);
     };
+    DescribeParameter<A...>(m);
     info_.methods.push_back(std::move(m));
     return *this;
   }
@@ -159,6 +204,7 @@ class TypeBuilder {
       return CallWithArg<const C, R, A...>(static_cast<const T*>(static_cast<T*>(self)), method,
                                            arg);
     };
+    DescribeParameter<A...>(m);
     info_.methods.push_back(std::move(m));
     return *this;
   }
@@ -217,6 +263,19 @@ class TypeBuilder {
         return "string";
       else
         return "object";
+    }
+  }
+
+  // What a method's one parameter accepts: exactly what the call converts.
+  template <class... A>
+  static void DescribeParameter(MethodInfo& m) {
+    if constexpr (sizeof...(A) == 1) {
+      using Arg = std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>;
+      m.accepts = [](const MethodArg& arg) { return ConvertArg<Arg>(arg).has_value(); };
+      if constexpr (std::is_pointer_v<Arg>)
+        m.argType = std::type_index(typeid(std::remove_cv_t<std::remove_pointer_t<Arg>>));
+      else if constexpr (IsRef<Arg>::value)
+        m.argType = std::type_index(typeid(typename IsRef<Arg>::Element));
     }
   }
 
@@ -286,7 +345,9 @@ class TypeRegistry {
   /// Registers an enumeration's names and values.
   template <class E>
   void Enum(const std::string& fullName, std::vector<std::pair<std::string, int>> values) {
-    EnumInfo& e = enums_[std::type_index(typeid(E))];
+    const std::type_index key(typeid(E));
+    if (enums_.count(key) == 0) enumOrder_.push_back(key);
+    EnumInfo& e = enums_[key];
     e.fullName = fullName;
     e.values = std::move(values);
   }
@@ -296,6 +357,8 @@ class TypeRegistry {
   /// The registered type of an object's run-time type (nearest registered base is not searched).
   const TypeInfo* FindFor(const Object& object) const;
   const EnumInfo* FindEnum(std::type_index type) const;
+  /// Enumerations in registration order.
+  std::vector<const EnumInfo*> Enums() const;
   /// Full name of a type, or its C++ name when it is not registered.
   std::string NameOf(std::type_index type) const;
 
@@ -326,6 +389,7 @@ class TypeRegistry {
   std::unordered_map<std::type_index, TypeInfo*> byType_;
   std::unordered_map<std::string, TypeInfo*> byName_;
   std::unordered_map<std::type_index, EnumInfo> enums_;
+  std::vector<std::type_index> enumOrder_;
 };
 
 }  // namespace engine

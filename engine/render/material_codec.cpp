@@ -1,5 +1,6 @@
 #include "engine/render/material_codec.h"
 
+#include "engine/core/closest_name.h"
 #include "engine/reflect/codecs.h"
 #include "engine/render/shader_library.h"
 
@@ -12,7 +13,7 @@ void CodecFor<std::shared_ptr<Material>>::Codec::Read(void* field, const nlohman
   if (value.is_string()) {
     const std::string shader = value.get<std::string>();
     if (ShaderLibrary::Find(shader) == nullptr) {
-      ctx.Error(path, "unknown shader '" + shader + "'");
+      ctx.Error(path, UnknownNameText("shader", shader, ShaderLibrary::Names()));
       return;
     }
     out = std::make_shared<Material>(shader, shader);
@@ -30,7 +31,7 @@ void CodecFor<std::shared_ptr<Material>>::Codec::Read(void* field, const nlohman
     }
     shader = it->get<std::string>();
     if (ShaderLibrary::Find(shader) == nullptr) {
-      ctx.Error(path + "/shader", "unknown shader '" + shader + "'");
+      ctx.Error(path + "/shader", UnknownNameText("shader", shader, ShaderLibrary::Names()));
       return;
     }
   }
@@ -72,7 +73,8 @@ void CodecFor<std::shared_ptr<Material>>::Codec::Read(void* field, const nlohman
         }
       }
     } else {
-      ctx.Error(at, "unknown field '" + key + "' of a material");
+      static const std::vector<std::string> keys = {"name", "shader", "color", "floats", "colors"};
+      ctx.Error(at, UnknownNameText("key", key, keys, "a material"));
     }
   }
   material->SetName(name);
@@ -88,6 +90,37 @@ void CodecFor<std::shared_ptr<Material>>::Codec::Copy(const void* src, void* dst
 std::string CodecFor<std::shared_ptr<Material>>::Codec::Describe() const {
   return "a shader name or {\"name\", \"shader\", \"color\", \"floats\": {...}, \"colors\": "
          "{...}}";
+}
+
+nlohmann::json CodecFor<std::shared_ptr<Material>>::Codec::Schema() const {
+  const nlohmann::json shader = {{"type", "string"}, {"enum", ShaderLibrary::Names()}};
+  nlohmann::json object = {
+      {"type", "object"},
+      {"properties",
+       {{"name", {{"type", "string"}}},
+        {"shader", shader},
+        {"color", codec_detail::ColorSchema()},
+        {"floats", {{"type", "object"}, {"additionalProperties", {{"type", "number"}}}}},
+        {"colors", {{"type", "object"}, {"additionalProperties", codec_detail::ColorSchema()}}}}},
+      {"additionalProperties", false}};
+  return {{"description", Describe()}, {"oneOf", {shader, object}}};
+}
+
+std::optional<nlohmann::json> CodecFor<std::shared_ptr<Material>>::Codec::ToJson(
+    const void* field) const {
+  const auto& material = *static_cast<const std::shared_ptr<Material>*>(field);
+  if (material == nullptr) return nlohmann::json(nullptr);
+  // The inline form that Read accepts: shader, name and the declared properties.
+  nlohmann::json out = {{"name", material->GetName()}, {"shader", material->GetShader()}};
+  nlohmann::json floats = nlohmann::json::object();
+  for (int id : material->DeclaredFloats())
+    floats[Material::PropertyName(id)] = codec_detail::FloatJson(material->GetFloat(id));
+  nlohmann::json colors = nlohmann::json::object();
+  for (int id : material->DeclaredColors())
+    colors[Material::PropertyName(id)] = codec_detail::ColorToJson(material->GetColor(id));
+  out["floats"] = std::move(floats);
+  out["colors"] = std::move(colors);
+  return out;
 }
 
 }  // namespace engine

@@ -17,6 +17,8 @@ struct CodecFor<std::shared_ptr<Material>> {
               const std::string& path) const override;
     void Copy(const void* src, void* dst, const CopyContext& ctx) const override;
     std::string Describe() const override;
+    nlohmann::json Schema() const override;
+    std::optional<nlohmann::json> ToJson(const void* field) const override;
   };
   static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
 };

@@ -34,6 +34,14 @@ const ShaderInfo* ShaderLibrary::Find(const std::string& name) {
   return it == lib.shaders.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> ShaderLibrary::Names() {
+  Library& lib = Get();
+  std::lock_guard<std::mutex> lock(lib.mutex);
+  std::vector<std::string> names;
+  for (const auto& [name, shader] : lib.shaders) names.push_back(name);
+  return names;
+}
+
 void ShaderLibrary::Add(ShaderInfo shader) {
   Library& lib = Get();
   std::lock_guard<std::mutex> lock(lib.mutex);

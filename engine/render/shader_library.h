@@ -27,6 +27,8 @@ class ShaderLibrary {
   static const ShaderInfo* Find(const std::string& name);
   /// Adds or replaces a shader.
   static void Add(ShaderInfo shader);
+  /// Names of every shader, in alphabetical order.
+  static std::vector<std::string> Names();
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/runtime/engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 
 #include "engine/core/errors.h"
@@ -275,10 +276,29 @@ void Engine::Step(float dt) {
   clock_.deltaTime = dt * clock_.timeScale;
   clock_.time += clock_.deltaTime;
 
+  // Section timing costs one branch per section unless profiling is on.
+  using SteadyClock = std::chrono::steady_clock;
+  SteadyClock::time_point mark;
+  const bool profiling = profiling_;
+  if (profiling) {
+    profile_ = FrameProfile{};
+    mark = SteadyClock::now();
+  }
+  const auto section = [&](FrameSection s) {
+    if (!profiling) return;
+    const SteadyClock::time_point now = SteadyClock::now();
+    profile_.seconds[static_cast<int>(s)] += std::chrono::duration<double>(now - mark).count();
+    mark = now;
+  };
+
   RunFixedSteps();
+  section(FrameSection::Physics);
   RunSystems(Phase::Input);
+  section(FrameSection::Input);
   RunStarts();
+  section(FrameSection::Start);
   RunPhaseList(kUpdateList, &Component::Update, "Update");
+  section(FrameSection::Update);
 
   const long long frame = clock_.frameCount;
   const double now = clock_.time, realNow = clock_.realTime;
@@ -290,20 +310,29 @@ void Engine::Step(float dt) {
     return w.frame < frame && realNow >= w.wakeTime - 1e-9;
   });
   ResumeWaiters(until_, [frame](const Waiter& w) { return w.frame < frame && w.predicate(); });
+  section(FrameSection::Routines);
 
   RunSystems(Phase::Tweens);
+  section(FrameSection::Tweens);
   RunSystems(Phase::Animation);
+  section(FrameSection::Animation);
   RunPhaseList(kLateList, &Component::LateUpdate, "LateUpdate");
+  section(FrameSection::LateUpdate);
   RunSystems(Phase::AfterLateUpdate);
+  section(FrameSection::AfterLateUpdate);
   RunSystems(Phase::Draw);
+  section(FrameSection::Draw);
   ResumeWaiters(endOfFrame_, [frame](const Waiter& w) { return w.frame <= frame; });
+  section(FrameSection::EndOfFrame);
 
   ProcessDestroyQueue();
+  section(FrameSection::Destroy);
   if (pendingScene_ >= 0) {
     const int index = pendingScene_;
     pendingScene_ = -1;
     LoadSceneNow(index);
   }
+  section(FrameSection::SceneLoad);
 }
 
 void Engine::StepFrames(int frames, float dt) {

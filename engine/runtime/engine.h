@@ -27,6 +27,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/scene.h"
+#include "engine/runtime/frame_profile.h"
 #include "engine/runtime/routine.h"
 #include "engine/runtime/time.h"
 
@@ -69,6 +70,12 @@ class Engine {
   void StepFrames(int frames, float dt = 1.0f / 60.0f);
   /// Runs frames of `dt` until `seconds` of real time have passed.
   void StepSeconds(double seconds, float dt = 1.0f / 60.0f);
+
+  /// Measures the wall-clock time of each section of every frame (off by default).
+  void SetProfiling(bool on) { profiling_ = on; }
+  bool IsProfiling() const { return profiling_; }
+  /// The sections of the latest frame run while profiling was on.
+  const FrameProfile& LastFrameProfile() const { return profile_; }
 
   Clock& GetClock() { return clock_; }
   const Clock& GetClock() const { return clock_; }
@@ -174,6 +181,8 @@ class Engine {
   std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
   Engine* previous_ = nullptr;
   bool shuttingDown_ = false;
+  bool profiling_ = false;
+  FrameProfile profile_;
 };
 
 /// Destroys at the end of the frame through the current engine.

@@ -7,7 +7,9 @@
 
 #include <cctype>
 #include <cstring>
+#include <string_view>
 
+#include "engine/core/escape_control.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -52,21 +54,36 @@ Language SystemDeviceServices::SystemLanguage() const {
 }
 
 bool SystemDeviceServices::IsWebAddress(const std::string& address) {
-  std::size_t colon = address.find("://");
-  if (colon == std::string::npos) return false;
-  std::string scheme = address.substr(0, colon);
+  if (address.size() > kMaxAddressLength) return false;
+  // Printable ASCII only: no spaces or control characters that a program could read as the end
+  // of the address or as a second one (other characters are written with %-escapes).
+  for (char c : address)
+    if (const auto byte = static_cast<unsigned char>(c); byte <= ' ' || byte > '~') return false;
+  const std::size_t separator = address.find("://");
+  if (separator == std::string::npos) return false;
+  std::string scheme = address.substr(0, separator);
   for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return (scheme == "http" || scheme == "https") && address.size() > colon + 3;
+  if (scheme != "http" && scheme != "https") return false;
+  // A host must follow: "https:///etc/passwd" names none.
+  const std::size_t hostStart = separator + 3;
+  const std::size_t hostEnd = address.find_first_of("/?#", hostStart);
+  std::string_view authority(address);
+  authority = authority.substr(
+      hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
+  const std::size_t at = authority.rfind('@');
+  const std::string_view host = at == std::string_view::npos ? authority : authority.substr(at + 1);
+  return !host.empty() && host[0] != ':';
 }
 
 void SystemDeviceServices::OpenAddress(const std::string& address) {
   opened_.push_back(address);
-  if (!opener_) {
-    Log::Info("Address not opened (no browser in this front end): " + address);
+  if (!IsWebAddress(address)) {
+    Log::Warning("Address not opened (not an http or https address): " +
+                 EscapeControlCharacters(address));
     return;
   }
-  if (!IsWebAddress(address)) {
-    Log::Warning("Address not opened (not an http or https address): " + address);
+  if (!opener_) {
+    Log::Info("Address not opened (no browser in this front end): " + address);
     return;
   }
   opener_(address);

@@ -4,9 +4,10 @@
 //   IPv4 or IPv6 address (link-local ones do not count).
 // - System language: LanguageFromEnvironment(), read at each call.
 // - Opening an address: every address is recorded; it is handed on only to an opener that a
-//   front end installs (the desktop front end opens the browser; headless runs open nothing),
-//   and only when it is an http:// or https:// address, so that content cannot launch other
-//   programs through the opener.
+//   front end installs (the desktop front end installs a DesktopAddressOpener, which starts
+//   xdg-open; headless runs open nothing), and only when it is an http:// or https:// address
+//   (IsWebAddress), so that content cannot launch other programs through the opener. A refused
+//   address is logged as a warning.
 
 #include <functional>
 #include <string>
@@ -29,7 +30,10 @@ class SystemDeviceServices final : public DeviceServices {
   /// Every address asked for, in order, whether it was handed on or not.
   const std::vector<std::string>& OpenedAddresses() const { return opened_; }
 
-  /// Whether `address` is one an opener may be given (an http or https address).
+  /// The longest address an opener is given.
+  static constexpr std::size_t kMaxAddressLength = 2048;
+  /// Whether `address` is one an opener may be given: "http://" or "https://" (in any letter
+  /// case) and a host, at most kMaxAddressLength characters, all printable ASCII (no spaces).
   static bool IsWebAddress(const std::string& address);
 
  private:

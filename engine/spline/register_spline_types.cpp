@@ -19,6 +19,7 @@ void RegisterSplineTypes(TypeRegistry& registry) {
       .Field("name", &SplineTrigger::name)
       .Field("enabled", &SplineTrigger::enabled)
       .Field("percent", &SplineTrigger::percent)
+      .Percent()
       .Field("direction", &SplineTrigger::direction)
       .Field("onCross", &SplineTrigger::onCross);
 
@@ -28,6 +29,7 @@ void RegisterSplineTypes(TypeRegistry& registry) {
       .Field("closed", &Spline::closed)
       .Field("alpha", &Spline::alpha)
       .Field("samplesPerSegment", &Spline::samplesPerSegment)
+      .AtLeast(1)
       .Field("triggers", &Spline::triggers)
       .Method("Rebuild", &Spline::Rebuild);
 
@@ -46,6 +48,7 @@ void RegisterSplineTypes(TypeRegistry& registry) {
       .Field("direction", &SplineFollower::direction)
       .Field("wrapMode", &SplineFollower::wrapMode)
       .Field("startPercent", &SplineFollower::startPercent)
+      .Percent()
       .Field("turnAlongTravel", &SplineFollower::turnAlongTravel)
       .Field("fireTriggers", &SplineFollower::fireTriggers)
       .Method("Restart", &SplineFollower::Restart)

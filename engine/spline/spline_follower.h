@@ -85,7 +85,6 @@ class SplineFollower : public Behaviour {
   bool ReachEnd(bool atEnd);
   bool TravelsForward(float signedDistance) const;
 
-  Spline* attached_ = nullptr;
   Ref<Spline> attachedRef_;
   Subscription rebuiltSubscription_;
   float percent_ = 0.0f;

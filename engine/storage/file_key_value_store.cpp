@@ -9,13 +9,16 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/escape_control.h"
 #include "engine/core/log.h"
 #include "engine/storage/json_text.h"
 #include "engine/storage/regular_file.h"
 #include "engine/storage/storage_error.h"
+#include "engine/storage/store_slot.h"
 
 namespace engine {
 namespace {
@@ -47,11 +50,37 @@ bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
   return true;
 }
 
+// Removes `path`; a file that is already gone is fine.
+void RemoveIfPresent(const std::filesystem::path& path) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+    Log::Warning("Key-value store: the old file " + Quoted(path) +
+                 " could not be removed: " + std::strerror(errno));
+}
+
 }  // namespace
 
-FileKeyValueStore::FileKeyValueStore(std::filesystem::path folder)
-    : path_(std::move(folder) / kFileName) {
+// What reading one slot file found.
+struct FileKeyValueStore::SlotRead {
+  bool present = false;
+  bool valid = false;
+  bool empty = false;
+  std::uint64_t saveNumber = 0;
+  /// The save number in the header of an invalid slot whose header could be read.
+  std::optional<std::uint64_t> headerSaveNumber;
+  StoreValues values;
+  std::string problem;  // why it is invalid
+};
+
+FileKeyValueStore::FileKeyValueStore(std::filesystem::path folder) : folder_(std::move(folder)) {
   Load();
+}
+
+std::filesystem::path FileKeyValueStore::SlotPath(int slot) const {
+  return folder_ / kSlotFileNames.at(static_cast<std::size_t>(slot));
+}
+
+std::filesystem::path FileKeyValueStore::CurrentSlotPath() const {
+  return currentSlot_ < 0 ? std::filesystem::path() : SlotPath(currentSlot_);
 }
 
 std::string FileKeyValueStore::Serialize(const StoreValues& values) {
@@ -95,50 +124,135 @@ StoreValues FileKeyValueStore::Deserialize(std::string_view text,
   return values;
 }
 
-void FileKeyValueStore::Load() {
-  std::string text;
+FileKeyValueStore::SlotRead FileKeyValueStore::ReadSlot(int slot) const {
+  const std::filesystem::path path = SlotPath(slot);
+  SlotRead read;
   try {
-    if (!ReadRegularFile(path_, kMaxFileBytes, text)) return;
-    values_.ReplaceValues(Deserialize(text, path_));
+    std::string bytes;
+    if (!ReadRegularFile(path, kMaxFileBytes + StoreSlot::kHeaderBytes, bytes)) return read;
+    read.present = true;
+    read.empty = bytes.empty();
+    StoreSlot decoded = StoreSlot::Decode(bytes, path.string());
+    read.values = Deserialize(decoded.body, path);
+    read.saveNumber = decoded.sequence;
+    read.valid = true;
+  } catch (const StoreSlotError& e) {
+    read.present = true;
+    read.headerSaveNumber = e.HeaderSequence();
+    read.problem = e.what();
   } catch (const StorageError& e) {
-    SetAside(e.what());
+    // Not a regular file, too large, or a slot intact as written whose text cannot be read:
+    // nothing a save cut short leaves behind.
+    read.present = true;
+    read.problem = e.what();
   }
+  return read;
 }
 
-void FileKeyValueStore::SetAside(const std::string& reason) {
-  std::string base = path_.string() + ".corrupt-" + UtcStamp();
+void FileKeyValueStore::Load() {
+  std::array<SlotRead, 2> reads = {ReadSlot(0), ReadSlot(1)};
+  for (int slot : {0, 1}) {
+    const SlotRead& read = reads[static_cast<std::size_t>(slot)];
+    if (read.valid && (currentSlot_ < 0 || read.saveNumber > saveNumber_)) {
+      currentSlot_ = slot;
+      saveNumber_ = read.saveNumber;
+    }
+  }
+
+  std::vector<std::pair<std::filesystem::path, std::string>> unreadable;
+  std::string startsFrom = "empty";
+  if (currentSlot_ >= 0) {
+    values_.ReplaceValues(std::move(reads[static_cast<std::size_t>(currentSlot_)].values));
+    startsFrom = "from " + Quoted(SlotPath(currentSlot_));
+  } else {
+    // No slot holds a save: a store of an earlier build, or its remains, may be there.
+    removeLegacyFiles_ = true;
+    std::string text;
+    try {
+      if (ReadRegularFile(LegacyFilePath(), kMaxFileBytes, text)) {
+        values_.ReplaceValues(Deserialize(text, LegacyFilePath()));
+        startsFrom = "from " + Quoted(LegacyFilePath());
+      }
+    } catch (const StorageError& e) {
+      unreadable.emplace_back(LegacyFilePath(), e.what());
+    }
+  }
+
+  for (int slot : {0, 1}) {
+    const SlotRead& read = reads[static_cast<std::size_t>(slot)];
+    if (!read.present || read.valid) continue;
+    // A save cut short starts writing the slot that does not hold the newest save, header first
+    // (an empty file when it had only just created it).
+    if (read.empty || read.headerSaveNumber == saveNumber_ + 1)
+      Log::Warning("Key-value store: the last save, to " + Quoted(SlotPath(slot)) +
+                   ", did not complete (" + read.problem + "); the store starts " + startsFrom +
+                   " and the next save writes over it");
+    else
+      unreadable.emplace_back(SlotPath(slot), read.problem);
+  }
+  for (const auto& [path, reason] : unreadable) SetAside(path, reason, startsFrom);
+}
+
+void FileKeyValueStore::SetAside(const std::filesystem::path& path, const std::string& reason,
+                                 const std::string& startsFrom) {
+  const std::string base = path.string() + ".corrupt-" + UtcStamp();
+  std::filesystem::path aside;
   try {
     for (int n = 0;; ++n) {
       std::filesystem::path candidate = n == 0 ? base : base + "-" + std::to_string(n);
-      if (RenameNoReplace(path_, candidate)) {
-        setAsidePath_ = candidate;
+      if (RenameNoReplace(path, candidate)) {
+        aside = candidate;
         break;
       }
     }
   } catch (const StorageError& e) {
     saveRefused_ = true;
     Log::Error("Key-value store file could not be read: " + reason +
-               "; it could not be set aside either (" + e.what() +
-               "), so the store starts empty and will not save over it");
+               "; it could not be set aside either (" + e.what() + "), so the store starts " +
+               startsFrom + " and will not save over it");
     return;
   }
+  setAsidePaths_.push_back(aside);
   Log::Error("Key-value store file could not be read: " + reason + "; it was kept as " +
-             Quoted(setAsidePath_) + " and the store starts empty");
+             Quoted(aside) + " and the store starts " + startsFrom);
 }
 
 bool FileKeyValueStore::Save() {
   if (saveRefused_) {
-    Log::Error("Key-value store not saved: " + Quoted(path_) +
+    Log::Error("Key-value store not saved: a file in " + Quoted(folder_) +
                " could not be read or set aside and is kept as it is");
     return false;
   }
+  const int target = currentSlot_ == 0 ? 1 : 0;
   try {
-    WriteFileAtomically(path_, Serialize(values_.Values()), hook_);
-    return true;
+    const std::string text = Serialize(values_.Values());
+    // A larger file would be set aside as unreadable by the next start.
+    if (text.size() > kMaxFileBytes)
+      throw StorageError("its text of " + std::to_string(text.size()) +
+                         " bytes is larger than the limit of " + DescribeByteCount(kMaxFileBytes) +
+                         " that the store reads back");
+    if (saveNumber_ == std::numeric_limits<std::uint64_t>::max())
+      throw StorageError("the save number has reached its largest value");
+    const bool created =
+        OverwriteAndFlush(SlotPath(target), StoreSlot::Encode(saveNumber_ + 1, text), hook_);
+    // A slot found on the disk may have been created by a run that ended before it flushed the
+    // folder; one folder flush per run makes both entries durable.
+    if (!created && !folderFlushed_) FlushFolder(folder_);
+    folderFlushed_ = true;
   } catch (const std::exception& e) {
-    Log::Error("Key-value store could not be saved to " + Quoted(path_) + ": " + e.what());
+    Log::Error("Key-value store could not be saved to " + Quoted(SlotPath(target)) + ": " +
+               e.what());
     return false;
   }
+  currentSlot_ = target;
+  ++saveNumber_;
+  if (removeLegacyFiles_) {
+    // The values they held are in a slot now, on the disk.
+    RemoveIfPresent(LegacyFilePath());
+    RemoveIfPresent(folder_ / (std::string(kLegacyFileName) + ".tmp"));
+    removeLegacyFiles_ = false;
+  }
+  return true;
 }
 
 }  // namespace engine

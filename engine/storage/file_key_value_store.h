@@ -1,27 +1,44 @@
 #pragma once
-// FileKeyValueStore: a KeyValueStore kept in one JSON file, "store.json" in a folder (the user's
-// data folder by default). The file is one JSON object; a text value is a JSON string and an
-// integer value a JSON integer, so each value keeps its kind:
+// FileKeyValueStore: a KeyValueStore kept in a folder (the user's data folder by default). The
+// values are one JSON object; a text value is a JSON string and an integer value a JSON integer,
+// so each value keeps its kind:
 //
 //   {"GdprConsent": 1, "p": "{\"c\":250}"}
 //
-// The file is read once, when the store is made. As the interface says, changes stay in memory
-// until Save(), which replaces the whole file atomically (see WriteFileAtomically): a write cut
-// short by a failure or a crash leaves the previous file intact.
+// That text is kept in two slot files, "store-a.slot" and "store-b.slot", each a header with a
+// save number, a length and a checksum followed by the text (see StoreSlot). A save writes the
+// slot that does not hold the newest values, in place, and flushes it once; the slot written by
+// the save before stays untouched. A save cut short by a failure or a crash therefore leaves a
+// slot that reads as invalid beside one that holds the previous values whole, and a reader takes
+// the valid slot with the highest save number. The folder itself is flushed only when a slot
+// file is created, so a save costs about one write and one flush of its bytes.
 //
-// A file that cannot be read (not a regular file, larger than kMaxFileBytes, not JSON the parser
-// can read, not an object, a value that is neither a text nor a 32-bit integer) is renamed aside to
-// "store.json.corrupt-<UTC time>[-<n>]" under a name no other file has, reported with Log::Error,
-// and the store starts empty; the next Save() writes a fresh "store.json" and the set-aside file is
-// never overwritten. If it cannot even be renamed, saving is refused (logged) so that it is not
-// lost.
+// The files are read once, when the store is made. As the interface says, changes stay in
+// memory until Save().
 //
-// One store per file: two stores (or processes) saving the same folder overwrite each other's
+// Earlier builds kept the text alone in "store.json" (written to "store.json.tmp" and renamed).
+// When no slot is valid, that file is read instead; the first save then writes a slot and removes
+// it. While a slot is valid, "store.json" is ignored.
+//
+// A slot that is invalid in the way a save cut short leaves it (empty, or with the save number
+// that follows the newest valid one) is the remains of that save: it is reported with
+// Log::Warning and written over by the next save. Any other file that cannot be read (not a
+// regular file, larger than the limit, a slot with a damaged header or an older save number, a
+// valid slot or a "store.json" whose text is not JSON the parser can read, not an object, or has
+// a value that is neither a text nor a 32-bit integer) is renamed aside to
+// "<name>.corrupt-<UTC time>[-<n>]" under a name no other file has and reported with Log::Error;
+// the store starts from the newest valid slot, or empty. A set-aside file is never overwritten.
+// If it cannot even be renamed, saving is refused (logged) so that it is not lost.
+//
+// One store per folder: two stores (or processes) saving the same folder overwrite each other's
 // changes.
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
-#include "engine/storage/atomic_file.h"
+#include "engine/storage/flushed_overwrite.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/storage/memory_key_value_store.h"
 
@@ -29,11 +46,15 @@ namespace engine {
 
 class FileKeyValueStore final : public KeyValueStore {
  public:
-  static constexpr const char* kFileName = "store.json";
-  /// The largest store file that is read; a larger one is set aside as unreadable.
+  /// The slot files, written in turn.
+  static constexpr std::array<const char*, 2> kSlotFileNames = {"store-a.slot", "store-b.slot"};
+  /// The single file of earlier builds, read when no slot is valid.
+  static constexpr const char* kLegacyFileName = "store.json";
+  /// The longest store text that is read or written; a larger file is set aside as unreadable,
+  /// and a save that would write more fails.
   static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 
-  /// Reads "store.json" in `folder` if it exists; the folder is created at the first save.
+  /// Reads the store's files in `folder` if they exist; the folder is created at the first save.
   explicit FileKeyValueStore(std::filesystem::path folder);
 
   bool HasKey(const std::string& key) const override { return values_.HasKey(key); }
@@ -51,27 +72,45 @@ class FileKeyValueStore final : public KeyValueStore {
   void DeleteAll() override { values_.DeleteAll(); }
   bool Save() override;
 
-  const std::filesystem::path& FilePath() const { return path_; }
-  /// Where an unreadable file found when the store was made was moved; empty when none was.
-  const std::filesystem::path& SetAsidePath() const { return setAsidePath_; }
-  /// Fault injection for tests: called during every Save() at the stages of the file write.
-  void SetWriteHook(AtomicWriteHook hook) { hook_ = std::move(hook); }
+  /// Every value, as it is in memory.
+  const StoreValues& Values() const { return values_.Values(); }
+  const std::filesystem::path& Folder() const { return folder_; }
+  /// The path of slot 0 or 1.
+  std::filesystem::path SlotPath(int slot) const;
+  std::filesystem::path LegacyFilePath() const { return folder_ / kLegacyFileName; }
+  /// The slot that holds the newest saved values; empty while none does (nothing saved yet, or
+  /// the values came from "store.json").
+  std::filesystem::path CurrentSlotPath() const;
+  /// The save number of the newest saved values (0 while no slot holds them).
+  std::uint64_t SaveNumber() const { return saveNumber_; }
+  /// Where unreadable files found when the store was made were moved, in the order found.
+  const std::vector<std::filesystem::path>& SetAsidePaths() const { return setAsidePaths_; }
+  /// Fault injection for tests: called during every Save() at the stages of the slot write.
+  void SetWriteHook(OverwriteHook hook) { hook_ = std::move(hook); }
 
-  /// The file's JSON text for `values` (what Save() writes).
+  /// The store's JSON text for `values` (what a slot holds after its header).
   static std::string Serialize(const StoreValues& values);
-  /// The values in a file's text. Throws StorageError saying what is wrong when the text is not
-  /// a store file.
+  /// The values in a store text. Throws StorageError saying what is wrong when the text is not
+  /// a store text.
   static StoreValues Deserialize(std::string_view text, const std::filesystem::path& source);
 
  private:
-  void Load();
-  void SetAside(const std::string& reason);
+  struct SlotRead;
 
-  std::filesystem::path path_;
+  void Load();
+  SlotRead ReadSlot(int slot) const;
+  void SetAside(const std::filesystem::path& path, const std::string& reason,
+                const std::string& startsFrom);
+
+  std::filesystem::path folder_;
   MemoryKeyValueStore values_;
-  std::filesystem::path setAsidePath_;
+  std::uint64_t saveNumber_ = 0;
+  int currentSlot_ = -1;            // the slot holding saveNumber_, or -1
+  bool removeLegacyFiles_ = false;  // "store.json" and its temporary, after the first save
+  bool folderFlushed_ = false;
+  std::vector<std::filesystem::path> setAsidePaths_;
   bool saveRefused_ = false;
-  AtomicWriteHook hook_;
+  OverwriteHook hook_;
 };
 
 }  // namespace engine

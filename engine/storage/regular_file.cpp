@@ -1,4 +1,5 @@
 #include "engine/storage/regular_file.h"
+#include "engine/storage/file_descriptor.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,20 +29,6 @@ std::string NotRegular(const std::string& kind) {
   return kind == "not a regular file" ? "is " + kind : "is " + kind + ", not a regular file";
 }
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 FileReadError::FileReadError(const std::filesystem::path& path, std::string problem)
@@ -65,7 +52,7 @@ bool ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes, st
     throw FileReadError(path, NotRegular(kind));
 
   // Without blocking, and checked again once open, in case the path changed in between.
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (fd.Get() < 0) {
     if (errno == ENOENT) return false;
     throw FileReadError(path, std::string("cannot be opened: ") + std::strerror(errno));

@@ -11,6 +11,7 @@
 #include "engine/ui/outline.h"
 #include "engine/ui/pointer_click_handler.h"
 #include "engine/ui/rect_offset.h"
+#include "engine/ui/soft_mask.h"
 #include "engine/ui/soft_maskable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_anchor.h"
@@ -59,6 +60,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
       .Field("fillMethod", &Image::fillMethod)
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillAmount", &Image::fillAmount)
+      .Percent()
       .Field("preserveAspect", &Image::preserveAspect)
       .Method("SetFillAmount", &Image::SetFillAmount);
 
@@ -79,6 +81,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
   registry.Component<CanvasGroup>("Engine.UI.CanvasGroup")
       .Base<Behaviour>()
       .Field("alpha", &CanvasGroup::alpha)
+      .Percent()
       .Field("interactable", &CanvasGroup::interactable)
       .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
       .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups)
@@ -116,6 +119,12 @@ void RegisterUiTypes(TypeRegistry& registry) {
       .Field("visibleLayer2", &SoftMaskable::visibleLayer2)
       .Field("visibleLayer3", &SoftMaskable::visibleLayer3)
       .Field("visibleLayer4", &SoftMaskable::visibleLayer4);
+
+  registry.Component<SoftMask>("Engine.UI.SoftMask")
+      .Base<Behaviour>()
+      .Field("softness", &SoftMask::softness)
+      .Field("layer", &SoftMask::layer)
+      .Field("showMaskGraphic", &SoftMask::showMaskGraphic);
 }
 
 }  // namespace engine

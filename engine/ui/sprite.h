@@ -31,6 +31,13 @@ struct CodecFor<Sprite> {
       }
     }
     std::string Describe() const override { return "a picture file name or null"; }
+    nlohmann::json Schema() const override {
+      return {{"type", {"string", "null"}}, {"description", Describe()}};
+    }
+    std::optional<nlohmann::json> ToJson(const void* field) const override {
+      const auto& sprite = *static_cast<const Sprite*>(field);
+      return sprite.IsEmpty() ? nlohmann::json(nullptr) : nlohmann::json(sprite.path);
+    }
   };
   static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
 };

@@ -16,4 +16,11 @@ bool BaseInjectorSetup::Keeps(const engine::SceneObject& object) {
   return scene != nullptr && scene->IsLoaded();
 }
 
+const engine::Scene* BaseInjectorSetup::LoadedScene() {
+  engine::Engine* engine = engine::Engine::TryCurrent();
+  if (engine == nullptr) return nullptr;
+  const engine::Scene& scene = engine->GetActiveScene();
+  return scene.IsLoaded() ? &scene : nullptr;
+}
+
 }  // namespace kantrel

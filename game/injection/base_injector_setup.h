@@ -3,6 +3,7 @@
 // active object before any component is injected; a root builds once unless it allows multiple
 // injection. The static queries find a scene's single components for the composition.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,29 +28,29 @@ class BaseInjectorSetup : public engine::Behaviour {
   /// The composition itself.
   virtual void BuildSetup() = 0;
 
-  // Scene queries for the composition: each returns a new list.
+  // Scene queries for the composition: each returns a new list. They walk the loaded scene's
+  // hierarchy, not every live object, so that cached templates (level templates of a thousand
+  // objects) cost nothing; the result is the same as filtering all objects by a loaded scene.
   /// Components of type T that live in a loaded scene (inactive objects included, templates not),
   /// without objects whose hide flags are exactly 8 or exactly 61, in creation order.
   template <class T>
   static std::vector<T*> GetInstancedComponents() {
-    return Filter(engine::FindObjectsOfType<T>());
+    return Filter(SceneCandidates<T>());
   }
   /// As GetInstancedComponents, keeping only objects named exactly `name`.
   template <class T>
   static std::vector<T*> GetInstancedComponentsWithName(const std::string& name) {
     std::vector<T*> candidates;
-    for (T* c : engine::FindObjectsOfType<T>())
-      if (const engine::Component* component = AsComponent(c))
-        if (component->GetName() == name) candidates.push_back(c);
+    for (T* c : SceneCandidates<T>())
+      if (AsComponent(c)->GetName() == name) candidates.push_back(c);
     return Filter(candidates);
   }
   /// As GetInstancedComponents, keeping only objects whose scene object has tag `tag`.
   template <class T>
   static std::vector<T*> GetInstancedComponentsWithTag(const std::string& tag) {
     std::vector<T*> candidates;
-    for (T* c : engine::FindObjectsOfType<T>())
-      if (const engine::Component* component = AsComponent(c))
-        if (component->GetSceneObject().CompareTag(tag)) candidates.push_back(c);
+    for (T* c : SceneCandidates<T>())
+      if (AsComponent(c)->GetSceneObject().CompareTag(tag)) candidates.push_back(c);
     return Filter(candidates);
   }
 
@@ -64,6 +65,18 @@ class BaseInjectorSetup : public engine::Behaviour {
       return dynamic_cast<const engine::Component*>(c);
     }
   }
+  /// Every component of type T in the current engine's loaded scene, inactive objects
+  /// included, in creation order (instance ids grow with creation).
+  template <class T>
+  static std::vector<T*> SceneCandidates() {
+    const engine::Scene* scene = LoadedScene();
+    if (scene == nullptr) return {};
+    std::vector<T*> found = scene->FindComponents<T>();
+    std::sort(found.begin(), found.end(), [](T* a, T* b) {
+      return AsComponent(a)->GetInstanceId() < AsComponent(b)->GetInstanceId();
+    });
+    return found;
+  }
   template <class T>
   static std::vector<T*> Filter(const std::vector<T*>& candidates) {
     std::vector<T*> out;
@@ -75,6 +88,7 @@ class BaseInjectorSetup : public engine::Behaviour {
     return out;
   }
   static bool Keeps(const engine::SceneObject& object);
+  static const engine::Scene* LoadedScene();
 };
 
 }  // namespace kantrel

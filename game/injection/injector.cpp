@@ -56,6 +56,8 @@ struct State {
   // bindings stay as they were.
   std::uint64_t bindGeneration = 0;
 
+  std::function<void(const Injector::InjectionRecord&)> observer;
+
   AsyncQueue async;
 
   ~State() {
@@ -126,11 +128,17 @@ bool Resolve(const engine::InjectOperation& op, std::vector<engine::BoundValue>&
   return complete;
 }
 
+void Observe(engine::Object& x, const engine::InjectOperation& op, bool complete) {
+  const auto& observer = S().observer;
+  if (observer) observer(Injector::InjectionRecord{x, op, complete});
+}
+
 void InvokeOperations(const OperationList& operations, engine::Object& x) {
   std::vector<engine::BoundValue> args;
   for (const engine::InjectOperation* op : operations) {
-    Resolve(*op, args);
+    const bool complete = Resolve(*op, args);
     op->invoke(SelfOf(*op, x), args);
+    Observe(x, *op, complete);
   }
 }
 
@@ -154,6 +162,7 @@ void InvokeOperationsCached(const OperationList& operations, engine::Object& x,
       cache.generation = generation;
     }
     op.invoke(SelfOf(op, x), cache.args);
+    Observe(x, op, cache.valid);
   }
 }
 
@@ -505,10 +514,16 @@ bool Injector::IsBound(std::type_index type) {
   return S().dependencyMap.count(type) != 0;
 }
 
+void Injector::SetInjectionObserver(std::function<void(const InjectionRecord&)> observer) {
+  Join();
+  S().observer = std::move(observer);
+}
+
 void Injector::ResetForTesting() {
   Join();
   State& s = S();
   s.dependencyMap.clear();
+  s.observer = nullptr;
   s.assemblies = InitialAssemblies();
   s.cachedTypes.reset();
   s.injMethods.reset();

@@ -134,6 +134,18 @@ class Injector {
   static std::vector<const engine::TypeInfo*> CachedTypes();
   static bool IsBound(std::type_index type);
 
+  /// One Inject operation the container has just invoked on a component.
+  struct InjectionRecord {
+    engine::Object& component;
+    const engine::InjectOperation& operation;
+    /// Every parameter was bound, in a form it takes (no null was passed for a missing one).
+    bool complete;
+  };
+  /// Called after every Inject operation the container invokes (scene passes, wake-up and
+  /// asynchronous injections alike), on the thread that ran it; null removes it. For tools and
+  /// tests that check a scene's wiring: the game sets none.
+  static void SetInjectionObserver(std::function<void(const InjectionRecord&)> observer);
+
   // ---- Tests --------------------------------------------------------------------------------
 
   /// Returns the container to its process-start state: no bindings, the two initial module

@@ -54,6 +54,14 @@ struct CodecFor<std::optional<Pathing::Path>> {
       path->Copy(&*src, &*dst, ctx);
     }
     std::string Describe() const override { return "null or " + path->Describe(); }
+    nlohmann::json Schema() const override {
+      return {{"description", Describe()}, {"oneOf", {{{"type", "null"}}, path->Schema()}}};
+    }
+    std::optional<nlohmann::json> ToJson(const void* f) const override {
+      const auto& field = *static_cast<const std::optional<Pathing::Path>*>(f);
+      if (!field) return nlohmann::json(nullptr);
+      return path->ToJson(&*field);
+    }
   };
   static std::shared_ptr<FieldCodec> Make() { return std::make_shared<Codec>(); }
 };

@@ -60,8 +60,10 @@ void RegisterPathingTypes(engine::TypeRegistry& registry) {
   registry.Component<MovableCharacter>("Pathing.MovableCharacter")
       .Base<PathAgent>()
       .Field("linearMovementSpeed", &MovableCharacter::linearMovementSpeed)
+      .Positive()
       .Field("preserveRigidbody", &MovableCharacter::preserveRigidbody)
       .Field("jumpSpeed", &MovableCharacter::jumpSpeed)
+      .Positive()
       .Field("jumpPower", &MovableCharacter::jumpPower);
 }
 

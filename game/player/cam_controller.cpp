@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "engine/camera/camera_group_composer.h"
+#include "engine/core/hierarchy_path.h"
+#include "engine/core/log.h"
 #include "engine/runtime/engine.h"
 #include "engine/tween/tweens.h"
+#include "game/enemies/camera_aim_group.h"
 
 namespace {
 
@@ -102,9 +105,18 @@ void CamController::Dead() {
   if (engine::VirtualCamera* death = deathCam.Get()) death->SetEnabled(true);
 }
 
+engine::CameraTarget* CamController::LookAtEntryOrReport() {
+  engine::CameraTarget* entry = LookAtEntry(cTargetGroup);
+  if (entry == nullptr)
+    ReportOnce(
+        "needs a cTargetGroup of at least two entries (entry 1 is the look-at entry): "
+        "LookAt and LookAtNone do nothing");
+  return entry;
+}
+
 void CamController::LookAt(engine::Transform* target) {
   const engine::Ref<engine::CameraTargetGroup> group = cTargetGroup;
-  const engine::CameraTarget* entry = LookAtEntry(group);
+  const engine::CameraTarget* entry = LookAtEntryOrReport();
   if (entry == nullptr) return;
   const engine::CameraTarget incoming{engine::Ref<engine::Transform>(target), 0.0f, 1.0f};
   engine::tween::Sequence sequence = engine::tween::NewSequence();
@@ -116,11 +128,96 @@ void CamController::LookAt(engine::Transform* target) {
 
 void CamController::LookAtNone() {
   const engine::Ref<engine::CameraTargetGroup> group = cTargetGroup;
-  if (LookAtEntry(group) == nullptr) return;
+  if (LookAtEntryOrReport() == nullptr) return;
   engine::tween::Sequence sequence = engine::tween::NewSequence();
   sequence.Append(FadeLookAt(group, 0.0f));
   sequence.AppendCallback([group] { ReplaceLookAt(group, engine::CameraTarget{{}, 0.0f, 0.0f}); });
   sequence.SetLink(*this);
+}
+
+engine::CameraTarget CamController::PlayerEntry() const {
+  return {playerLookatTarget, kPlayerWeight, kPlayerRadius};
+}
+
+void CamController::ZoomTo(const std::vector<engine::Transform*>& targets) {
+  std::vector<engine::CameraTarget> entries;
+  engine::CameraTargetGroup* group =
+      targets.size() == 1 && targets[0] != nullptr
+          ? targets[0]->GetSceneObject().GetComponent<engine::CameraTargetGroup>()
+          : nullptr;
+  if (group != nullptr) {
+    if (auto* aim = dynamic_cast<Enemy::CameraAimGroup*>(group)) {
+      engine::VirtualCamera* zoom = zoominCam.Get();
+      if (engine::CameraGroupComposer* composer =
+              zoom != nullptr ? zoom->GetComponent<engine::CameraGroupComposer>() : nullptr)
+        composer->SetFramingSize(defaultFrameSize_ *
+                                 (aim->customFrameSize ? aim->frameSize : 1.0f));
+      else
+        ReportOnce(
+            "zooms onto an aim group but its zoominCam has no group composer: the framing size is "
+            "left as it is");
+      activeAimGroup_ = aim;
+      ListenTo(*aim);
+    }
+    entries = group->targets;
+  } else {
+    for (engine::Transform* t : targets) entries.push_back({t, kListWeight, kListRadius});
+  }
+  entries.push_back(PlayerEntry());
+
+  if (engine::CameraTargetGroup* framed = zoominTg.Get()) {
+    framed->targets = std::move(entries);
+    framed->DoUpdate();
+  } else {
+    ReportOnce("has no zoominTg: zooming frames nothing");
+  }
+  if (engine::VirtualCamera* normal = defaultCam.Get()) normal->SetEnabled(false);
+  if (engine::VirtualCamera* zoom = zoominCam.Get())
+    zoom->SetEnabled(true);
+  else
+    ReportOnce("has no zoominCam: zooming cannot cut to it");
+}
+
+void CamController::ZoomOut() {
+  if (engine::VirtualCamera* zoom = zoominCam.Get()) zoom->SetEnabled(false);
+  if (engine::VirtualCamera* normal = defaultCam.Get()) normal->SetEnabled(true);
+}
+
+void CamController::ListenTo(Enemy::CameraAimGroup& group) {
+  const engine::Ref<Enemy::CameraAimGroup> ref(&group);
+  for (const auto& [heard, subscription] : aimGroups_)
+    if (heard == ref) return;
+  const engine::Subscription subscription =
+      group.TargetsChanged.Subscribe([this, token = Control(), ref] {
+        if (engine::IsAlive(token) && ref) CameraAimGroupChanged(*ref);
+      });
+  aimGroups_.emplace_back(ref, subscription);
+}
+
+void CamController::CameraAimGroupChanged(Enemy::CameraAimGroup& group) {
+  if (!group.targets.empty() && activeAimGroup_ == &group) {
+    if (engine::CameraTargetGroup* framed = zoominTg.Get()) {
+      // Picked up by the target group at its next update.
+      std::vector<engine::CameraTarget> entries = group.targets;
+      entries.push_back(PlayerEntry());
+      framed->targets = std::move(entries);
+    }
+    return;
+  }
+  const engine::Ref<Enemy::CameraAimGroup> ref(&group);
+  for (auto it = aimGroups_.begin(); it != aimGroups_.end(); ++it) {
+    if (it->first != ref) continue;
+    group.TargetsChanged.Unsubscribe(it->second);
+    aimGroups_.erase(it);
+    return;
+  }
+}
+
+void CamController::ReportOnce(const std::string& problem) {
+  if (std::find(reported_.begin(), reported_.end(), problem) != reported_.end()) return;
+  reported_.push_back(problem);
+  engine::Log::Error("Camera rig '" + engine::HierarchyPath(GetSceneObject()) + "' " + problem,
+                     this);
 }
 
 engine::SceneObject* CamController::CurrentVCam() const {

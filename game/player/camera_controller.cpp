@@ -21,4 +21,13 @@ void CameraController::LookAtNone() {
   camController_->LookAtNone();
 }
 
+void CameraController::ZoomTo(engine::Transform* target) {
+  // An unbound camera rig has been logged by the container.
+  if (CamController* cams = camController_.Get()) cams->ZoomTo(target);
+}
+
+void CameraController::ZoomOut() {
+  if (CamController* cams = camController_.Get()) cams->ZoomOut();
+}
+
 }  // namespace SplineScenario

@@ -1,6 +1,6 @@
 #pragma once
-// CameraController: hands the camera rig's look-at operations to authored callbacks. It injects
-// the components of its own scene object at wake-up.
+// CameraController: hands the camera rig's look-at and zoom operations to authored callbacks. It
+// injects the components of its own scene object at wake-up.
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -18,6 +18,11 @@ class CameraController : public engine::Behaviour {
   /// Pass through to the camera rig.
   void LookAt(engine::Transform* target);
   void LookAtNone();
+  /// Zooms the rig onto `target` alone (a one-element list: a transform carrying a camera target
+  /// group zooms onto that group). Nothing without a rig.
+  void ZoomTo(engine::Transform* target);
+  /// Back to the rig's default camera. Nothing without a rig.
+  void ZoomOut();
 
   CamController* GetCamController() const { return camController_.Get(); }
 

@@ -42,11 +42,17 @@ void RegisterPlayerTypes(engine::TypeRegistry& registry) {
       .Method("Default", &CamController::Default)
       .Method("Dead", &CamController::Dead)
       .Method("LookAt", &CamController::LookAt)
-      .Method("LookAtNone", &CamController::LookAtNone);
+      .Method("LookAtNone", &CamController::LookAtNone)
+      // By name a zoom takes one transform: a one-element list.
+      .Method("ZoomTo",
+              static_cast<void (CamController::*)(engine::Transform*)>(&CamController::ZoomTo))
+      .Method("ZoomOut", &CamController::ZoomOut);
   registry.Component<SplineScenario::CameraController>("SplineScenario.CameraController")
       .Base<engine::Behaviour>()
       .Method("LookAt", &SplineScenario::CameraController::LookAt)
       .Method("LookAtNone", &SplineScenario::CameraController::LookAtNone)
+      .Method("ZoomTo", &SplineScenario::CameraController::ZoomTo)
+      .Method("ZoomOut", &SplineScenario::CameraController::ZoomOut)
       .Inject(&SplineScenario::CameraController::Inject);
   registry.Component<Billboard>("Billboard").Base<engine::Behaviour>().Inject(&Billboard::Inject);
 

@@ -44,9 +44,11 @@ class Player {
   /// The first holder whose exact run-time type is T, or null.
   template <class T>
   std::shared_ptr<T> GetHolder() const {
-    for (const auto& holder : holders_)
-      if (holder != nullptr && typeid(*holder) == typeid(T))
-        return std::static_pointer_cast<T>(holder);
+    for (const auto& holder : holders_) {
+      if (holder == nullptr) continue;
+      const IPlayerDataHolder& object = *holder;
+      if (typeid(object) == typeid(T)) return std::static_pointer_cast<T>(holder);
+    }
     return nullptr;
   }
 

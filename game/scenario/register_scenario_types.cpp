@@ -30,6 +30,15 @@
 #include "game/scenario/run_method_step.h"
 #include "game/scenario/tween_run_step.h"
 
+// Combat, camera and aim steps.
+#include "game/scenario/aim_to_step.h"
+#include "game/scenario/animated_ragdoll_play_step.h"
+#include "game/scenario/animated_ragdoll_trigger_step.h"
+#include "game/scenario/camera_revert_step.h"
+#include "game/scenario/enemy_group_shooting_step.h"
+#include "game/scenario/switch_camera_step.h"
+#include "game/scenario/switch_shooting_ability_step.h"
+
 namespace game {
 
 void RegisterScenarioTypes(engine::TypeRegistry& registry) {
@@ -79,12 +88,14 @@ void RegisterScenarioTypes(engine::TypeRegistry& registry) {
       .Base<ScenarioStep>()
       .Field("target", &ObjectMoveStep::target)
       .Field("targetPosition", &ObjectMoveStep::targetPosition)
-      .Field("time", &ObjectMoveStep::time);
+      .Field("time", &ObjectMoveStep::time)
+      .NonNegative();
   registry.Component<ObjectSplineMoveStep>("CustomScenarioSteps.ObjectSplineMoveStep")
       .Base<AbortableScenarioStep>()
       .Field("target", &ObjectSplineMoveStep::target)
       .Field("spline", &ObjectSplineMoveStep::spline)
       .Field("moveSpeed", &ObjectSplineMoveStep::moveSpeed)
+      .Positive()
       .Field("onArrived", &ObjectSplineMoveStep::onArrived)
       .Field("instantDoneSignal", &ObjectSplineMoveStep::instantDoneSignal)
       .Method("Move", &ObjectSplineMoveStep::Move);
@@ -93,12 +104,14 @@ void RegisterScenarioTypes(engine::TypeRegistry& registry) {
       .Field("target", &LinearMove::target)
       .Field("targetPosition", &LinearMove::targetPosition)
       .Field("time", &LinearMove::time)
+      .NonNegative()
       .Field("loop", &LinearMove::loop);
   registry.Component<LinearRotate>("ScenarioEngine.LinearRotate")
       .Base<AsyncScenarioStep>()
       .Field("target", &LinearRotate::target)
       .Field("targetAngles", &LinearRotate::targetAngles)
       .Field("time", &LinearRotate::time)
+      .NonNegative()
       .Field("loop", &LinearRotate::loop);
   registry.Component<TweenRunStep>("CustomScenarioSteps.TweenRunStep")
       .Base<ScenarioStep>()
@@ -111,6 +124,56 @@ void RegisterScenarioTypes(engine::TypeRegistry& registry) {
   registry.Component<RunMethodStep>("CustomScenarioSteps.RunMethodStep")
       .Base<ScenarioStep>()
       .Field("action", &RunMethodStep::action);
+  // Combat steps: the group's shooting chain, the tap-to-shoot switch, actors' animation. The
+  // shooting step's group is its own object's, so it is not authored.
+  registry.Component<EnemyGroupShootingStep>("CustomScenarioSteps.EnemyGroupShootingStep")
+      .Base<AbortableScenarioStep>()
+      .Field("shootDelay", &EnemyGroupShootingStep::shootDelay);
+  registry.Component<SwitchShootingAbilityStep>("CustomScenarioSteps.SwitchShootingAbilityStep")
+      .Base<ScenarioStep>()
+      .Field("canShoot", &SwitchShootingAbilityStep::canShoot)
+      .Method("Apply", &SwitchShootingAbilityStep::Apply)
+      .Method("Revert", &SwitchShootingAbilityStep::Revert)
+      .Inject(&SwitchShootingAbilityStep::Inject);
+  registry.Component<AnimatedRagdollPlayStep>("CustomScenarioSteps.AnimatedRagdollPlayStep")
+      .Base<ScenarioStep>()
+      .Field("target", &AnimatedRagdollPlayStep::target)
+      .Field("animator", &AnimatedRagdollPlayStep::animator)
+      .Field("stateName", &AnimatedRagdollPlayStep::stateName)
+      .Field("clipPosition", &AnimatedRagdollPlayStep::clipPosition)
+      .Method("Play",
+              static_cast<void (AnimatedRagdollPlayStep::*)()>(&AnimatedRagdollPlayStep::Play));
+  registry.Component<AnimatedRagdollTriggerStep>("CustomScenarioSteps.AnimatedRagdollTriggerStep")
+      .Base<ScenarioStep>()
+      .Field("target", &AnimatedRagdollTriggerStep::target)
+      .Field("animator", &AnimatedRagdollTriggerStep::animator)
+      .Field("triggerName", &AnimatedRagdollTriggerStep::triggerName)
+      .Method("Play", static_cast<void (AnimatedRagdollTriggerStep::*)()>(
+                          &AnimatedRagdollTriggerStep::Play));
+  // Camera and aim steps: cuts and flights through the camera rig, the gun arm's aim.
+  registry.Component<SwitchCameraStep>("CustomScenarioSteps.SwitchCameraStep")
+      .Base<ScenarioStep>()
+      .Field("vcam", &SwitchCameraStep::vcam)
+      .Field("animated", &SwitchCameraStep::animated)
+      .Field("lookAtPlayer", &SwitchCameraStep::lookAtPlayer)
+      .Field("lookAt", &SwitchCameraStep::lookAt)
+      .Field("animator", &SwitchCameraStep::animator)
+      .Field("flightTrigger", &SwitchCameraStep::flightTrigger)
+      .Method("SwitchTo", &SwitchCameraStep::SwitchTo)
+      .Method("LookAt", &SwitchCameraStep::LookAt)
+      .Method("LookAtNone", &SwitchCameraStep::LookAtNone)
+      .Inject(&SwitchCameraStep::Inject);
+  registry.Component<CameraRevertStep>("CustomScenarioSteps.CameraRevertStep")
+      .Base<ScenarioStep>()
+      .Method("Revert", &CameraRevertStep::Revert)
+      .Inject(&CameraRevertStep::Inject);
+  registry.Component<AimToStep>("CustomScenarioSteps.AimToStep")
+      .Base<AbortableScenarioStep>()
+      .Field("enemy", &AimToStep::enemy)
+      .Field("enemies", &AimToStep::enemies)
+      .Method("Aim", &AimToStep::Aim)
+      .Method("AimToEnemy", &AimToStep::AimToEnemy)
+      .Inject(&AimToStep::Inject);
   // Steps that move the player and end the level. Run-time state (slow motion, remembered
   // "Movement" values, tweens) is not authored.
   registry.Enum<Misc::SplineMovementDirection>("Misc.SplineMovementDirection",
@@ -119,6 +182,7 @@ void RegisterScenarioTypes(engine::TypeRegistry& registry) {
       .Base<AbortableScenarioStep>()
       .Field("spline", &PlayerSplineMoveStep::spline)
       .Field("moveSpeed", &PlayerSplineMoveStep::moveSpeed)
+      .Positive()
       .Field("direction", &PlayerSplineMoveStep::direction)
       .Field("instantDoneSignal", &PlayerSplineMoveStep::instantDoneSignal)
       .Method("Slowmo", &PlayerSplineMoveStep::Slowmo)
@@ -134,7 +198,9 @@ void RegisterScenarioTypes(engine::TypeRegistry& registry) {
       .Base<AbortableScenarioStep>()
       .Field("spline", &PlayerSplineJumpStep::spline)
       .Field("moveSpeed", &PlayerSplineJumpStep::moveSpeed)
+      .Positive()
       .Field("slowmoSpeed", &PlayerSplineJumpStep::slowmoSpeed)
+      .NonNegative()
       .Field("jumpDirection", &PlayerSplineJumpStep::jumpDirection)
       .Method("SlowmoSwitch", &PlayerSplineJumpStep::SlowmoSwitch)
       .Method("JumpStart", &PlayerSplineJumpStep::JumpStart)
@@ -145,11 +211,13 @@ void RegisterScenarioTypes(engine::TypeRegistry& registry) {
       .Base<ScenarioStep>()
       .Field("targetPosition", &PlayerMoveStep::targetPosition)
       .Field("moveSpeed", &PlayerMoveStep::moveSpeed)
+      .Positive()
       .Inject(&PlayerMoveStep::Inject);
   registry.Component<PlayerRotateStep>("CustomScenarioSteps.PlayerRotateStep")
       .Base<ScenarioStep>()
       .Field("addRotation", &PlayerRotateStep::addRotation)
       .Field("time", &PlayerRotateStep::time)
+      .NonNegative()
       .Inject(&PlayerRotateStep::Inject);
   registry.Component<LevelCompletedStep>("CustomScenarioSteps.LevelCompletedStep")
       .Base<ScenarioStep>()
@@ -157,6 +225,7 @@ void RegisterScenarioTypes(engine::TypeRegistry& registry) {
       .Field("reward", &LevelCompletedStep::reward)
       .Field("rewardMultiplier", &LevelCompletedStep::rewardMultiplier)
       .Field("progress", &LevelCompletedStep::progress)
+      .Percent()
       .Method("Fire", &LevelCompletedStep::Fire)
       .Inject(&LevelCompletedStep::Inject);
   // The tutorial overlay and the link that levels reach it through.

@@ -97,6 +97,7 @@ void RegisterFrameworkWidgets(engine::TypeRegistry& registry) {
       .Base<engine::Behaviour>()
       .Field("scaleFactor", &PulseTransform::scaleFactor)
       .Field("duration", &PulseTransform::duration)
+      .NonNegative()
       .Field("autoStartWhenActive", &PulseTransform::autoStartWhenActive)
       .Method("Play", &PulseTransform::Play)
       .Method("Stop", &PulseTransform::Stop);
@@ -104,6 +105,7 @@ void RegisterFrameworkWidgets(engine::TypeRegistry& registry) {
       .Base<engine::Behaviour>()
       .Field("skip", &SkipButtonSlider::skip)
       .Field("delayForSkip", &SkipButtonSlider::delayForSkip)
+      .NonNegative()
       .Field("slideAnchor", &SkipButtonSlider::slideAnchor)
       .Method("Show", &SkipButtonSlider::Show);
   registry.Component<TapToShoot>("Framework.UI.TapToShoot").Base<UIView>();

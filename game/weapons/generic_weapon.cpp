@@ -1,13 +1,20 @@
 #include "game/weapons/generic_weapon.h"
 
+#include <typeindex>
+
 #include "engine/assets/instantiate.h"
 #include "engine/core/scene_object.h"
+#include "game/injection/injector.h"
 #include "game/weapons/tap_to_shoot_handler.h"
 
 namespace Weapon {
 
 void GenericWeapon::Awake() {
   ammoCount_ = magSize;
+  // The scene pass never reaches a weapon spawned later (an enemy's gun in a level copy), so
+  // every weapon takes its collaborators at its own wake-up, under its run-time type. For a gun
+  // the pass has injected already this only moves the subscription.
+  kantrel::Injector::InjectToCmp(std::type_index(typeid(*this)), *this);
 }
 
 void GenericWeapon::Inject(TapToShootHandler* tapToShootHandler) {

@@ -13,7 +13,8 @@
 // count. An aimed request whose target has been destroyed meanwhile is dropped the same way.
 //
 // The magazine is full after wake-up, after each ResetAmmo and each time the injected tap
-// handler switches shooting on.
+// handler switches shooting on. Every weapon injects itself at wake-up (its own component only,
+// under its run-time type), so weapons spawned with a level copy receive the tap handler too.
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -59,7 +60,7 @@ class GenericWeapon : public engine::Behaviour {
   virtual void Fire(const engine::Vec3& direction, float distance);
 
  protected:
-  /// Fills the magazine.
+  /// Fills the magazine and injects this weapon (derived weapons call it first).
   void Awake() override;
 
  private:

@@ -45,7 +45,9 @@ void RegisterAmmoEffectsTypes(engine::TypeRegistry& registry) {
       .Field("acidBubbleTemplate", &AcidBubbleDamageHandler::acidBubbleTemplate)
       .Field("acidBubble", &AcidBubbleDamageHandler::acidBubble)
       .Field("bubbleElevationDelay", &AcidBubbleDamageHandler::bubbleElevationDelay)
+      .NonNegative()
       .Field("bubbleElevationTime", &AcidBubbleDamageHandler::bubbleElevationTime)
+      .NonNegative()
       .Field("bubbleElevation", &AcidBubbleDamageHandler::bubbleElevation);
 }
 

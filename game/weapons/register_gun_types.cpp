@@ -55,6 +55,7 @@ void RegisterGunTypes(engine::TypeRegistry& registry) {
       .Base<engine::Behaviour>()
       .Field("ammo", &GenericWeapon::ammo)
       .Field("magSize", &GenericWeapon::magSize)
+      .NonNegative()
       .Field("nozzle", &GenericWeapon::nozzle)
       .Method("ResetAmmo", &GenericWeapon::ResetAmmo)
       .Inject(&GenericWeapon::Inject);

@@ -37,7 +37,8 @@ void RegisterWeaponsTypes(engine::TypeRegistry& registry) {
       .Field("enemyHitSplash", &GenericAmmo::enemyHitSplash)
       .Field("impulse", &GenericAmmo::impulse)
       .Field("instantHit", &GenericAmmo::instantHit)
-      .Field("flySpeed", &GenericAmmo::flySpeed);
+      .Field("flySpeed", &GenericAmmo::flySpeed)
+      .Positive();
   registry.Component<PlasmaAmmo>("Weapon.Ammo.PlasmaAmmo").Base<GenericAmmo>();
   registry.Component<GenericLaserAmmo>("Weapon.Ammo.GenericLaserAmmo")
       .Base<GenericAmmo>()
@@ -45,11 +46,13 @@ void RegisterWeaponsTypes(engine::TypeRegistry& registry) {
   registry.Component<BeamLaserAmmo>("Weapon.Ammo.BeamLaserAmmo")
       .Base<GenericLaserAmmo>()
       .Field("lifetime", &BeamLaserAmmo::lifetime)
+      .NonNegative()
       .Field("hitImpulse", &BeamLaserAmmo::hitImpulse)
       .Field("abilty", &BeamLaserAmmo::abilty);
   registry.Component<AcidLaserAmmo>("Weapon.Ammo.AcidLaserAmmo")
       .Base<GenericLaserAmmo>()
-      .Field("lifetime", &AcidLaserAmmo::lifetime);
+      .Field("lifetime", &AcidLaserAmmo::lifetime)
+      .NonNegative();
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "app/content_validation.h"
 #include "app/register_all_types.h"
+#include "app/validate_command.h"
 
 namespace {
 
@@ -32,17 +33,19 @@ TEST_F(ContentValidationTest, FindsSceneAndTemplateFilesAndReportsTheirErrors) {
   const auto files = app::FindContentFiles(dir_);
   ASSERT_EQ(files.size(), 2u);
 
-  std::ostringstream out;
-  EXPECT_EQ(app::ValidateContent(files, out), 1);
-  EXPECT_NE(out.str().find("bad.json: /object/components/0/type: unknown component type 'No.Such'"),
-            std::string::npos)
-      << out.str();
+  app::ValidationReport report;
+  app::ValidateContent(files, report);
+  ASSERT_EQ(report.errors.size(), 1u);
+  EXPECT_EQ(report.errors[0].path, "/object/components/0/type");
+  EXPECT_EQ(report.errors[0].message.rfind("unknown component type 'No.Such'", 0), 0u)
+      << report.errors[0].message;
 }
 
 TEST_F(ContentValidationTest, TheProjectsOwnContentIsValid) {
-  std::ostringstream out;
   const auto files = app::FindContentFiles(std::filesystem::path(SIGHTLINE_SOURCE_DIR) / "content");
-  EXPECT_EQ(app::ValidateContent(files, out), 0) << out.str();
+  app::ValidationReport report;
+  app::ValidateContent(files, report);
+  EXPECT_TRUE(report.Clean()) << app::ReportJson(report).dump(2);
 }
 
 }  // namespace

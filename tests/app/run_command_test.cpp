@@ -3,10 +3,6 @@
 // squad, a squad level and a boss level with riders, a shop of three abilities, a consent
 // window), the save document and the analytics file it leaves in the data folder, the transcript,
 // and the messages for what a user can get wrong.
-//
-// The content's composition root is a test type, so the game is played by sightline_test_host
-// (sightline's command line with that type registered); the errors that stop a run before any
-// content is played are checked on sightline itself.
 
 #include <gtest/gtest.h>
 
@@ -114,7 +110,7 @@ class RunCommandTest : public testing::Test {
         "run",        "--content",           Content(), "--data-dir", data.string(),
         "--autoplay", "--transcript-format", "json"};
     args.insert(args.end(), extra.begin(), extra.end());
-    return Start(SIGHTLINE_TEST_HOST, args);
+    return Start(SIGHTLINE_PROGRAM, args);
   }
   /// The save document the data folder's store holds ("{}" when none).
   static Json Save(const std::filesystem::path& data) {
@@ -247,9 +243,9 @@ TEST_F(RunCommandTest, ASecondRunOnTheSameDataFolderGoesOnFromTheSavedLevel) {
 
 TEST_F(RunCommandTest,
        WithoutConsentNothingReachesTheAnalyticsFileAndTheTranscriptStillShowsTheLevels) {
-  const Outcome run = Start(SIGHTLINE_TEST_HOST,
-                            {"run", "--content", Content(), "--data-dir", folder.Path().string(),
-                             "--autoplay", "--levels", "2", "--consent", "no"});
+  const Outcome run =
+      Start(SIGHTLINE_PROGRAM, {"run", "--content", Content(), "--data-dir", folder.Path().string(),
+                                "--autoplay", "--levels", "2", "--consent", "no"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_FALSE(std::filesystem::exists(folder / "analytics.jsonl"));
   engine::FileKeyValueStore store(folder.Path());
@@ -282,26 +278,31 @@ TEST_F(RunCommandTest, TheSameSeedGivesTheSameTranscriptAndSaveAndAnotherSeedAno
 }
 
 TEST_F(RunCommandTest, ADamagedStoreIsKeptAsideAndTheGameStartsAfresh) {
-  { std::ofstream(folder / "store.json") << "{\"p\": \"{\\\"c\\\": 5"; }
-  const Outcome run = Play(folder.Path(), {"--levels", "1"});
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.err.find("could not be read; it was kept as"), std::string::npos) << run.err;
-  int setAside = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-    if (entry.path().filename().string().rfind("store.json.corrupt-", 0) != 0) continue;
-    ++setAside;
-    EXPECT_EQ(ReadText(entry.path()), "{\"p\": \"{\\\"c\\\": 5");
+  // A store file of an earlier build and a slot file, each damaged in its own data folder.
+  for (const std::string name : {"store.json", "store-a.slot"}) {
+    TempFolder data;
+    const std::string damaged = "{\"p\": \"{\\\"c\\\": 5";
+    std::ofstream(data / name) << damaged;
+    const Outcome run = Play(data.Path(), {"--levels", "1"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("could not be read; it was kept as"), std::string::npos) << run.err;
+    int setAside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data.Path())) {
+      if (entry.path().filename().string().rfind(name + ".corrupt-", 0) != 0) continue;
+      ++setAside;
+      EXPECT_EQ(ReadText(entry.path()), damaged);
+    }
+    EXPECT_EQ(setAside, 1) << name;
+    const std::vector<Json> starts = Named(JsonLines(run.out), "level_start");
+    ASSERT_FALSE(starts.empty());
+    EXPECT_EQ(starts[0]["level_number"], 1);
+    EXPECT_EQ(Save(data.Path())["c"], 100);
   }
-  EXPECT_EQ(setAside, 1);
-  const std::vector<Json> starts = Named(JsonLines(run.out), "level_start");
-  ASSERT_FALSE(starts.empty());
-  EXPECT_EQ(starts[0]["level_number"], 1);
-  EXPECT_EQ(Save(folder.Path())["c"], 100);
 }
 
 TEST_F(RunCommandTest, TheDataFolderDefaultsToTheUsersOne) {
   const Outcome run =
-      Start(SIGHTLINE_TEST_HOST, {"run", "--content", Content(), "--autoplay", "--levels", "1"},
+      Start(SIGHTLINE_PROGRAM, {"run", "--content", Content(), "--autoplay", "--levels", "1"},
             {"XDG_DATA_HOME=" + folder.Path().string()});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Save(folder / "sightline")["gl"], 2);
@@ -346,7 +347,7 @@ TEST_F(RunCommandTest, WhatAUserCanGetWrongIsOneMessageNamingItAndAFailingStatus
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "") << c.message;
   }
-  EXPECT_FALSE(std::filesystem::exists(folder / "data" / "store.json"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "data" / "store-a.slot"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// Component-wise comparison of vectors with a tolerance, reported per axis.
+// Comparisons of vectors with a tolerance: per axis (ExpectNear) or by distance (Near3).
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/math.h"
@@ -12,6 +13,11 @@ inline void ExpectNear(const engine::Vec3& actual, const engine::Vec3& expected,
   EXPECT_NEAR(actual.x, expected.x, tolerance);
   EXPECT_NEAR(actual.y, expected.y, tolerance);
   EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+/// Matches a vector within `tolerance` of `expected` (by distance).
+MATCHER_P2(Near3, expected, tolerance, "") {
+  return glm::length(arg - expected) <= tolerance;
 }
 
 }  // namespace testing_support

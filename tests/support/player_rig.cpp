@@ -48,6 +48,8 @@ PlayerRig BuildPlayerRig(engine::Engine& eng, const PlayerRigOptions& options) {
   camsObject.SetActive(true);
 
   rig.tap = &eng.CreateObject("TapSurface").AddComponent<TapToShootHandler>();
+  // Bound before the weapon wakes: weapons inject themselves at their wake-up.
+  kantrel::Injector::Bind<TapToShootHandler>(rig.tap);
 
   rig.ammoTemplate = engine::SceneObject::CreateDetached("Bullet");
   auto& ammo = rig.ammoTemplate->AddComponent<Weapon::Ammo::GenericAmmo>();
@@ -85,7 +87,6 @@ PlayerRig BuildPlayerRig(engine::Engine& eng, const PlayerRigOptions& options) {
   object.SetActive(true);
 
   kantrel::Injector::Bind<LevelCompletionHandler>(rig.levelEnd);
-  kantrel::Injector::Bind<TapToShootHandler>(rig.tap);
   kantrel::Injector::Bind<CamController>(rig.cams);
   kantrel::Injector::Bind<PlayerCharacter>(rig.player);
   kantrel::Injector::InjectToSceneObject(object, false);

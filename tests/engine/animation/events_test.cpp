@@ -12,7 +12,7 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-class EventTest : public AnimationTest {
+class AnimationEventTest : public AnimationTest {
  protected:
   /// A controller on "Actor" with an EventRecorder beside it, playing one state of `clip`.
   engine::AnimationController& WithClip(const std::string& clip) {
@@ -25,7 +25,7 @@ class EventTest : public AnimationTest {
   EventRecorder* recorder = nullptr;
 };
 
-TEST_F(EventTest, EventsCallReceiversWithAndWithoutArguments) {
+TEST_F(AnimationEventTest, EventsCallReceiversWithAndWithoutArguments) {
   auto& c = WithClip(R"({"name": "C", "length": 1, "events": [
       {"time": 0.1, "function": "Ping"},
       {"time": 0.2, "function": "Count", "arg": 2},
@@ -42,7 +42,7 @@ TEST_F(EventTest, EventsCallReceiversWithAndWithoutArguments) {
   EXPECT_TRUE(Warnings().empty());
 }
 
-TEST_F(EventTest, EventsReachEveryComponentOfTheOwnObjectOnly) {
+TEST_F(AnimationEventTest, EventsReachEveryComponentOfTheOwnObjectOnly) {
   auto& c =
       WithClip(R"({"name": "C", "length": 1, "events": [{"time": 0.5, "function": "Ping"}]})");
   auto& other = c.GetSceneObject().AddComponent<OtherRecorder>();
@@ -55,7 +55,7 @@ TEST_F(EventTest, EventsReachEveryComponentOfTheOwnObjectOnly) {
   EXPECT_TRUE(childRecorder.calls.empty());
 }
 
-TEST_F(EventTest, EventsFireInTimeOrderAndAtTheStart) {
+TEST_F(AnimationEventTest, EventsFireInTimeOrderAndAtTheStart) {
   auto& c = WithClip(R"({"name": "C", "length": 1, "events": [
       {"time": 0.5, "function": "Count", "arg": 2},
       {"time": 0, "function": "Count", "arg": 0},
@@ -66,7 +66,7 @@ TEST_F(EventTest, EventsFireInTimeOrderAndAtTheStart) {
   EXPECT_EQ(recorder->calls, (Calls{"Count(0)", "Count(1)", "Count(2)"}));
 }
 
-TEST_F(EventTest, LoopingClipsFireEveryLoopAndOthersOnce) {
+TEST_F(AnimationEventTest, LoopingClipsFireEveryLoopAndOthersOnce) {
   auto& looping = WithClip(R"({"name": "C", "length": 0.5, "loop": true,
       "events": [{"time": 0.25, "function": "Ping"}]})");
   EventRecorder* loopRecorder = recorder;
@@ -84,7 +84,7 @@ TEST_F(EventTest, LoopingClipsFireEveryLoopAndOthersOnce) {
   EXPECT_TRUE(looping.GetCurrentStateInfo(0).loop);
 }
 
-TEST_F(EventTest, OneLongStepFiresEveryLoopItCovers) {
+TEST_F(AnimationEventTest, OneLongStepFiresEveryLoopItCovers) {
   auto& c = WithClip(R"({"name": "C", "length": 0.5, "loop": true,
       "events": [{"time": 0.1, "function": "Ping"}]})");
   c.Advance(1.2f);  // 0.1, 0.6, 1.1
@@ -103,7 +103,7 @@ void PrintTo(const LongLoopCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class LongLoopTest : public EventTest, public testing::WithParamInterface<LongLoopCase> {};
+class LongLoopTest : public AnimationEventTest, public testing::WithParamInterface<LongLoopCase> {};
 
 TEST_P(LongLoopTest, ALoopingStateKeepsFiringEveryLoopAfterMillionsOfLoops) {
   const LongLoopCase& p = GetParam();
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Loops, LongLoopTest, testing::ValuesIn(kLongLoopCases),
                            return std::string(param.param.name);
                          });
 
-TEST_F(EventTest, PlayAtANormalisedTimeSkipsEarlierEvents) {
+TEST_F(AnimationEventTest, PlayAtANormalisedTimeSkipsEarlierEvents) {
   auto& c = WithClip(R"({"name": "C", "length": 2, "events": [
       {"time": 0.5, "function": "Count", "arg": 1},
       {"time": 1.0, "function": "Count", "arg": 2},
@@ -138,7 +138,7 @@ TEST_F(EventTest, PlayAtANormalisedTimeSkipsEarlierEvents) {
   EXPECT_EQ(recorder->calls, (Calls{"Count(2)", "Count(3)"}));
 }
 
-TEST_F(EventTest, SpeedZeroAndDisabledControllersFireNothing) {
+TEST_F(AnimationEventTest, SpeedZeroAndDisabledControllersFireNothing) {
   auto& c =
       WithClip(R"({"name": "C", "length": 1, "events": [{"time": 0.1, "function": "Ping"}]})");
   c.SetSpeed(0);
@@ -153,7 +153,7 @@ TEST_F(EventTest, SpeedZeroAndDisabledControllersFireNothing) {
   EXPECT_EQ(recorder->calls, (Calls{"Ping()"}));
 }
 
-TEST_F(EventTest, AReceiverThatJumpsStatesStopsTheOldStatesEvents) {
+TEST_F(AnimationEventTest, AReceiverThatJumpsStatesStopsTheOldStatesEvents) {
   auto& c = MakeController(R"({"layers": [{"name": "Base", "states": [
       {"name": "A", "clip": "A"}, {"name": "B", "clip": "B"}]}],
     "clips": [{"name": "A", "length": 1, "events": [
@@ -168,14 +168,14 @@ TEST_F(EventTest, AReceiverThatJumpsStatesStopsTheOldStatesEvents) {
   EXPECT_EQ(rec.calls, (Calls{"Ping()", "Count(2)"}));
 }
 
-TEST_F(EventTest, EventWithoutReceiverWarns) {
+TEST_F(AnimationEventTest, EventWithoutReceiverWarns) {
   auto& c =
       WithClip(R"({"name": "C", "length": 1, "events": [{"time": 0.1, "function": "Anim_Shot"}]})");
   c.Advance(0.5f);
   EXPECT_EQ(Warnings(), (Calls{"Animation event 'Anim_Shot' has no receiver on Actor"}));
 }
 
-TEST_F(EventTest, EngineFiresEventsInTheAnimationPhase) {
+TEST_F(AnimationEventTest, EngineFiresEventsInTheAnimationPhase) {
   auto& c =
       WithClip(R"({"name": "C", "length": 1, "events": [{"time": 0.5, "function": "Ping"}]})");
   (void)c;

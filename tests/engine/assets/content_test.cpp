@@ -212,7 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{
             "UnknownCallbackMethod",
             R"({"objects": [{"components": [{"type": "Tests.Gadget", "id": "g", "fields": {"onFire": [{"target": {"ref": "g"}, "method": "Explode"}]}}]}]})",
-            "/objects/0/components/0/fields/onFire/0/target", "no method 'Explode'"},
+            "/objects/0/components/0/fields/onFire/0/method",
+            "unknown method 'Explode' of Tests.Gadget; expected one of Fire, Add, SetEnabled"},
         BadCase{"DuplicateId", R"({"objects": [{"id": "a"}, {"id": "a"}]})", "/objects/1/id",
                 "used twice"},
         BadCase{"NotJson", R"({"objects": [)", "", "not valid JSON"},
@@ -399,8 +400,9 @@ TEST_F(ContentTest, ErrorLinesEscapeControlCharactersOfKeysAndFileNames) {
     const auto errors = LoadErrors(R"({"objects": [{")" + key + R"(": 1}]})");
     ASSERT_EQ(errors.size(), 1u);
     const std::string shownKey = std::string("a") + c.shown + "scene.json: /objects/0: forged";
-    EXPECT_EQ(errors[0].ToString(), "scene.json: /objects/0/" + shownKey + ": unknown key '" +
-                                        shownKey + "' of an object");
+    const std::string line = "scene.json: /objects/0/" + shownKey + ": unknown key '" + shownKey +
+                             "' of an object; expected one of name, id,";
+    EXPECT_EQ(errors[0].ToString().rfind(line, 0), 0u) << errors[0].ToString();
   }
   const engine::ContentError named{"a\nb.json", "/x\ry", "bad\x1b"};
   EXPECT_EQ(named.ToString(), "a\\nb.json: /x\\ry: bad\\x1B");

@@ -18,15 +18,14 @@
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/transform.h"
 #include "tests/support/engine_test.h"
+#include "tests/support/expect_near.h"
 
 namespace {
 
 using engine::Vec3;
 using engine::VirtualCamera;
 
-MATCHER_P2(Near3, expected, tolerance, "") {
-  return glm::length(arg - expected) <= tolerance;
-}
+using testing_support::Near3;
 
 class CameraBlenderTest : public testing_support::EngineTest {
  protected:

@@ -10,14 +10,13 @@
 #include "engine/core/transform.h"
 #include "engine/runtime/engine.h"
 #include "tests/support/engine_test.h"
+#include "tests/support/expect_near.h"
 
 namespace {
 
 using engine::Vec3;
 
-MATCHER_P2(Near3, expected, tolerance, "") {
-  return glm::length(arg - expected) <= tolerance;
-}
+using testing_support::Near3;
 
 class CameraTest : public testing_support::EngineTest {
  protected:

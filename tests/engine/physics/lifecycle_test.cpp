@@ -16,7 +16,7 @@ using engine::Rigidbody;
 using engine::SceneObject;
 using engine::Vec3;
 
-class LifecycleTest : public PhysicsTest {
+class PhysicsLifecycleTest : public PhysicsTest {
  protected:
   /// A body with two colliders on one object, under a parent with a collider of its own.
   SceneObject& Actor(const std::string& name) {
@@ -31,7 +31,7 @@ class LifecycleTest : public PhysicsTest {
   }
 };
 
-TEST_F(LifecycleTest, CollidersAndBodiesRegisterWhileEnabledAndActive) {
+TEST_F(PhysicsLifecycleTest, CollidersAndBodiesRegisterWhileEnabledAndActive) {
   SceneObject& actor = Actor("A");
   EXPECT_EQ(World().ColliderCount(), 3);
   EXPECT_EQ(World().BodyCount(), 1);
@@ -60,7 +60,7 @@ TEST_F(LifecycleTest, CollidersAndBodiesRegisterWhileEnabledAndActive) {
 // Destroying in every order (parents with physics children, a body before or after its
 // colliders, objects in contact with triggers) must leave no dangling record: the world keeps
 // stepping and casting cleanly.
-TEST_F(LifecycleTest, ObjectsMayDieInAnyOrder) {
+TEST_F(PhysicsLifecycleTest, ObjectsMayDieInAnyOrder) {
   const std::vector<std::string> orders = {"parent first", "bone first", "body first",
                                            "colliders first", "end of frame"};
   for (const std::string& order : orders) {
@@ -111,7 +111,7 @@ TEST_F(LifecycleTest, ObjectsMayDieInAnyOrder) {
 
 // A registered collider whose object is taken out of the scene without lifecycle calls and
 // outlives the engine: the world's end must leave it safe to free.
-TEST_F(LifecycleTest, CollidersOutlivingTheirWorldAreSafe) {
+TEST_F(PhysicsLifecycleTest, CollidersOutlivingTheirWorldAreSafe) {
   SceneObject& actor = Actor("Doomed");
   Steps(2);
   SceneObject& bone = actor.GetTransform().GetChild(0)->GetSceneObject();

@@ -6,32 +6,52 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <regex>
 
 #include "engine/core/log.h"
-#include "engine/storage/atomic_file.h"
+#include "engine/storage/flushed_overwrite.h"
+#include "engine/storage/store_slot.h"
 #include "tests/engine/storage/temp_folder.h"
 
 namespace {
 
-using engine::AtomicWriteStage;
 using engine::FileKeyValueStore;
+using engine::OverwriteStage;
+using engine::StoreSlot;
 using storage_test::ReadText;
 using storage_test::TempFolder;
 using storage_test::WriteText;
 
 class FileKeyValueStoreTest : public ::testing::Test {
  protected:
-  std::filesystem::path StoreFile() const { return folder_ / FileKeyValueStore::kFileName; }
+  /// The file of earlier builds.
+  std::filesystem::path LegacyFile() const { return folder_ / FileKeyValueStore::kLegacyFileName; }
+  std::filesystem::path Slot(int slot) const {
+    return folder_ / FileKeyValueStore::kSlotFileNames.at(static_cast<std::size_t>(slot));
+  }
+  /// Writes slot `slot` as a save numbered `number` holding `text`.
+  void WriteSlot(int slot, std::uint64_t number, const std::string& text) const {
+    WriteText(Slot(slot), StoreSlot::Encode(number, text));
+  }
   std::vector<std::string> Errors() const { return log_.Texts(engine::LogLevel::Error); }
-  /// Files in the folder whose name starts with "store.json.corrupt-".
+  std::vector<std::string> Warnings() const { return log_.Texts(engine::LogLevel::Warning); }
+  /// Files in the folder whose name has ".corrupt-" in it.
   std::vector<std::filesystem::path> SetAsideFiles() const {
     std::vector<std::filesystem::path> found;
     for (const auto& entry : std::filesystem::directory_iterator(folder_.Path()))
-      if (entry.path().filename().string().starts_with("store.json.corrupt-"))
+      if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
         found.push_back(entry.path());
     return found;
+  }
+  /// The names of the files in the folder, sorted.
+  std::vector<std::string> FileNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   TempFolder folder_;
@@ -117,20 +137,84 @@ TEST_F(FileKeyValueStoreTest, ChangesReachTheFileOnlyWhenSaved) {
   EXPECT_FALSE(store.HasKey("deleted later"));
 }
 
-TEST_F(FileKeyValueStoreTest, TheFileIsAnObjectOfTextsAndIntegers) {
-  // A file written by hand (or by an older build) in the documented shape reads as expected.
-  WriteText(StoreFile(), R"({"GdprConsent": 1, "p": "{\"c\":250}", "neg": -5})");
+TEST_F(FileKeyValueStoreTest, AFileOfAnEarlierBuildIsReadAndMovedIntoASlot) {
+  // Earlier builds kept the values alone in "store.json"; a crash could leave its temporary.
+  WriteText(LegacyFile(), R"({"GdprConsent": 1, "p": "{\"c\":250}", "neg": -5})");
+  WriteText(folder_ / "store.json.tmp", "{\"p\": \"half writ");
   FileKeyValueStore store(folder_.Path());
   EXPECT_EQ(store.GetInt("GdprConsent"), 1);
   EXPECT_EQ(store.GetString("p"), "{\"c\":250}");
   EXPECT_EQ(store.GetInt("neg"), -5);
+  EXPECT_TRUE(store.CurrentSlotPath().empty());
+  // Until something is saved, nothing changes on the disk.
+  EXPECT_EQ(FileNames(), (std::vector<std::string>{"store.json", "store.json.tmp"}));
 
   store.SetString("GdprConsent", "1");
   ASSERT_TRUE(store.Save());
-  nlohmann::json written = nlohmann::json::parse(ReadText(StoreFile()));
+  EXPECT_EQ(FileNames(), (std::vector<std::string>{"store-a.slot"}));
+  EXPECT_EQ(store.CurrentSlotPath(), Slot(0));
+  // The slot holds the same kind of JSON object after its header.
+  const StoreSlot slot = StoreSlot::Decode(ReadText(Slot(0)), "slot");
+  EXPECT_EQ(slot.sequence, 1u);
+  nlohmann::json written = nlohmann::json::parse(slot.body);
   EXPECT_TRUE(written["GdprConsent"].is_string());
   EXPECT_TRUE(written["neg"].is_number_integer());
   EXPECT_EQ(written.size(), 3u);
+  EXPECT_EQ(FileKeyValueStore(folder_.Path()).GetString("GdprConsent"), "1");
+  EXPECT_TRUE(Errors().empty());
+  EXPECT_TRUE(Warnings().empty());
+}
+
+TEST_F(FileKeyValueStoreTest, AFileOfAnEarlierBuildIsIgnoredOnceASlotIsValid) {
+  // What a crash between writing the first slot and removing "store.json" leaves.
+  WriteSlot(0, 1, R"({"level": 2})");
+  WriteText(LegacyFile(), R"({"level": 1})");
+  FileKeyValueStore store(folder_.Path());
+  EXPECT_EQ(store.GetInt("level"), 2);
+  store.SetInt("level", 3);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(ReadText(LegacyFile()), R"({"level": 1})");
+  EXPECT_EQ(FileKeyValueStore(folder_.Path()).GetInt("level"), 3);
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(FileKeyValueStoreTest, SavesAlternateBetweenTheSlotsAndTheNewestValidSlotIsRead) {
+  FileKeyValueStore store(folder_.Path());
+  EXPECT_EQ(store.SaveNumber(), 0u);
+  std::string previous;
+  for (int i = 1; i <= 5; ++i) {
+    store.SetInt("n", i);
+    ASSERT_TRUE(store.Save());
+    const int written = (i - 1) % 2;
+    EXPECT_EQ(store.CurrentSlotPath(), Slot(written));
+    EXPECT_EQ(store.SaveNumber(), static_cast<std::uint64_t>(i));
+    EXPECT_EQ(StoreSlot::Decode(ReadText(Slot(written)), "slot").sequence,
+              static_cast<std::uint64_t>(i));
+    // The save before is untouched.
+    if (i > 1) {
+      EXPECT_EQ(ReadText(Slot(1 - written)), previous);
+    }
+    previous = ReadText(Slot(written));
+    FileKeyValueStore reopened(folder_.Path());
+    EXPECT_EQ(reopened.GetInt("n"), i);
+    EXPECT_EQ(reopened.SaveNumber(), static_cast<std::uint64_t>(i));
+  }
+
+  // Whichever slot holds the higher number wins, and the next save goes to the other one.
+  for (int newer : {0, 1}) {
+    SCOPED_TRACE(newer);
+    WriteSlot(newer, 41, R"({"n": 41})");
+    WriteSlot(1 - newer, 40, R"({"n": 40})");
+    FileKeyValueStore reopened(folder_.Path());
+    EXPECT_EQ(reopened.GetInt("n"), 41);
+    EXPECT_EQ(reopened.CurrentSlotPath(), Slot(newer));
+    reopened.SetInt("n", 42);
+    ASSERT_TRUE(reopened.Save());
+    EXPECT_EQ(StoreSlot::Decode(ReadText(Slot(1 - newer)), "slot").sequence, 42u);
+    EXPECT_EQ(StoreSlot::Decode(ReadText(Slot(newer)), "slot").body, R"({"n": 41})");
+  }
+  EXPECT_TRUE(Errors().empty());
+  EXPECT_TRUE(Warnings().empty());
 }
 
 TEST_F(FileKeyValueStoreTest, SaveCreatesAMissingFolder) {
@@ -141,68 +225,122 @@ TEST_F(FileKeyValueStoreTest, SaveCreatesAMissingFolder) {
   EXPECT_EQ(FileKeyValueStore(nested).GetInt("x"), 1);
 }
 
-TEST_F(FileKeyValueStoreTest, AWriteCutShortLeavesTheOldFileIntact) {
-  for (AtomicWriteStage stage : {AtomicWriteStage::PartlyWritten, AtomicWriteStage::BeforeRename}) {
-    SCOPED_TRACE(stage == AtomicWriteStage::PartlyWritten ? "partly written" : "before rename");
+TEST_F(FileKeyValueStoreTest, ASaveCutShortLeavesThePreviousSaveWhole) {
+  for (OverwriteStage stage : {OverwriteStage::PartlyWritten, OverwriteStage::BeforeFlush}) {
+    SCOPED_TRACE(stage == OverwriteStage::PartlyWritten ? "partly written" : "before flush");
     std::filesystem::remove_all(folder_.Path());
     log_.Clear();
     FileKeyValueStore store(folder_.Path());
+    store.SetString("p", "older");
+    ASSERT_TRUE(store.Save());  // slot a
     store.SetString("p", "old");
-    ASSERT_TRUE(store.Save());
-    const std::string oldBytes = ReadText(StoreFile());
+    ASSERT_TRUE(store.Save());  // slot b
+    const std::string oldBytes = ReadText(Slot(1));
 
     store.SetString("p", std::string(4000, 'n'));
     store.SetInt("added", 5);
-    const std::string newBytes =
-        FileKeyValueStore::Serialize({{"added", 5}, {"p", std::string(4000, 'n')}});
+    const std::string newBytes = StoreSlot::Encode(
+        3, FileKeyValueStore::Serialize({{"added", 5}, {"p", std::string(4000, 'n')}}));
     bool reached = false;
-    store.SetWriteHook([&](AtomicWriteStage at) {
+    store.SetWriteHook([&](OverwriteStage at) {
       if (at != stage) return;
       reached = true;
-      // The new contents really are on their way: the temporary file holds the part written.
-      std::string temp = ReadText(engine::AtomicTempPath(StoreFile()));
-      if (stage == AtomicWriteStage::PartlyWritten)
-        EXPECT_EQ(temp, newBytes.substr(0, newBytes.size() / 2));
+      // The new save really is on its way, over the older of the two slots.
+      const std::string written = ReadText(Slot(0));
+      if (stage == OverwriteStage::PartlyWritten)
+        EXPECT_EQ(written.substr(0, newBytes.size() / 2), newBytes.substr(0, newBytes.size() / 2));
       else
-        EXPECT_EQ(temp, newBytes);
-      EXPECT_EQ(ReadText(StoreFile()), oldBytes);
+        EXPECT_EQ(written, newBytes);
+      EXPECT_EQ(ReadText(Slot(1)), oldBytes);
       throw std::runtime_error("disk full");
     });
 
     EXPECT_FALSE(store.Save());
     EXPECT_TRUE(reached);
-    EXPECT_EQ(ReadText(StoreFile()), oldBytes);
-    EXPECT_FALSE(std::filesystem::exists(engine::AtomicTempPath(StoreFile())));
+    EXPECT_EQ(ReadText(Slot(1)), oldBytes);
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_NE(Errors()[0].find("disk full"), std::string::npos) << Errors()[0];
-    EXPECT_EQ(FileKeyValueStore(folder_.Path()).GetString("p"), "old");
+    EXPECT_EQ(store.SaveNumber(), 2u);
+    {
+      // A restart finds the previous save whole, or (when only the flush was missing) the new
+      // one whole; a half-written slot is reported and not set aside.
+      FileKeyValueStore reopened(folder_.Path());
+      if (stage == OverwriteStage::PartlyWritten) {
+        EXPECT_EQ(reopened.GetString("p"), "old");
+        EXPECT_FALSE(reopened.HasKey("added"));
+        ASSERT_EQ(Warnings().size(), 1u);
+        EXPECT_NE(Warnings()[0].find("did not complete"), std::string::npos) << Warnings()[0];
+      } else {
+        EXPECT_EQ(reopened.GetString("p"), std::string(4000, 'n'));
+      }
+      EXPECT_TRUE(reopened.SetAsidePaths().empty());
+      EXPECT_EQ(Errors().size(), 1u);
+    }
 
-    // The values are still in memory; the next save that succeeds writes them.
+    // The values are still in memory; the next save that succeeds writes them, to the same slot.
     EXPECT_EQ(store.GetInt("added"), 5);
     store.SetWriteHook({});
     ASSERT_TRUE(store.Save());
+    EXPECT_EQ(ReadText(Slot(0)), newBytes);
     FileKeyValueStore reopened(folder_.Path());
     EXPECT_EQ(reopened.GetString("p"), std::string(4000, 'n'));
     EXPECT_EQ(reopened.GetInt("added"), 5);
+    EXPECT_EQ(reopened.SaveNumber(), 3u);
   }
 }
 
-TEST_F(FileKeyValueStoreTest, ATemporaryFileLeftByACrashIsIgnoredAndReused) {
-  {
-    FileKeyValueStore store(folder_.Path());
-    store.SetInt("level", 4);
-    ASSERT_TRUE(store.Save());
-  }
-  // What a crash between writing and renaming leaves behind.
-  WriteText(engine::AtomicTempPath(StoreFile()), "{\"level\": 5, \"p\": \"half writ");
+TEST_F(FileKeyValueStoreTest, TheRemainsOfASaveCutShortAreReportedAndWrittenOver) {
+  const std::string text =
+      FileKeyValueStore::Serialize({{"level", 5}, {"p", std::string(300, 'q')}});
+  const std::string next = StoreSlot::Encode(8, text);  // the save after number 7
+  std::string damaged = next;
+  damaged[next.size() - 10] = static_cast<char>(damaged[next.size() - 10] ^ 0x04);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"created, nothing written", ""},
+      {"the header only", next.substr(0, StoreSlot::kHeaderBytes)},
+      {"half of it", next.substr(0, next.size() / 2)},
+      {"half new, half what the slot held before",
+       next.substr(0, next.size() / 2) +
+           StoreSlot::Encode(6, std::string(next.size(), 'o')).substr(next.size() / 2)},
+      {"a part lost", damaged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder_.Path());
+    std::filesystem::create_directories(folder_.Path());
+    log_.Clear();
+    WriteSlot(1, 7, FileKeyValueStore::Serialize({{"level", 4}}));
+    WriteText(Slot(0), c.bytes);
 
+    FileKeyValueStore store(folder_.Path());
+    EXPECT_EQ(store.GetInt("level"), 4);
+    EXPECT_TRUE(Errors().empty());
+    ASSERT_EQ(Warnings().size(), 1u);
+    EXPECT_NE(Warnings()[0].find(Slot(0).string()), std::string::npos) << Warnings()[0];
+    EXPECT_TRUE(store.SetAsidePaths().empty());
+    store.SetInt("level", 6);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(store.CurrentSlotPath(), Slot(0));
+    EXPECT_TRUE(SetAsideFiles().empty());
+    EXPECT_EQ(FileKeyValueStore(folder_.Path()).GetInt("level"), 6);
+    EXPECT_EQ(Warnings().size(), 1u);
+  }
+}
+
+TEST_F(FileKeyValueStoreTest, TheFirstSaveCutShortLeavesTheFileOfAnEarlierBuild) {
+  WriteText(LegacyFile(), R"({"level": 9})");
+  WriteText(Slot(0), StoreSlot::Encode(1, R"({"level": 10})").substr(0, 80));
   FileKeyValueStore store(folder_.Path());
-  EXPECT_EQ(store.GetInt("level"), 4);
+  EXPECT_EQ(store.GetInt("level"), 9);
   EXPECT_TRUE(Errors().empty());
-  store.SetInt("level", 6);
+  EXPECT_EQ(Warnings().size(), 1u);
   ASSERT_TRUE(store.Save());
-  EXPECT_FALSE(std::filesystem::exists(engine::AtomicTempPath(StoreFile())));
-  EXPECT_EQ(FileKeyValueStore(folder_.Path()).GetInt("level"), 6);
+  EXPECT_EQ(FileNames(), (std::vector<std::string>{"store-a.slot"}));
+  EXPECT_EQ(FileKeyValueStore(folder_.Path()).GetInt("level"), 9);
 }
 
 TEST_F(FileKeyValueStoreTest, AnUnreadableFileIsSetAsideReportedAndNeverOverwritten) {
@@ -229,64 +367,145 @@ TEST_F(FileKeyValueStoreTest, AnUnreadableFileIsSetAsideReportedAndNeverOverwrit
       {"control characters in a key", "{\"a\\nfake error\\u001b[2J\": 1.5}",
        "key \"a\\nfake error\\x1B[2J\" is number"},
   };
-  const std::regex asideName(R"(store\.json\.corrupt-\d{8}T\d{6}Z(-\d+)?)");
+  // The same texts in the file of an earlier build, and in a slot that is intact as written.
+  for (bool inSlot : {false, true}) {
+    SCOPED_TRACE(inSlot ? "in a slot" : "in store.json");
+    const std::filesystem::path file = inSlot ? Slot(0) : LegacyFile();
+    const std::regex asideName(inSlot ? R"(store-a\.slot\.corrupt-\d{8}T\d{6}Z(-\d+)?)"
+                                      : R"(store\.json\.corrupt-\d{8}T\d{6}Z(-\d+)?)");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      std::filesystem::remove_all(folder_.Path());
+      std::filesystem::create_directories(folder_.Path());
+      log_.Clear();
+      const std::string bytes = inSlot ? StoreSlot::Encode(1, c.contents) : c.contents;
+      WriteText(file, bytes);
+
+      FileKeyValueStore store(folder_.Path());
+      EXPECT_FALSE(store.HasKey("a"));
+      EXPECT_FALSE(store.HasKey("ok"));
+      ASSERT_EQ(store.SetAsidePaths().size(), 1u);
+      const std::filesystem::path aside = store.SetAsidePaths()[0];
+      EXPECT_TRUE(std::regex_match(aside.filename().string(), asideName)) << aside;
+      EXPECT_EQ(ReadText(aside), bytes);
+      EXPECT_FALSE(std::filesystem::exists(file));
+
+      ASSERT_EQ(Errors().size(), 1u);
+      const std::string error = Errors()[0];
+      EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+      EXPECT_NE(error.find(aside.string()), std::string::npos) << error;
+      EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+      EXPECT_NE(error.find("the store starts empty"), std::string::npos) << error;
+      EXPECT_EQ(error.find_first_of("\n\x1b"), std::string::npos) << error;
+
+      store.SetInt("fresh", 1);
+      ASSERT_TRUE(store.Save());
+      EXPECT_EQ(ReadText(aside), bytes);
+      EXPECT_EQ(FileKeyValueStore(folder_.Path()).GetInt("fresh"), 1);
+      EXPECT_EQ(SetAsideFiles().size(), 1u);
+    }
+  }
+}
+
+TEST_F(FileKeyValueStoreTest, ASlotDamagedInAWayNoCutShortSaveExplainsIsSetAside) {
+  const std::string older = StoreSlot::Encode(3, R"({"level": 3, "p": "an older save"})");
+  std::string olderDamaged = older;
+  olderDamaged[older.size() - 4] = '#';
+  std::string headerDamaged = StoreSlot::Encode(6, R"({"level": 6})");
+  headerDamaged[25] = ' ';
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"other data", "hello", "not a store slot"},
+      {"a damaged header", headerDamaged, "its header is damaged"},
+      {"a newer format", "sightline-store/2 " + std::string(100, '0'), "of format \"2\""},
+      // A save cut short carries the number after the newest one (here 6), not an older one.
+      {"an older save, damaged", olderDamaged, "checksum does not match"},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(folder_.Path());
     std::filesystem::create_directories(folder_.Path());
     log_.Clear();
-    WriteText(StoreFile(), c.contents);
+    WriteSlot(0, 5, R"({"level": 5})");
+    WriteText(Slot(1), c.bytes);
 
     FileKeyValueStore store(folder_.Path());
-    EXPECT_FALSE(store.HasKey("a"));
-    EXPECT_FALSE(store.HasKey("ok"));
-    ASSERT_FALSE(store.SetAsidePath().empty());
-    EXPECT_TRUE(std::regex_match(store.SetAsidePath().filename().string(), asideName))
-        << store.SetAsidePath();
-    EXPECT_EQ(ReadText(store.SetAsidePath()), c.contents);
-    EXPECT_FALSE(std::filesystem::exists(StoreFile()));
-
+    EXPECT_EQ(store.GetInt("level"), 5);
+    ASSERT_EQ(store.SetAsidePaths().size(), 1u);
+    const std::filesystem::path aside = store.SetAsidePaths()[0];
+    EXPECT_TRUE(aside.filename().string().starts_with("store-b.slot.corrupt-")) << aside;
+    EXPECT_EQ(ReadText(aside), c.bytes);
     ASSERT_EQ(Errors().size(), 1u);
-    const std::string error = Errors()[0];
-    EXPECT_NE(error.find(StoreFile().string()), std::string::npos) << error;
-    EXPECT_NE(error.find(store.SetAsidePath().string()), std::string::npos) << error;
-    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-    EXPECT_EQ(error.find_first_of("\n\x1b"), std::string::npos) << error;
+    EXPECT_NE(Errors()[0].find(c.reason), std::string::npos) << Errors()[0];
+    EXPECT_NE(Errors()[0].find("the store starts from \"" + Slot(0).string() + "\""),
+              std::string::npos)
+        << Errors()[0];
 
-    store.SetInt("fresh", 1);
+    store.SetInt("level", 6);
     ASSERT_TRUE(store.Save());
-    EXPECT_EQ(ReadText(store.SetAsidePath()), c.contents);
-    EXPECT_EQ(FileKeyValueStore(folder_.Path()).GetInt("fresh"), 1);
-    EXPECT_EQ(SetAsideFiles().size(), 1u);
+    EXPECT_EQ(store.CurrentSlotPath(), Slot(1));
+    EXPECT_EQ(ReadText(aside), c.bytes);
+    EXPECT_EQ(FileKeyValueStore(folder_.Path()).GetInt("level"), 6);
+    EXPECT_EQ(Errors().size(), 1u);
   }
 }
 
 TEST_F(FileKeyValueStoreTest, AStoreFileThatIsNotARegularFileIsSetAsideWithoutReadingIt) {
-  // Opening a named pipe for reading would wait for a writer for good.
-  ASSERT_EQ(::mkfifo(StoreFile().c_str(), 0600), 0);
-  FileKeyValueStore store(folder_.Path());
-  ASSERT_FALSE(store.SetAsidePath().empty());
-  EXPECT_TRUE(std::filesystem::is_fifo(store.SetAsidePath()));
-  ASSERT_EQ(Errors().size(), 1u);
-  EXPECT_NE(Errors()[0].find("is a named pipe (FIFO), not a regular file"), std::string::npos)
-      << Errors()[0];
-  store.SetInt("fresh", 1);
-  ASSERT_TRUE(store.Save());
-  EXPECT_EQ(FileKeyValueStore(folder_.Path()).GetInt("fresh"), 1);
+  for (bool inSlot : {false, true}) {
+    SCOPED_TRACE(inSlot ? "a slot" : "store.json");
+    std::filesystem::remove_all(folder_.Path());
+    std::filesystem::create_directories(folder_.Path());
+    log_.Clear();
+    // Opening a named pipe for reading would wait for a writer for good.
+    ASSERT_EQ(::mkfifo((inSlot ? Slot(1) : LegacyFile()).c_str(), 0600), 0);
+    FileKeyValueStore store(folder_.Path());
+    ASSERT_EQ(store.SetAsidePaths().size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_fifo(store.SetAsidePaths()[0]));
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("is a named pipe (FIFO), not a regular file"), std::string::npos)
+        << Errors()[0];
+    store.SetInt("fresh", 1);
+    ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(store.Save());  // both slots written
+    EXPECT_EQ(FileKeyValueStore(folder_.Path()).GetInt("fresh"), 1);
+  }
 }
 
 TEST_F(FileKeyValueStoreTest, EachUnreadableFileGetsItsOwnName) {
   // Three bad files in a row, most likely within the same second: none replaces another.
   std::vector<std::filesystem::path> asides;
   for (int i = 0; i < 3; ++i) {
-    WriteText(StoreFile(), "garbage " + std::to_string(i));
+    WriteText(LegacyFile(), "garbage " + std::to_string(i));
     FileKeyValueStore store(folder_.Path());
-    asides.push_back(store.SetAsidePath());
+    ASSERT_EQ(store.SetAsidePaths().size(), 1u);
+    asides.push_back(store.SetAsidePaths()[0]);
   }
   ASSERT_EQ(SetAsideFiles().size(), 3u);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadText(asides[i]), "garbage " + std::to_string(i));
   EXPECT_NE(asides[0], asides[1]);
   EXPECT_NE(asides[1], asides[2]);
+}
+
+TEST_F(FileKeyValueStoreTest, AStoreTooLargeToBeReadBackIsNotWritten) {
+  FileKeyValueStore store(folder_.Path());
+  store.SetInt("level", 1);
+  ASSERT_TRUE(store.Save());
+  const std::string saved = ReadText(Slot(0));
+  store.SetString("p", std::string(FileKeyValueStore::kMaxFileBytes, 'x'));
+  EXPECT_FALSE(store.Save());
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_NE(Errors()[0].find("larger than the limit of 16 MiB"), std::string::npos) << Errors()[0];
+  EXPECT_EQ(FileNames(), (std::vector<std::string>{"store-a.slot"}));
+  EXPECT_EQ(ReadText(Slot(0)), saved);
+  // Within the limit it is written and read back.
+  store.SetString("p", std::string(FileKeyValueStore::kMaxFileBytes - 100, 'x'));
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(FileKeyValueStore(folder_.Path()).GetString("p").size(),
+            FileKeyValueStore::kMaxFileBytes - 100);
 }
 
 TEST_F(FileKeyValueStoreTest, ASaveThatCannotWriteReportsAndKeepsValues) {

@@ -33,7 +33,7 @@ TEST_F(RenderTweensTest, ColourPropertyByNameStartsFromItsCurrentValue) {
   EXPECT_NEAR(emission.g, 0.5f, 1e-3f);
   EXPECT_EQ(body.GetColor(), Color::Black());
   Seconds(0.5);
-  EXPECT_EQ(body.GetColor("_EmissionColor"), Color(1, 0.5f, 1, 1));
+  EXPECT_EQ(body.GetColor("_EmissionColor"), (Color{1, 0.5f, 1, 1}));
 }
 
 TEST_F(RenderTweensTest, FloatPropertyByName) {
@@ -51,7 +51,7 @@ TEST_F(RenderTweensTest, FadesChangeOnlyTheAlpha) {
   tw::MaterialFade(unlit, 0, 1).SetEase(Ease::Linear);
   Seconds(0.5);
   EXPECT_NEAR(unlit.GetColor().a, 0.5f, 1e-3f);
-  EXPECT_EQ(unlit.GetColor().WithAlpha(1), Color(0.2f, 0.4f, 0.6f, 1));
+  EXPECT_EQ(unlit.GetColor().WithAlpha(1), (Color{0.2f, 0.4f, 0.6f, 1}));
 }
 
 TEST_F(RenderTweensTest, LineFadeWithInExpo) {
@@ -62,7 +62,7 @@ TEST_F(RenderTweensTest, LineFadeWithInExpo) {
   Seconds(0.25);
   EXPECT_NEAR(line.GetColor().a, 1.0f - 0.03125f, 1e-3f);  // in-expo is slow at first
   Seconds(0.25);
-  EXPECT_EQ(line.GetColor(), Color(1, 0, 0, 0));
+  EXPECT_EQ(line.GetColor(), (Color{1, 0, 0, 0}));
   EXPECT_FALSE(fade.IsActive());
   tw::LineColor(line, Color::White(), 0.1f);
   Seconds(0.2);

@@ -17,7 +17,7 @@ using tw::LoopType;
 using tw::Sequence;
 using tw::Tween;
 
-struct Box {
+struct FloatBox {
   float x = 0;
   Tween To(float end, float duration) {
     return tw::To([this] { return x; }, [this](const float& v) { x = v; }, end, duration)
@@ -28,7 +28,7 @@ struct Box {
 class SequenceTest : public testing_support::EngineTest {};
 
 TEST_F(SequenceTest, AppendedTweensPlayOneAfterTheOtherFromWhereTheLastEnded) {
-  Box box;
+  FloatBox box;
   Sequence s = tw::NewSequence();
   s.Append(box.To(10, 1)).Append(box.To(20, 1));
   Seconds(0.5);
@@ -42,7 +42,7 @@ TEST_F(SequenceTest, AppendedTweensPlayOneAfterTheOtherFromWhereTheLastEnded) {
 }
 
 TEST_F(SequenceTest, JoinedTweensRunBesideTheLastOneAdded) {
-  Box a, b, c;
+  FloatBox a, b, c;
   Sequence s = tw::NewSequence();
   s.Append(a.To(10, 1)).Join(b.To(10, 2)).Append(c.To(10, 1));
   Seconds(1.0);
@@ -55,7 +55,7 @@ TEST_F(SequenceTest, JoinedTweensRunBesideTheLastOneAdded) {
 }
 
 TEST_F(SequenceTest, IntervalsInsertsAndCallbacksSitOnTheTimeline) {
-  Box a, b;
+  FloatBox a, b;
   std::vector<std::string> calls;
   const auto at = [&](const char* what) {
     return [&calls, what, this] {
@@ -87,7 +87,7 @@ TEST_F(SequenceTest, IntervalsInsertsAndCallbacksSitOnTheTimeline) {
 }
 
 TEST_F(SequenceTest, ChildReadsItsStartValueWhenTheTimelineReachesIt) {
-  Box box;
+  FloatBox box;
   Sequence s = tw::NewSequence();
   s.AppendInterval(1.0f).Append(box.To(10, 1));
   Seconds(0.5);
@@ -97,7 +97,7 @@ TEST_F(SequenceTest, ChildReadsItsStartValueWhenTheTimelineReachesIt) {
 }
 
 TEST_F(SequenceTest, BackAndForthLoopsPlayTheTimelineBackward) {
-  Box a, b;
+  FloatBox a, b;
   std::vector<int> steps;
   Sequence s = tw::NewSequence();
   s.Append(a.To(10, 1)).Append(b.To(10, 1));
@@ -136,7 +136,7 @@ TEST_F(SequenceTest, EndlessYoyoOfOneScaleTweenPulses) {
 }
 
 TEST_F(SequenceTest, RestartLoopsRewindChildrenAndFireCallbacksEveryLoop) {
-  Box box;
+  FloatBox box;
   int starts = 0;
   Sequence s = tw::NewSequence();
   s.AppendCallback([&] { ++starts; }).Append(box.To(10, 0.5f)).SetLoops(3);
@@ -150,7 +150,7 @@ TEST_F(SequenceTest, RestartLoopsRewindChildrenAndFireCallbacksEveryLoop) {
 }
 
 TEST_F(SequenceTest, KillingTheSequenceKillsItsChildrenWithoutCompleting) {
-  Box a, b;
+  FloatBox a, b;
   std::vector<std::string> calls;
   Tween ta = a.To(10, 1).OnKill([&] { calls.push_back("a killed"); });
   Tween tb = b.To(10, 1).OnComplete([&] { calls.push_back("b complete"); }).OnKill([&] {
@@ -174,7 +174,7 @@ TEST_F(SequenceTest, KillingTheSequenceKillsItsChildrenWithoutCompleting) {
 }
 
 TEST_F(SequenceTest, KillWithCompleteRunsEveryChildToItsEnd) {
-  Box a, b;
+  FloatBox a, b;
   std::vector<std::string> calls;
   Sequence s = tw::NewSequence();
   s.Append(a.To(10, 1)).AppendCallback([&] { calls.push_back("callback"); }).Append(b.To(5, 1));
@@ -196,7 +196,7 @@ TEST_F(SequenceTest, EmptySequenceCompletesAtTheNextUpdate) {
 }
 
 TEST_F(SequenceTest, ZeroDurationChildrenCompleteAtTheNextUpdate) {
-  Box a, b;
+  FloatBox a, b;
   bool done = false;
   Sequence s = tw::NewSequence();
   s.Append(a.To(3, 0)).Join(b.To(4, 0)).OnComplete([&] { done = true; });
@@ -208,7 +208,7 @@ TEST_F(SequenceTest, ZeroDurationChildrenCompleteAtTheNextUpdate) {
 }
 
 TEST_F(SequenceTest, RefusesTweensOnceStartedAndTweensThatStarted) {
-  Box a, b, c;
+  FloatBox a, b, c;
   Tween running = a.To(1, 1);
   Frames(1);
   Sequence s = tw::NewSequence();
@@ -233,7 +233,7 @@ TEST_F(SequenceTest, RefusesTweensOnceStartedAndTweensThatStarted) {
 }
 
 TEST_F(SequenceTest, NestedSequencePlaysInsideItsParent) {
-  Box a, b;
+  FloatBox a, b;
   Sequence inner = tw::NewSequence();
   inner.Append(a.To(10, 1)).Append(b.To(10, 1));
   Sequence outer = tw::NewSequence();
@@ -250,7 +250,7 @@ TEST_F(SequenceTest, NestedSequencePlaysInsideItsParent) {
 }
 
 TEST_F(SequenceTest, SequenceLinkedToAnOwnerDiesWithIt) {
-  Box box;
+  FloatBox box;
   auto& owner = Create("owner");
   bool completed = false;
   Sequence s = tw::NewSequence();

@@ -56,7 +56,7 @@ TEST_F(UiTweensTest, GroupAlphaAndGraphicColour) {
   EXPECT_NEAR(group.GetAlpha(), 0.5f, 1e-3f);
   Seconds(0.05);
   EXPECT_EQ(group.GetAlpha(), 1.0f);
-  EXPECT_EQ(image.GetColor(), engine::Color(1, 1, 1, 0.5f));
+  EXPECT_EQ(image.GetColor(), (engine::Color{1, 1, 1, 0.5f}));
   tw::GraphicColor(image, engine::Color::Red(), 0.1f);
   Seconds(0.1);
   EXPECT_EQ(image.GetColor(), engine::Color::Red());

@@ -16,13 +16,6 @@ using engine::Rect;
 using engine::SceneObject;
 using engine::TextAnchor;
 
-void ExpectRect(const Rect& actual, const Rect& expected, const std::string& what) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
-  EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
-  EXPECT_NEAR(actual.width, expected.width, 1e-3f) << what;
-  EXPECT_NEAR(actual.height, expected.height, 1e-3f) << what;
-}
-
 class LayoutTest : public UiTest {
  protected:
   // A 500 x 100 row at (0, 0) with three children of 100x40, 50x60 and 80x20 authored at odd

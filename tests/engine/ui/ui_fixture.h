@@ -2,6 +2,8 @@
 // UiTest: an engine test with a 1000 x 2000 screen and helpers that build canvases and elements
 // at exact screen rectangles. ClickRecorder is a click handler that notes every tap it gets.
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,6 +16,15 @@
 #include "tests/support/engine_test.h"
 
 namespace ui_test {
+
+/// Compares a rectangle field by field, naming `what` in a failure.
+inline void ExpectRect(const engine::Rect& actual, const engine::Rect& expected,
+                       const std::string& what) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
+  EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
+  EXPECT_NEAR(actual.width, expected.width, 1e-3f) << what;
+  EXPECT_NEAR(actual.height, expected.height, 1e-3f) << what;
+}
 
 /// Names of the objects whose handlers were called, in call order, shared by a test.
 std::vector<std::string>& ClickLog();

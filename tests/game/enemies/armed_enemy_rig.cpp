@@ -1,5 +1,7 @@
 #include "tests/game/enemies/armed_enemy_rig.h"
 
+#include "tests/game/enemies/child_of.h"
+
 #include "engine/animation/animation_controller_loader.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
@@ -13,14 +15,6 @@ namespace {
 
 constexpr const char* kController = R"({"parameters": [{"name": "SeePlayer", "type": "Trigger"}],
     "layers": [{"name": "Base", "states": [{"name": "Idle"}]}]})";
-
-engine::SceneObject& ChildOf(engine::SceneObject& parent, const std::string& name,
-                             const engine::Vec3& local) {
-  engine::SceneObject& child =
-      parent.GetTransform().AdoptChild(engine::SceneObject::CreateDetached(name));
-  child.GetTransform().SetLocalPosition(local);
-  return child;
-}
 
 }  // namespace
 

@@ -23,7 +23,7 @@ using Enemy::GenericEnemy;
 using Weapon::WeaponHit;
 using Lines = std::vector<std::string>;
 
-WeaponHit Shot() {
+WeaponHit MemberShot() {
   WeaponHit hit({0, 1, 9}, {0, 1, 1}, {0, 0, 1});
   hit.impulse = 2.0f;
   return hit;
@@ -231,7 +231,7 @@ TEST_F(EnemyGroupTest, AMemberDeadBeforeItsTurnIsSkippedAndStillAlerted) {
   Frames(1);
   timeline.t0 = RealNow();
   Seconds(1.0);
-  b_.torso->Trigger(Shot());
+  b_.torso->Trigger(MemberShot());
   EXPECT_FALSE(b_.indicator->IsActiveSelf());
   Seconds(5.0);
   AddFires(timeline);
@@ -314,13 +314,13 @@ TEST_F(EnemyGroupTest, TheFirstShooterLeavesTheCountSoTheOthersDeathsReportTheGr
   ASSERT_EQ(fires->size(), 1u);
   EXPECT_EQ(group.Count(), 2);
 
-  b_.head->Trigger(Shot());
+  b_.head->Trigger(MemberShot());
   EXPECT_EQ(reports, 0);
-  c_.torso->Trigger(Shot());
+  c_.torso->Trigger(MemberShot());
   EXPECT_EQ(order, (Lines{"groupDead", "GroupDead"}));
   EXPECT_TRUE(a_.enemy->Alive());  // the group counts its first shooter as gone already
   // With Count at 0, the first shooter's own death reports the group again.
-  a_.torso->Trigger(Shot());
+  a_.torso->Trigger(MemberShot());
   EXPECT_EQ(reports, 2);
   // A second death of a member the group no longer listens to reports nothing.
   b_.enemy->Kill(WeaponHit());
@@ -334,8 +334,8 @@ TEST_F(EnemyGroupTest, AGroupWhoseMembersAllDieReportsOnceAtTheLastDeath) {
   EnemyGroup& group = MakeGroup({&a_, &b_, &c_});
   group.GroupDead.Subscribe([&] { ++reports; });
   Frames(1);
-  a_.head->Trigger(Shot());
-  b_.head->Trigger(Shot());
+  a_.head->Trigger(MemberShot());
+  b_.head->Trigger(MemberShot());
   EXPECT_EQ(reports, 0);
   EXPECT_EQ(group.Count(), 1);
   c_.enemy->Kill(WeaponHit());
@@ -368,9 +368,9 @@ TEST_F(KillSwitchTest, AHitOnAKillSwitchKillsEveryMemberOnce) {
   int reports = 0;
   group.GroupDead.Subscribe([&] { ++reports; });
   Frames(1);
-  c_.head->Trigger(Shot());  // C is dead before the switch
+  c_.head->Trigger(MemberShot());  // C is dead before the switch
 
-  barrel.Trigger(Shot());
+  barrel.Trigger(MemberShot());
   // Every member in group order, the dead C included (its death completes once more).
   Lines deaths;
   for (const auto& [time, line] : timeline.lines) deaths.push_back(line);
@@ -380,8 +380,8 @@ TEST_F(KillSwitchTest, AHitOnAKillSwitchKillsEveryMemberOnce) {
 
   // The switch works once: a shot already in flight breaks the barrel again, and the other
   // switch breaks, but nobody dies again.
-  barrel.Trigger(Shot());
-  crate.Trigger(Shot());
+  barrel.Trigger(MemberShot());
+  crate.Trigger(MemberShot());
   EXPECT_EQ(timeline.lines.size(), 4u);
   EXPECT_EQ(reports, 1);
   EXPECT_TRUE(crate.broken->IsActiveSelf());
@@ -400,7 +400,7 @@ TEST_F(KillSwitchTest, BreakingAKillSwitchWithoutAShotKillsNobody) {
   EXPECT_TRUE(b_.enemy->Alive());
   EXPECT_TRUE(c_.enemy->Alive());
   // The switch is still armed.
-  barrel.Trigger(Shot());
+  barrel.Trigger(MemberShot());
   EXPECT_FALSE(a_.enemy->Alive());
   EXPECT_EQ(group.Count(), 0);
 }
@@ -412,7 +412,7 @@ TEST_F(EnemyGroupTest, AnAlertReachesOnlyIdleMembersUnlessForcedAndEmptiesTheIdl
   Timeline timeline;
   Record(group, timeline);
   Frames(1);
-  c_.head->Trigger(Shot());
+  c_.head->Trigger(MemberShot());
   ASSERT_EQ(group.Idle().size(), 3u);
   group.SetTargetPlayer(player_.player, false);
   EXPECT_TRUE(group.Idle().empty());

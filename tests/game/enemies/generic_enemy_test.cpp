@@ -23,7 +23,7 @@ using Weapon::Ammo::WeaponAbility;
 
 constexpr const char* kNoWeapon = "Grunt 've got no weapon / disabled weapon or no ammo in it!";
 
-WeaponHit Shot(WeaponAbility ability = WeaponAbility::Default) {
+WeaponHit EnemyShot(WeaponAbility ability = WeaponAbility::Default) {
   WeaponHit hit({0, 1, 9}, {0, 1, 1}, {0, 0, 1});
   hit.impulse = 2.0f;
   hit.handler = ability;
@@ -358,7 +358,7 @@ TEST_F(GenericEnemyTest, TheArmSolverIsParkedAtTheFirstFrameAimedAtSightAndOffAt
   grunt.enemy->Aiming(true);
   EXPECT_TRUE(grunt.solver->IsEnabled());
 
-  grunt.torso->Trigger(Shot());
+  grunt.torso->Trigger(EnemyShot());
   EXPECT_FALSE(grunt.solver->IsEnabled());
   EXPECT_FALSE(grunt.indicator->IsActiveSelf());
 }
@@ -398,7 +398,7 @@ TEST_F(GenericEnemyTest, AHitCancelsThePendingShotAndCompletesTheDeathInOrder) {
   Frames(1);
   ASSERT_TRUE(grunt.enemy->ShotPending());
 
-  grunt.head->Trigger(Shot());
+  grunt.head->Trigger(EnemyShot());
   EXPECT_EQ(order, (std::vector<std::string>{"Dead", "diedAction"}));  // disabled last
   EXPECT_FALSE(grunt.enemy->IsEnabled());
   EXPECT_FALSE(grunt.enemy->ShotPending());
@@ -408,7 +408,7 @@ TEST_F(GenericEnemyTest, AHitCancelsThePendingShotAndCompletesTheDeathInOrder) {
   EXPECT_EQ(events.lines, (std::vector<std::string>{"SeeVictim", "Dead"}));
 
   // A second shot on the fallen enemy does nothing; Kill completes a death once more.
-  grunt.torso->Trigger(Shot());
+  grunt.torso->Trigger(EnemyShot());
   EXPECT_EQ(order.size(), 2u);
   grunt.enemy->Kill(WeaponHit());
   EXPECT_EQ(order, (std::vector<std::string>{"Dead", "diedAction", "Dead (disabled)",
@@ -431,10 +431,10 @@ TEST_F(GenericEnemyTest, TwoElementalRunsEachEndInADeathCompletion) {
   events.Listen(*grunt.enemy, Eng());
   Frames(1);
 
-  grunt.torso->Trigger(Shot(WeaponAbility::Burn));
+  grunt.torso->Trigger(EnemyShot(WeaponAbility::Burn));
   EXPECT_TRUE(grunt.enemy->Alive());  // burning, not dead yet
   Seconds(0.5);
-  grunt.head->Trigger(Shot(WeaponAbility::Burn));
+  grunt.head->Trigger(EnemyShot(WeaponAbility::Burn));
   Seconds(2.5);
   EXPECT_EQ(events.lines, (std::vector<std::string>{"SeeVictim", "AutoShot", "Dead", "Dead"}));
   EXPECT_FALSE(grunt.enemy->Alive());

@@ -1,5 +1,7 @@
 #include "tests/game/enemies/standard_enemy_fixture.h"
 
+#include "tests/game/enemies/child_of.h"
+
 #include "engine/animation/animation_controller_loader.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
@@ -15,14 +17,6 @@ constexpr const char* kGruntController =
     R"({"parameters": [{"name": "SeePlayer", "type": "Trigger"}],
     "layers": [{"name": "Base", "states": [{"name": "Idle", "clip": "Idle"}]}],
     "clips": [{"name": "Idle", "length": 1, "loop": true}]})";
-
-engine::SceneObject& ChildOf(engine::SceneObject& parent, const std::string& name,
-                             const engine::Vec3& local) {
-  engine::SceneObject& child =
-      parent.GetTransform().AdoptChild(engine::SceneObject::CreateDetached(name));
-  child.GetTransform().SetLocalPosition(local);
-  return child;
-}
 
 }  // namespace
 

@@ -12,9 +12,12 @@
 #include "engine/core/math.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "game/injection/injector.h"
+#include "game/player_data/abilities_holder.h"
 #include "game/weapons/generic_ammo.h"
 #include "game/weapons/generic_weapon.h"
 #include "game/weapons/shoot_target.h"
+#include "game/weapons/skin_selector.h"
 #include "game/weapons/tap_to_shoot_handler.h"
 #include "game/weapons/weapon_hit.h"
 #include "tests/support/engine_test.h"
@@ -36,9 +39,21 @@ class LateObserver : public engine::Behaviour {
 
 class GunsTest : public testing_support::EngineTest {
  protected:
+  // Weapons inject themselves at their wake-up. The container starts with their collaborators
+  // bound as absent, so a weapon made here starts unwired and quietly; tests that wire weapons
+  // bind their own.
+  GunsTest() {
+    kantrel::Injector::ResetForTesting();
+    kantrel::Injector::Bind<TapToShootHandler>(static_cast<TapToShootHandler*>(nullptr));
+    kantrel::Injector::Bind<Misc::ISkinSelector>(static_cast<Misc::ISkinSelector*>(nullptr));
+    kantrel::Injector::Bind<AbilitiesHolder>(std::shared_ptr<AbilitiesHolder>());
+  }
   // Tap handlers raise StateChanged(false) when the scene is torn down; the recorders the tests
   // subscribe must still be alive then.
-  ~GunsTest() override { engine_.reset(); }
+  ~GunsTest() override {
+    engine_.reset();
+    kantrel::Injector::ResetForTesting();
+  }
 
   /// A template (an object of no scene) named `name` carrying plain ammunition. The default
   /// flight is slow, so copies stay in the scene long enough to be counted.

@@ -157,6 +157,13 @@ TEST_F(MultiskinTest, TheContainerInjectsEveryWeaponOnceWithItsCollaborators) {
   kantrel::Injector::ResetForTesting();
   TapToShootHandler& handler = MakeHandler();
   auto& stub = Create("Selector").AddComponent<Misc::WeaponSelectorStub>();
+  // The tap handler is injected too; it gets no camera rig in this scene. Bound before the
+  // weapons wake: each injects itself then, and the scene pass injecting them again must not add
+  // a second subscription.
+  kantrel::Injector::Bind<CamController>(static_cast<CamController*>(nullptr));
+  kantrel::Injector::Bind<TapToShootHandler>(&handler);
+  kantrel::Injector::Bind<Misc::ISkinSelector>(&stub);
+  kantrel::Injector::Bind<AbilitiesHolder>(Holder(WeaponAbility::Freeze));
   engine::SceneObject& frost = Skin("Frost", false);
   GenericWeapon& plain =
       MakeWeapon<GenericWeapon>(4, AmmoTemplate("Plain"), Nozzle("N0", Vec3(0.0f)));
@@ -167,11 +174,6 @@ TEST_F(MultiskinTest, TheContainerInjectsEveryWeaponOnceWithItsCollaborators) {
   std::vector<int>& droneReports = Watch(drone);
   std::vector<int>& multiReports = Watch(multi);
 
-  // The tap handler is injected too; it gets no camera rig in this scene.
-  kantrel::Injector::Bind<CamController>(static_cast<CamController*>(nullptr));
-  kantrel::Injector::Bind<TapToShootHandler>(&handler);
-  kantrel::Injector::Bind<Misc::ISkinSelector>(&stub);
-  kantrel::Injector::Bind<AbilitiesHolder>(Holder(WeaponAbility::Freeze));
   kantrel::Injector::InjectAll(ActiveScene());
   EXPECT_TRUE(Errors().empty());
 
@@ -185,7 +187,6 @@ TEST_F(MultiskinTest, TheContainerInjectsEveryWeaponOnceWithItsCollaborators) {
 
   Frames(1);
   EXPECT_TRUE(frost.IsActiveSelf());
-  kantrel::Injector::ResetForTesting();
 }
 
 }  // namespace

@@ -107,6 +107,16 @@ TEST_F(QueryTest, FindsComponentsOfLoadedScenesInactiveOnesIncludedButNotTemplat
   templateObject->AddComponent<Widget>();
   EXPECT_EQ(Probe::GetInstancedComponents<Widget>(), (std::vector<Widget*>{&first, &inactive}));
   EXPECT_EQ(Probe::GetInstancedComponents<FancyWidget>(), std::vector<FancyWidget*>{&inactive});
+  // Creation order, not hierarchy order: a component added later to an earlier object, or on a
+  // child, comes after the ones made before it.
+  engine::SceneObject& parent = Create("parent");
+  engine::SceneObject& child = Create("child");
+  child.GetTransform().SetParent(&parent.GetTransform(), false);
+  auto& onChild = child.AddComponent<Widget>();
+  auto& onParent = parent.AddComponent<Widget>();
+  auto& late = first.GetSceneObject().AddComponent<Widget>();
+  EXPECT_EQ(Probe::GetInstancedComponents<Widget>(),
+            (std::vector<Widget*>{&first, &inactive, &onChild, &onParent, &late}));
 }
 
 TEST_F(QueryTest, HideFlagsAreComparedForEquality) {

@@ -432,6 +432,34 @@ TEST_F(InjectionTest, AFailingInjectEndsThePassAndLaterComponentsStayUninjected)
   EXPECT_EQ(Journal(), (std::vector<std::string>{"counter", "thrower"}));
 }
 
+TEST_F(InjectionTest, TheObserverHearsEveryOperationRunAndWhetherItsCollaboratorsWereBound) {
+  struct Heard {
+    std::string component;
+    bool complete;
+  };
+  std::vector<Heard> heard;
+  Injector::SetInjectionObserver([&](const Injector::InjectionRecord& record) {
+    heard.push_back({record.component.GetName(), record.complete});
+  });
+  Injector::Bind<IService>(std::make_shared<Service>());
+  Create("missing clock").AddComponent<Consumer>();
+  Pass();
+  Injector::Bind<Clock>(std::make_shared<Clock>());
+  engine::SceneObject& later = Create("all bound");
+  later.AddComponent<Consumer>();
+  Injector::InjectToSceneObject(later, false);
+  // A failing operation is not reported: it did not run to its end.
+  Create("thrower").AddComponent<Thrower>();
+  EXPECT_THROW(Pass(), std::runtime_error);
+  ASSERT_GE(heard.size(), 3u);
+  EXPECT_EQ(heard[0].component, "missing clock");
+  EXPECT_FALSE(heard[0].complete);
+  EXPECT_EQ(heard[1].component, "all bound");
+  EXPECT_TRUE(heard[1].complete);
+  for (const Heard& h : heard) EXPECT_NE(h.component, "thrower");
+  Injector::SetInjectionObserver(nullptr);
+}
+
 TEST_F(InjectionTest, TypesOutsideTheScannedModulesOrNotPublicAreSilentlySkipped) {
   auto& unscanned = Create("u").AddComponent<Unscanned>();
   auto& hidden = Create("h").AddComponent<Hidden>();

@@ -61,7 +61,7 @@ class GameLoopContentTest : public GameLoopTest {
 
 TEST_F(GameLoopContentTest, AWonFirstLevelPaysAndLoadsTheSecondWhoseLossBringsItBack) {
   LoadMainScene(Content("game_loop/main_scene.json"));
-  ASSERT_EQ(GameLoopRoot::Builds().size(), 1u);
+  ASSERT_EQ(Builds().size(), 1u);
   EXPECT_EQ(LastBuild().progress->CurrentGlobalLevelIndex(), 1);  // a fresh install
   EXPECT_FALSE(Shown("Overlay"));                                 // hidden at its wake-up
 
@@ -115,7 +115,7 @@ TEST_F(GameLoopContentTest, AWonFirstLevelPaysAndLoadsTheSecondWhoseLossBringsIt
   EXPECT_EQ(won["c"], 100);
   EXPECT_EQ(won["gl"], 2);
   EXPECT_EQ(won["cl"], 1);
-  ASSERT_EQ(GameLoopRoot::Builds().size(), 2u);
+  ASSERT_EQ(Builds().size(), 2u);
   EXPECT_EQ(LastBuild().progress->CurrentGlobalLevelIndex(), 2);
   EXPECT_EQ(LastBuild().wallet->Currency(), 100);
   EXPECT_EQ(ActiveScene().FindObject("Dockside 1"), nullptr);
@@ -147,7 +147,7 @@ TEST_F(GameLoopContentTest, AWonFirstLevelPaysAndLoadsTheSecondWhoseLossBringsIt
 
   TapOn("FailNext");
   EXPECT_EQ(SavedDocument(), won);
-  ASSERT_EQ(GameLoopRoot::Builds().size(), 3u);
+  ASSERT_EQ(Builds().size(), 3u);
   Frames(1);
   EXPECT_EQ(LevelName(), "Warehouse 1");
   EXPECT_TRUE(Shown("TutorScreen"));

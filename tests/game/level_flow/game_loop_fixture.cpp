@@ -1,5 +1,7 @@
 #include "tests/game/level_flow/game_loop_fixture.h"
 
+#include <functional>
+
 #include "engine/assets/asset_library.h"
 #include "engine/core/rect_transform.h"
 #include "engine/services/services.h"
@@ -12,11 +14,30 @@
 
 namespace game_loop_test {
 
+namespace {
+
+// Notes, after every scene load, what the composition roots that built in it made.
+class BuildRecorder : public engine::EngineSystem {
+ public:
+  explicit BuildRecorder(engine::Engine&) {}
+  std::function<void(const InjectorSetup&)> onBuilt;
+  void OnSceneLoaded(engine::Scene& scene) override {
+    for (const InjectorSetup* root : scene.FindComponents<InjectorSetup>())
+      if (root->IsInjected() && onBuilt) onBuilt(*root);
+  }
+};
+
+}  // namespace
+
 GameLoopTest::GameLoopTest() {
   level_flow_test::RegisterHeldStep();
   RegisterGameLoopTestTypes();
   kantrel::Injector::ResetForTesting();
-  GameLoopRoot::ClearBuilds();
+  Eng().GetSystem<BuildRecorder>().onBuilt = [this](const InjectorSetup& root) {
+    builds_.push_back({root.GetPlayer(), root.GetAbilitiesHolder(), root.GetProgressHolder(),
+                       root.GetCurrencyHolder(), root.GetLevelLoader(),
+                       root.GetLevelCompletionHandler()});
+  };
   Analytics::ResetStartTime();
   engine::Services::SetAnalytics(analytics);
   engine::Services::SetSocial(social);
@@ -25,7 +46,6 @@ GameLoopTest::GameLoopTest() {
 
 GameLoopTest::~GameLoopTest() {
   engine_.reset();
-  GameLoopRoot::ClearBuilds();
   engine::Services::Reset();
   Analytics::ResetStartTime();
   kantrel::Injector::ResetForTesting();

@@ -2,7 +2,8 @@
 // GameLoopTest: an engine test for the game loop. It registers the test types, starts from an
 // empty container, records analytics and counts the social platform's initialisations, keeps
 // the save store in memory (a test may install another before loading), loads scene files as
-// build scenes (so that the loop's reload works), and taps through the UI event system.
+// build scenes (so that the loop's reload works), keeps what the game's composition root of
+// every loaded scene made, and taps through the UI event system.
 
 #include <nlohmann/json.hpp>
 
@@ -10,11 +11,13 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/scene_object.h"
 #include "engine/services/offline_social_platform.h"
 #include "engine/services/recording_analytics_service.h"
 #include "engine/storage/key_value_store.h"
+#include "game/injection/injector_setup.h"
 #include "game/level_flow/game_loader.h"
 #include "tests/game/level_flow/game_loop_test_types.h"
 #include "tests/support/engine_test.h"
@@ -23,6 +26,16 @@ namespace game_loop_test {
 
 class GameLoopTest : public testing_support::EngineTest {
  protected:
+  /// What the composition root of one loaded scene made.
+  struct Build {
+    std::shared_ptr<Velmora::Player::Player> player;
+    std::shared_ptr<AbilitiesHolder> abilities;
+    std::shared_ptr<Velmora::Leveling::ProgressHolder> progress;
+    std::shared_ptr<Velmora::CurrencyHolder::CurrencyHolder> wallet;
+    std::shared_ptr<Velmora::Leveling::LevelLoader<GameLevel>> loader;
+    std::shared_ptr<LevelCompletionHandler> handler;
+  };
+
   GameLoopTest();
   ~GameLoopTest() override;
 
@@ -47,8 +60,9 @@ class GameLoopTest : public testing_support::EngineTest {
     return *component;
   }
   GameLoader& Loop() { return Find<GameLoader>("GameLoop"); }
-  /// What the composition root of the scene loaded last made.
-  const GameLoopRoot::Build& LastBuild() const { return GameLoopRoot::Builds().back(); }
+  /// Every scene load's build, in order, and the last one.
+  const std::vector<Build>& Builds() const { return builds_; }
+  const Build& LastBuild() const { return builds_.back(); }
 
   /// Queues a tap at the centre of the object's rectangle and runs one frame.
   void TapOn(const std::string& object);
@@ -58,6 +72,9 @@ class GameLoopTest : public testing_support::EngineTest {
   std::shared_ptr<engine::OfflineSocialPlatform> social =
       std::make_shared<engine::OfflineSocialPlatform>();
   std::shared_ptr<engine::KeyValueStore> store;
+
+ private:
+  std::vector<Build> builds_;
 };
 
 }  // namespace game_loop_test

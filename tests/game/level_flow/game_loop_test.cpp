@@ -205,8 +205,8 @@ TEST_F(GameLoopUnitTest, AWinShowsTheAuthoredRewardPaysOneHundredAdvancesAndRelo
   EXPECT_EQ(LastBuild().wallet->Currency(), 40);  // nothing is paid before the close
 
   TapOn("WinNext");  // closes; the reload comes at the end of the same frame
-  ASSERT_EQ(GameLoopRoot::Builds().size(), 2u);
-  const GameLoopRoot::Build& first = GameLoopRoot::Builds()[0];
+  ASSERT_EQ(Builds().size(), 2u);
+  const Build& first = Builds()[0];
   EXPECT_EQ(first.wallet->Currency(), 140);
   EXPECT_EQ(first.progress->CurrentGlobalLevelIndex(), 5);
   EXPECT_EQ(first.progress->CurrentLevel(), 4);
@@ -237,7 +237,7 @@ TEST_F(GameLoopUnitTest, ALossLeavesProgressAndCoinsAloneAndReloadsTheSameLevel)
   EXPECT_FLOAT_EQ(analytics->EventsNamed("level_finish")[0].Find("progress")->AsFloat(), 25.0f);
 
   TapOn("FailNext");
-  ASSERT_EQ(GameLoopRoot::Builds().size(), 2u);
+  ASSERT_EQ(Builds().size(), 2u);
   EXPECT_EQ(store->GetString("p"), before);  // nothing was saved
   EXPECT_EQ(LastBuild().wallet->Currency(), 70);
   EXPECT_EQ(LastBuild().progress->CurrentGlobalLevelIndex(), 10);
@@ -289,7 +289,7 @@ TEST_P(SecondReport, IsHandledAgainButTheClosePaysAdvancesAndReloadsOnce) {
   };
   EXPECT_EQ(win.OnClosed.Count(), closed("WinScreen") ? 0 : wins);
   EXPECT_EQ(fail.OnClosed.Count(), closed("FailScreen") ? 0 : 2 - wins);
-  const GameLoopRoot::Build& build = LastBuild();
+  const Build& build = LastBuild();
   EXPECT_EQ(build.wallet->Currency(), 500 + c.paid);
   EXPECT_EQ(build.progress->CurrentGlobalLevelIndex(), 2 + c.advanced);
   EXPECT_EQ(build.progress->CurrentLevel(), 1 + c.advanced);
@@ -297,7 +297,7 @@ TEST_P(SecondReport, IsHandledAgainButTheClosePaysAdvancesAndReloadsOnce) {
   EXPECT_TRUE(Eng().IsSceneLoadPending());
 
   Frames(1);  // the reload
-  ASSERT_EQ(GameLoopRoot::Builds().size(), 2u);
+  ASSERT_EQ(Builds().size(), 2u);
   EXPECT_EQ(LastBuild().wallet->Currency(), 500 + c.paid);
   EXPECT_EQ(LastBuild().progress->CurrentGlobalLevelIndex(), 2 + c.advanced);
   EXPECT_TRUE(Errors().empty()) << Errors()[0];

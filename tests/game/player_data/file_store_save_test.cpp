@@ -12,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/file_key_value_store.h"
+#include "engine/storage/store_slot.h"
 #include "tests/game/player_data/save_sections.h"
 
 namespace {
@@ -41,8 +42,9 @@ class FileStoreSaveTest : public ::testing::Test {
     engine::Services::SetStore(store_);
     return save_test::Compose();
   }
-  std::filesystem::path StoreFile() const {
-    return folder_.Path() / engine::FileKeyValueStore::kFileName;
+  /// The single store file of earlier builds, read while no slot file holds a save.
+  std::filesystem::path LegacyStoreFile() const {
+    return folder_.Path() / engine::FileKeyValueStore::kLegacyFileName;
   }
   std::vector<std::string> Errors() const { return log_.Texts(engine::LogLevel::Error); }
 
@@ -61,8 +63,9 @@ TEST_F(FileStoreSaveTest, WhatOneRunSavesTheNextRunLoads) {
     s.progress->IncrementLevelProgress();
     s.progress->IncrementLevelProgress();
   }
-  // The file holds the document as a text under "p".
-  const JsonToken file = JsonToken::parse(ReadFile(StoreFile()));
+  // The newest slot holds the document as a text under "p".
+  const JsonToken file =
+      JsonToken::parse(engine::StoreSlot::Decode(ReadFile(store_->CurrentSlotPath()), "slot").body);
   EXPECT_EQ(
       file["p"],
       R"({"cl":2,"gl":3,"gameCount":0,"c":250,"subs":3,"ownAbilities":[0,1],"currAbility":1})");
@@ -89,13 +92,13 @@ TEST_F(FileStoreSaveTest, CoinsAddedWithoutSavingDoNotSurviveARestart) {
 }
 
 TEST_F(FileStoreSaveTest, ADamagedDocumentSurvivesTheNextSaveAndARestart) {
-  WriteFile(StoreFile(), R"({"GdprConsent": 1, "p": "{\"c\": 250, \"gl\""})");
+  WriteFile(LegacyStoreFile(), R"({"GdprConsent": 1, "p": "{\"c\": 250, \"gl\""})");
   {
     save_test::Sections s = Restart();
     EXPECT_EQ(s.wallet->Currency(), 0);
     ASSERT_EQ(Errors().size(), 1u);
     // Until something changes, the file is untouched.
-    EXPECT_EQ(ReadFile(StoreFile()), R"({"GdprConsent": 1, "p": "{\"c\": 250, \"gl\""})");
+    EXPECT_EQ(ReadFile(LegacyStoreFile()), R"({"GdprConsent": 1, "p": "{\"c\": 250, \"gl\""})");
     s.wallet->AddCurrency(100);
   }
 
@@ -108,7 +111,7 @@ TEST_F(FileStoreSaveTest, ADamagedDocumentSurvivesTheNextSaveAndARestart) {
 
 TEST_F(FileStoreSaveTest, AnUnreadableStoreFileIsSetAsideAndTheGameStartsFresh) {
   const std::string damaged = "{\"p\": \"{\\\"c\\\": 250}\", ";  // cut short
-  WriteFile(StoreFile(), damaged);
+  WriteFile(LegacyStoreFile(), damaged);
   {
     save_test::Sections s = Restart();
     EXPECT_EQ(s.wallet->Currency(), 0);

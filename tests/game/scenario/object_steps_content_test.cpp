@@ -85,9 +85,10 @@ TEST_F(ObjectStepsContentTest, AMethodThatIsNotCallableIsAContentErrorWithItsLoc
   } catch (const engine::ContentLoadError& e) {
     ASSERT_EQ(e.Errors().size(), 1u);
     EXPECT_EQ(e.Errors()[0].file, "levels/bad.json");
-    EXPECT_EQ(e.Errors()[0].path, "/objects/1/components/0/fields/action/1/target");
-    EXPECT_THAT(e.Errors()[0].message,
-                ::testing::StartsWith("no method 'Explode' is registered on the target"));
+    EXPECT_EQ(e.Errors()[0].path, "/objects/1/components/0/fields/action/1/method");
+    EXPECT_THAT(
+        e.Errors()[0].message,
+        ::testing::StartsWith("unknown method 'Explode' of ScenarioEngine.ScenarioTrigger"));
   }
   EXPECT_EQ(ActiveScene().FindObject("Run"), nullptr);  // nothing was built
 }

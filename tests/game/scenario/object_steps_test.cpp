@@ -444,7 +444,7 @@ TEST_F(ObjectStepsTest, RunMethodCallsItsListenersInOrderThenCompletes) {
 
   auto& manual = Add<ManualStep>("Door");
   step.action.entries.push_back({&manual, "Complete", {}});
-  manual.Play([this] { Journal().push_back("door done"); });
+  manual.Play([] { Journal().push_back("door done"); });
   step.action.AddListener([] { Journal().push_back("listener"); });
   Journal().clear();
   step.Play([] { Journal().push_back("run done"); });

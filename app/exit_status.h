@@ -1,0 +1,14 @@
+#pragma once
+// Exit statuses of the `sightline` commands.
+
+namespace app {
+
+/// The command ran and found nothing wrong.
+inline constexpr int kExitClean = 0;
+/// The command ran and found problems (errors or warnings in content).
+inline constexpr int kExitProblems = 1;
+/// The command could not run on what it was given (a bad option, a missing folder, an unknown
+/// type name).
+inline constexpr int kExitUsage = 2;
+
+}  // namespace app

@@ -1,0 +1,221 @@
+#include "app/frontend_commands.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/content_folder.h"
+#include "app/content_validation.h"
+#include "engine/assets/asset_library.h"
+#include "engine/core/escape_control.h"
+#include "engine/reflect/content_error.h"
+#include "engine/runtime/engine.h"
+#include "engine/services/services.h"
+#include "engine/storage/storage_error.h"
+#include "engine/storage/user_data_folder.h"
+#include "frontend/font_library.h"
+#include "frontend/offscreen_context.h"
+#include "frontend/play_session.h"
+#include "frontend/render_run.h"
+#include "frontend/sprite_library.h"
+#include "frontend/window.h"
+
+namespace app {
+namespace {
+
+constexpr int kUsageError = 2;
+
+// What a window or render session starts from.
+struct SessionSetup {
+  std::filesystem::path contentRoot;
+  std::filesystem::path scene;
+  /// Empty: keep the in-memory store (render); else the save store and analytics folder.
+  std::filesystem::path dataDir;
+  std::uint32_t seed = 1;
+};
+
+// The start of what the window and the render command show: today the scene file named by
+// --scene, loaded into the engine as its first scene. The demo game's start (its main scene,
+// the save in the data folder, the seed) takes this function's place. Throws ContentLoadError.
+void StartScene(engine::Engine& engine, const SessionSetup& setup) {
+  const int index =
+      engine.AddSceneSource(engine::AssetLibrary::FileSceneSource("Main", setup.scene));
+  engine.LoadSceneNow(index);
+}
+
+std::string Quoted(const std::filesystem::path& path) {
+  return "\"" + engine::EscapeControlCharacters(path.string()) + "\"";
+}
+
+// The checks every session makes before it opens anything; an error line and a status, or 0.
+int Prepare(SessionSetup& setup, const CommandContext& context, bool persistentData) {
+  if (const std::string problem = ContentFolderProblem(setup.contentRoot); !problem.empty()) {
+    context.err << "--content " << Quoted(setup.contentRoot) << ": the content folder " << problem
+                << "\n";
+    return kUsageError;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(setup.scene, ec)) {
+    context.err << "--scene " << Quoted(setup.scene) << ": no such scene file\n";
+    return kUsageError;
+  }
+  for (const engine::ContentError& e : LoadPhysicsLayers(setup.contentRoot))
+    context.err << e.ToString() << "\n";
+  if (persistentData) {
+    if (setup.dataDir.empty()) {
+      try {
+        setup.dataDir = engine::UserDataFolder();
+      } catch (const engine::StorageError& e) {
+        context.err << "no data folder: " << e.what() << " (give one with --data-dir)\n";
+        return kUsageError;
+      }
+    }
+    std::filesystem::create_directories(setup.dataDir, ec);
+    const std::filesystem::path probe = setup.dataDir / ".write-test";
+    std::ofstream(probe) << "";
+    if (ec || !std::filesystem::exists(probe)) {
+      context.err << "--data-dir " << Quoted(setup.dataDir) << ": the data folder cannot be "
+                  << "written" << (ec ? ": " + ec.message() : std::string()) << "\n";
+      return kUsageError;
+    }
+    std::filesystem::remove(probe, ec);
+    engine::Services::UsePersistentDefaults(setup.dataDir);
+  }
+  return 0;
+}
+
+int ReportContentErrors(const engine::ContentLoadError& e, std::ostream& err) {
+  for (const engine::ContentError& error : e.Errors()) err << error.ToString() << "\n";
+  return 1;
+}
+
+struct PlayArgs {
+  CLI::App* command = nullptr;
+  std::string scene, dataDir, size = "540x960";
+  std::uint32_t seed = 1;
+};
+
+struct RenderArgs {
+  CLI::App* command = nullptr;
+  std::string scene, at, out, dataDir, size = "1080x1920";
+  std::uint32_t seed = 1;
+};
+
+int Play(const PlayArgs& args, const CommandContext& context) {
+  SessionSetup setup{context.contentRoot, args.scene, args.dataDir, args.seed};
+  frontend::WindowOptions options;
+  if (!frontend::ParseSize(args.size, options.width, options.height)) {
+    context.err << "--size \"" << engine::EscapeControlCharacters(args.size)
+                << "\": expected WIDTHxHEIGHT, e.g. 540x960\n";
+    return kUsageError;
+  }
+  if (const int status = Prepare(setup, context, true); status != 0) return status;
+  try {
+    frontend::FontLibrary fonts;
+    frontend::SpriteLibrary sprites(setup.contentRoot);
+    std::string error;
+    std::unique_ptr<frontend::Window> window = frontend::Window::Open(options, error);
+    if (window == nullptr) {
+      context.err << "sightline play: " << error
+                  << " (without a display, `sightline render` draws pictures offscreen)\n";
+      return 1;
+    }
+    engine::Engine engine;
+    StartScene(engine, setup);
+    frontend::PlaySession session(engine, *window, fonts, sprites);
+    return session.Run();
+  } catch (const engine::ContentLoadError& e) {
+    return ReportContentErrors(e, context.err);
+  } catch (const std::exception& e) {
+    context.err << "sightline play: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+int Render(const RenderArgs& args, const CommandContext& context) {
+  SessionSetup setup{context.contentRoot, args.scene, args.dataDir, args.seed};
+  frontend::RenderOptions options;
+  options.outDir = args.out;
+  std::string bad;
+  if (!frontend::ParseTimes(args.at, options.times, bad)) {
+    context.err << "--at \"" << engine::EscapeControlCharacters(args.at) << "\": \""
+                << engine::EscapeControlCharacters(bad)
+                << "\" is not a time in seconds (expected e.g. 0.5,2,10)\n";
+    return kUsageError;
+  }
+  if (!frontend::ParseSize(args.size, options.width, options.height)) {
+    context.err << "--size \"" << engine::EscapeControlCharacters(args.size)
+                << "\": expected WIDTHxHEIGHT, e.g. 1080x1920\n";
+    return kUsageError;
+  }
+  if (const int status = Prepare(setup, context, !setup.dataDir.empty()); status != 0)
+    return status;
+  try {
+    frontend::FontLibrary fonts;
+    frontend::SpriteLibrary sprites(setup.contentRoot);
+    std::string error;
+    std::unique_ptr<frontend::OffscreenContext> gl =
+        frontend::OffscreenContext::Create(options.width, options.height, error);
+    if (gl == nullptr) {
+      context.err << "sightline render: no offscreen OpenGL: " << error << "\n";
+      return 1;
+    }
+    engine::Engine engine;
+    StartScene(engine, setup);
+    const frontend::RenderResult result =
+        frontend::RenderTimes(engine, *gl, fonts, sprites, options);
+    for (const auto& file : result.frames) context.out << file.string() << "\n";
+    context.out << result.contactSheet.string() << "\n";
+    return 0;
+  } catch (const engine::ContentLoadError& e) {
+    return ReportContentErrors(e, context.err);
+  } catch (const std::exception& e) {
+    context.err << "sightline render: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace
+
+void InstallFrontendCommands() {
+  auto play = std::make_shared<PlayArgs>();
+  auto render = std::make_shared<RenderArgs>();
+  CommandSet set;
+  set.add = [play, render](CLI::App& cli) {
+    CLI::App* p = cli.add_subcommand("play", "Play in a window (F1: development overlay)");
+    p->fallthrough();
+    p->add_option("--scene", play->scene, "Scene file to play")->required();
+    p->add_option("--data-dir", play->dataDir,
+                  "Folder of the save store and analytics (default: the user's data folder)");
+    p->add_option("--seed", play->seed, "Seed of the run's random numbers");
+    p->add_option("--size", play->size, "Window size in points, WIDTHxHEIGHT")
+        ->capture_default_str();
+    play->command = p;
+
+    CLI::App* r =
+        cli.add_subcommand("render", "Write PNG frames of a headless run and a contact sheet");
+    r->fallthrough();
+    r->add_option("--scene", render->scene, "Scene file to run")->required();
+    r->add_option("--at", render->at, "Run times in seconds, e.g. 0.5,2,10")->required();
+    r->add_option("--out", render->out, "Folder for the pictures")->required();
+    r->add_option("--size", render->size, "Picture size in pixels, WIDTHxHEIGHT")
+        ->capture_default_str();
+    r->add_option("--data-dir", render->dataDir,
+                  "Folder of the save store and analytics (default: kept in memory)");
+    r->add_option("--seed", render->seed, "Seed of the run's random numbers");
+    render->command = r;
+  };
+  set.run = [play, render](const CommandContext& context) -> std::optional<int> {
+    if (play->command != nullptr && play->command->parsed()) return Play(*play, context);
+    if (render->command != nullptr && render->command->parsed()) return Render(*render, context);
+    return std::nullopt;
+  };
+  AddCommandSet(std::move(set));
+}
+
+}  // namespace app

@@ -1,0 +1,131 @@
+// Front-end frame costs on Mesa's software renderer (llvmpipe) for the front-end test scene:
+//   - Window: one frame of the real window at 1280x720 (events, engine step, frame data, GL
+//     drawing, swap), on the display in DISPLAY or on a private Xvfb;
+//   - Render: one frame of `sightline render` (engine step, frame data, offscreen drawing and
+//     reading the pixels back), and the same with the PNG written;
+//   - BuildFrame: the frame data alone, without GL.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/register_all_types.h"
+#include "engine/assets/asset_library.h"
+#include "frontend/frame_builder.h"
+#include "frontend/frame_capture.h"
+#include "frontend/gl_renderer.h"
+#include "frontend/offscreen_context.h"
+#include "frontend/play_session.h"
+#include "frontend/window.h"
+#include "frontend/xvfb_server.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+std::string ScenePath() {
+  return std::string(SIGHTLINE_SOURCE_DIR) + "/tests/frontend/scenes/test_scene.json";
+}
+
+struct SceneEngine {
+  SceneEngine() {
+    app::RegisterAllTypes();
+    engine.GetSystem<engine::AssetLibrary>().LoadSceneFile(ScenePath(), engine.GetActiveScene());
+  }
+  engine::Engine engine;
+  frontend::FontLibrary fonts;
+  frontend::SpriteLibrary sprites;
+};
+
+void BM_WindowFrame(benchmark::State& state) {
+  std::unique_ptr<frontend::XvfbServer> xvfb;
+  std::string error;
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') {
+    xvfb = frontend::XvfbServer::Start(1920, 1080, error);
+    if (xvfb == nullptr) {
+      state.SkipWithError(("no display and no Xvfb: " + error).c_str());
+      return;
+    }
+  }
+  {
+    frontend::WindowOptions options;
+    options.width = static_cast<int>(state.range(0));
+    options.height = static_cast<int>(state.range(1));
+    options.vsync = false;
+    std::unique_ptr<frontend::Window> window = frontend::Window::Open(options, error);
+    if (window == nullptr) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    SceneEngine scene;
+    frontend::PlaySession session(scene.engine, *window, scene.fonts, scene.sprites);
+    session.Frame(kFrame);
+    state.SetLabel(frontend::GlRenderer::RendererName());
+    for (auto _ : state) {
+      session.HandleEvents();
+      session.Frame(kFrame);
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  }
+}
+BENCHMARK(BM_WindowFrame)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderFrame(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  const bool png = state.range(2) != 0;
+  std::string error;
+  std::unique_ptr<frontend::OffscreenContext> gl =
+      frontend::OffscreenContext::Create(width, height, error);
+  if (gl == nullptr) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  SceneEngine scene;
+  frontend::FrameBuilder builder(scene.fonts, scene.sprites);
+  frontend::GlRenderer renderer(scene.fonts, scene.sprites);
+  auto& capture = scene.engine.GetSystem<frontend::FrameCapture>();
+  capture.Arm(builder, width, height);
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / "sightline_bench_frame.png";
+  state.SetLabel(frontend::GlRenderer::RendererName());
+  for (auto _ : state) {
+    frontend::ApplyScreenSize(width, height);
+    scene.engine.Step(kFrame);
+    renderer.Draw(capture.Frame());
+    frontend::PixelImage picture = renderer.ReadPixels(width, height);
+    if (png) picture.WritePng(file);
+    benchmark::DoNotOptimize(picture.Data());
+  }
+  capture.Disarm();
+  std::filesystem::remove(file);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RenderFrame)
+    ->ArgNames({"w", "h", "png"})
+    ->Args({1280, 720, 0})
+    ->Args({1080, 1920, 0})
+    ->Args({1080, 1920, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_BuildFrame(benchmark::State& state) {
+  SceneEngine scene;
+  frontend::FrameBuilder builder(scene.fonts, scene.sprites);
+  frontend::ApplyScreenSize(1280, 720);
+  scene.engine.Step(kFrame);
+  for (auto _ : state) {
+    frontend::FrameData frame = builder.Build(scene.engine, 1280, 720);
+    benchmark::DoNotOptimize(frame.ui.data());
+  }
+}
+BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,61 @@
+#pragma once
+// DevOverlay: the development overlay of the window (F1), on Dear ImGui with its SDL2 and
+// OpenGL3 back ends:
+//   - "Scene": the loaded scene's tree, each object with its active flag (a checkbox);
+//   - "Inspector": the selected object's components with their enabled flags and registered
+//     fields, shown through their codecs and edited where the codec reads the edited value;
+//   - "Frame": the engine's time per frame section, the drawing time and the frame rate;
+//   - "Game": a panel the game start supplies (the playing scenario step, a button to win or
+//     lose the level), empty until one is set.
+// While the overlay takes the mouse, clicks on it are not taps.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
+#include "engine/runtime/engine.h"
+
+union SDL_Event;
+
+namespace frontend {
+
+class Window;
+
+class DevOverlay {
+ public:
+  /// Starts Dear ImGui on the window's context (which must be current).
+  explicit DevOverlay(Window& window);
+  ~DevOverlay();
+  DevOverlay(const DevOverlay&) = delete;
+  DevOverlay& operator=(const DevOverlay&) = delete;
+
+  bool Visible() const { return visible_; }
+  void Toggle() { visible_ = !visible_; }
+
+  /// Passes an event to the overlay; true when the overlay takes the mouse, so that a click
+  /// must not become a tap.
+  bool HandleEvent(const SDL_Event& event);
+
+  /// Draws the overlay over the frame just drawn (only while visible).
+  void Draw(engine::Engine& engine, double drawSeconds, double frameSeconds);
+
+  /// The "Game" panel's contents, drawn with ImGui calls inside that window.
+  void SetGamePanel(std::function<void()> panel) { gamePanel_ = std::move(panel); }
+
+ private:
+  void DrawSceneTree(engine::Engine& engine);
+  void DrawObjectNode(engine::SceneObject& object);
+  void DrawInspector();
+  void DrawFrame(engine::Engine& engine, double drawSeconds, double frameSeconds);
+
+  Window& window_;
+  bool visible_ = false;
+  engine::Ref<engine::SceneObject> selected_;
+  std::function<void()> gamePanel_;
+  std::string editError_;
+  double smoothedFrame_ = 0;
+};
+
+}  // namespace frontend

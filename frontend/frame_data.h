@@ -1,0 +1,102 @@
+#pragma once
+// FrameData: everything one frame draws, read from the engine's render data, UI and cameras and
+// laid out for the GPU, but holding no GPU object: tests and tools can inspect it without a
+// display. FrameBuilder makes it; GlRenderer draws it.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/mesh.h"
+
+namespace frontend {
+
+using engine::Mat4;
+using engine::Vec2;
+using engine::Vec3;
+using engine::Vec4;
+
+/// How a mesh's surface is shaded.
+enum class Shading { Lit, Unlit };
+
+/// One mesh to draw with one material.
+struct MeshDraw {
+  std::shared_ptr<const engine::Mesh> mesh;
+  /// The mesh is new this frame (a baked skinned pose): streamed, never cached on the GPU.
+  bool transient = false;
+  Mat4 model{1.0f};
+  /// The material's "_Color".
+  Vec4 color{1.0f};
+  /// The material's "_EmissionColor" (black when it declares none): added after lighting.
+  Vec3 emission{0.0f};
+  /// The material's "_Mono": 0 keeps the colour, 1 turns it grey.
+  float mono = 0.0f;
+  Shading shading = Shading::Lit;
+  /// Distance in front of the camera (for drawing transparent meshes back to front).
+  float depth = 0.0f;
+  /// The renderer the draw comes from (for tests and the development overlay).
+  const void* source = nullptr;
+};
+
+/// A vertex of unlit coloured geometry (line ribbons, particle quads).
+struct ColorVertex {
+  Vec3 position{0.0f};
+  Vec4 color{1.0f};
+};
+
+/// Which texture a UI batch samples.
+enum class UiTextureKind { White, Font, Sprite };
+
+struct UiTexture {
+  UiTextureKind kind = UiTextureKind::White;
+  /// Font pixel size or sprite id.
+  int id = 0;
+  bool operator==(const UiTexture&) const = default;
+};
+
+/// A UI vertex in screen pixels (origin bottom-left).
+struct UiVertex {
+  Vec2 position{0.0f};
+  Vec2 uv{0.0f};
+  Vec4 color{1.0f};
+  /// The soft-mask rectangle (x0, y0, x1, y1); an unmasked vertex has a huge one.
+  Vec4 clip{-1e9f, -1e9f, 1e9f, 1e9f};
+  /// Fade width inside the mask's edges, in pixels.
+  float softness = 0.0f;
+};
+
+/// A run of UI triangles that share a texture, in drawing order.
+struct UiBatch {
+  UiTexture texture;
+  int firstVertex = 0;
+  int vertexCount = 0;
+};
+
+struct ViewData {
+  bool hasCamera = false;
+  Mat4 view{1.0f};
+  Mat4 projection{1.0f};
+  Vec3 cameraPosition{0.0f};
+  Vec3 cameraRight{1, 0, 0};
+  Vec3 cameraUp{0, 1, 0};
+};
+
+struct FrameData {
+  /// The screen in pixels (the canvas size and the camera's pixel size).
+  int width = 0;
+  int height = 0;
+  Vec4 clearColor{0.16f, 0.18f, 0.22f, 1.0f};
+  ViewData view;
+  std::vector<MeshDraw> opaque;
+  /// Back to front.
+  std::vector<MeshDraw> transparent;
+  /// Triangles of line ribbons facing the camera, in world space.
+  std::vector<ColorVertex> lines;
+  /// Triangles of particle quads facing the camera, in world space.
+  std::vector<ColorVertex> particles;
+  /// Triangles of the UI, in drawing order, grouped by texture.
+  std::vector<UiVertex> ui;
+  std::vector<UiBatch> uiBatches;
+};
+
+}  // namespace frontend

@@ -1,0 +1,60 @@
+#pragma once
+// PlaySession: the game in a window. Every frame it takes the window's events (a left click or a
+// finger touching down is a tap at that screen point, queued on the UI event system as every
+// other tap; F1 shows the development overlay; Escape or closing the window quits), makes the
+// canvas and the cameras cover the window's drawable pixels, steps the engine, draws what the
+// engine shows and swaps. Run() does this on the real clock at the display's rate.
+
+#include <functional>
+#include <memory>
+
+#include "engine/runtime/engine.h"
+#include "frontend/font_library.h"
+#include "frontend/frame_builder.h"
+#include "frontend/gl_renderer.h"
+#include "frontend/pixel_image.h"
+#include "frontend/sprite_library.h"
+#include "frontend/window.h"
+
+namespace frontend {
+
+class DevOverlay;
+class FrameCapture;
+
+class PlaySession {
+ public:
+  /// Draws `engine` in `window` (whose context is current).
+  PlaySession(engine::Engine& engine, Window& window, FontLibrary& fonts, SpriteLibrary& sprites);
+  ~PlaySession();
+
+  /// Takes every pending window event. False once the player asked to quit.
+  bool HandleEvents();
+  /// One frame of `dt` seconds; with `screenshot`, the drawn frame's pixels (before the overlay).
+  void Frame(float dt, PixelImage* screenshot = nullptr);
+  /// Frames on the real clock until the player quits; returns the exit status (0).
+  int Run();
+
+  /// Taps queued so far (for tests and transcripts).
+  int TapCount() const { return taps_; }
+  DevOverlay* Overlay() const { return overlay_.get(); }
+  const FrameData& LastFrame() const;
+
+ private:
+  void QueueTap(const engine::Vec2& point);
+  void ApplyScreenSize(const ScreenMapping& mapping);
+
+  engine::Engine& engine_;
+  Window& window_;
+  FrameBuilder builder_;
+  GlRenderer renderer_;
+  std::unique_ptr<DevOverlay> overlay_;
+  FrameCapture* capture_ = nullptr;
+  int taps_ = 0;
+  double lastDrawSeconds_ = 0;
+  double lastFrameSeconds_ = 0;
+};
+
+/// Makes every enabled camera and the canvas cover `width` x `height` screen pixels.
+void ApplyScreenSize(int width, int height);
+
+}  // namespace frontend

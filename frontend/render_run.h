@@ -1,0 +1,47 @@
+#pragma once
+// RenderRun: pictures of a headless run. The engine is stepped at a fixed frame time from where
+// it stands; when its run time (frames times the frame time) first reaches each requested time,
+// that frame is drawn offscreen and written as a PNG, and at the end a contact sheet shows every
+// frame with its time under it.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/engine.h"
+#include "frontend/font_library.h"
+#include "frontend/pixel_image.h"
+#include "frontend/sprite_library.h"
+
+namespace frontend {
+
+class OffscreenContext;
+
+struct RenderOptions {
+  /// Run times in seconds, in any order (each is drawn once, in increasing order).
+  std::vector<double> times;
+  std::filesystem::path outDir;
+  int width = 1080;
+  int height = 1920;
+  float frameTime = 1.0f / 60.0f;
+};
+
+struct RenderResult {
+  std::vector<std::filesystem::path> frames;
+  std::filesystem::path contactSheet;
+};
+
+/// Runs and draws as described above; throws std::runtime_error when a file cannot be written.
+RenderResult RenderTimes(engine::Engine& engine, OffscreenContext& context, FontLibrary& fonts,
+                         SpriteLibrary& sprites, const RenderOptions& options);
+
+/// The contact sheet of `frames` labelled with `labels`: up to four a row, on a dark ground.
+PixelImage ContactSheet(const std::vector<PixelImage>& frames,
+                        const std::vector<std::string>& labels, FontLibrary& fonts);
+
+/// Parses "1.5,3,10" into times; false with the offending item in `error`.
+bool ParseTimes(const std::string& text, std::vector<double>& times, std::string& error);
+/// Parses "1280x720"; false when it is not two positive numbers up to 8192.
+bool ParseSize(const std::string& text, int& width, int& height);
+
+}  // namespace frontend

@@ -1,0 +1,90 @@
+// Offscreen drawing (EGL, Mesa's software renderer): the renderer's pixels for the test scene,
+// and the render command's frames and contact sheet.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <stb_image.h>
+
+#include "engine/assets/asset_library.h"
+#include "frontend/frame_builder.h"
+#include "frontend/gl_renderer.h"
+#include "frontend/offscreen_context.h"
+#include "frontend/play_session.h"
+#include "frontend/render_run.h"
+#include "tests/frontend/scene_pixels.h"
+#include "tests/support/engine_test.h"
+
+namespace frontend_test {
+namespace {
+
+class OffscreenTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    std::string error;
+    gl = frontend::OffscreenContext::Create(320, 480, error);
+    if (gl == nullptr) GTEST_SKIP() << "no offscreen OpenGL here: " << error;
+    Eng().GetSystem<engine::AssetLibrary>().LoadSceneFile(TestScenePath(), ActiveScene());
+  }
+  frontend::FontLibrary fonts;
+  frontend::SpriteLibrary sprites;
+  std::unique_ptr<frontend::OffscreenContext> gl;
+};
+
+TEST_F(OffscreenTest, DrawsTheCubeTheLabelTheLineAndTheButton) {
+  frontend::FrameBuilder builder(fonts, sprites);
+  frontend::GlRenderer renderer(fonts, sprites);
+  EXPECT_FALSE(frontend::GlRenderer::RendererName().empty());
+  frontend::ApplyScreenSize(320, 480);
+  Frames(1);
+  renderer.Draw(builder.Build(Eng(), 320, 480));
+  const frontend::PixelImage picture = renderer.ReadPixels(320, 480);
+  EXPECT_TRUE(ExpectTestScene(picture));
+  EXPECT_EQ(renderer.CachedMeshCount(), 1);
+
+  // An empty frame is only the clear colour: every check of the scene fails on it.
+  frontend::FrameData empty;
+  empty.width = 320;
+  empty.height = 480;
+  renderer.Draw(empty);
+  const frontend::PixelImage blank = renderer.ReadPixels(320, 480);
+  EXPECT_EQ(CountPixels(blank, 0, 0, 320, 480, IsRed), 0);
+  EXPECT_EQ(CountPixels(blank, 0, 0, 320, 480, IsYellow), 0);
+  EXPECT_EQ(CountPixels(blank, 0, 0, 320, 480, IsGreen), 0);
+}
+
+TEST_F(OffscreenTest, RenderWritesAFramePerTimeAndAContactSheet) {
+  const std::filesystem::path out =
+      std::filesystem::path(::testing::TempDir()) / "sightline_render_test";
+  std::filesystem::remove_all(out);
+  frontend::RenderOptions options;
+  options.times = {0.5, 0.0, 0.5};
+  options.outDir = out;
+  options.width = 240;
+  options.height = 360;
+  const frontend::RenderResult result = frontend::RenderTimes(Eng(), *gl, fonts, sprites, options);
+  ASSERT_EQ(result.frames.size(), 2u);
+  EXPECT_EQ(result.frames[0].filename(), "frame_00_t0.00.png");
+  EXPECT_EQ(result.frames[1].filename(), "frame_01_t0.50.png");
+  // The run stands at the first frame that reached the last time.
+  EXPECT_EQ(Eng().GetClock().frameCount, 30);
+  for (const auto& file : result.frames) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(pixels, nullptr) << file;
+    EXPECT_EQ(w, 240);
+    EXPECT_EQ(h, 360);
+    frontend::PixelImage picture(w, h);
+    std::copy(pixels, pixels + w * h * 4, picture.Data());
+    stbi_image_free(pixels);
+    EXPECT_TRUE(ExpectTestScene(picture)) << file;
+  }
+  int w = 0, h = 0, n = 0;
+  ASSERT_NE(stbi_info(result.contactSheet.string().c_str(), &w, &h, &n), 0);
+  EXPECT_GT(w, 2 * 240);
+  std::filesystem::remove_all(out);
+}
+
+}  // namespace
+}  // namespace frontend_test

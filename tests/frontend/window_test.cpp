@@ -1,0 +1,140 @@
+// The real window under a private Xvfb: frames of the test scene read back from the window's
+// framebuffer, a synthetic click that reaches a button through the UI event system, resizing,
+// the overlay key and Escape.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "engine/assets/asset_library.h"
+#include "engine/camera/camera.h"
+#include "engine/ui/canvas.h"
+#include "frontend/dev_overlay.h"
+#include "frontend/play_session.h"
+#include "frontend/window.h"
+#include "frontend/xvfb_server.h"
+#include "tests/frontend/scene_pixels.h"
+#include "tests/support/engine_test.h"
+
+namespace frontend_test {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+void PushKey(SDL_Keycode key) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = key;
+  SDL_PushEvent(&event);
+}
+
+void PushClick(int x, int y) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEBUTTONDOWN;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.which = 0;
+  event.button.x = x;
+  event.button.y = y;
+  event.button.clicks = 1;
+  SDL_PushEvent(&event);
+}
+
+class WindowTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    if (!frontend::XvfbServer::Available())
+      GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb, which scripts/deps installs); "
+                      "the window test needs it";
+    std::string error;
+    xvfb = frontend::XvfbServer::Start(1024, 768, error);
+    ASSERT_NE(xvfb, nullptr) << error;
+    frontend::WindowOptions options;
+    options.width = 320;
+    options.height = 480;
+    options.vsync = false;
+    window = frontend::Window::Open(options, error);
+    ASSERT_NE(window, nullptr) << error;
+    savedScreen = engine::Canvas::ScreenSize();
+    Eng().GetSystem<engine::AssetLibrary>().LoadSceneFile(TestScenePath(), ActiveScene());
+    session = std::make_unique<frontend::PlaySession>(Eng(), *window, fonts, sprites);
+  }
+  void TearDown() override {
+    session.reset();
+    window.reset();
+    xvfb.reset();
+    engine::Canvas::SetScreenSize(savedScreen);
+  }
+
+  frontend::PixelImage Frames(int count) {
+    frontend::PixelImage picture;
+    for (int i = 0; i < count; ++i) {
+      EXPECT_TRUE(session->HandleEvents());
+      session->Frame(kFrame, i + 1 == count ? &picture : nullptr);
+    }
+    return picture;
+  }
+
+  std::unique_ptr<frontend::XvfbServer> xvfb;
+  std::unique_ptr<frontend::Window> window;
+  frontend::FontLibrary fonts;
+  frontend::SpriteLibrary sprites;
+  std::unique_ptr<frontend::PlaySession> session;
+  engine::Vec2 savedScreen;
+};
+
+TEST_F(WindowTest, DrawsTheSceneAndAClickReachesTheButton) {
+  const frontend::PixelImage first = Frames(3);
+  ASSERT_EQ(first.Width(), 320);
+  ASSERT_EQ(first.Height(), 480);
+  EXPECT_EQ(engine::Canvas::ScreenSize(), (engine::Vec2{320, 480}));
+  EXPECT_TRUE(ExpectTestScene(first));
+
+  // The blue button covers (10, 10) .. (70, 50) from the bottom-left; its click list hides the
+  // cube. A click beside it changes nothing.
+  PushClick(200, 470);
+  Frames(2);
+  EXPECT_EQ(session->TapCount(), 1);
+  ASSERT_NE(ActiveScene().FindObject("Cube"), nullptr);
+  EXPECT_TRUE(ActiveScene().FindObject("Cube")->IsActiveSelf());
+  PushClick(40, 450);
+  const frontend::PixelImage after = Frames(2);
+  EXPECT_EQ(session->TapCount(), 2);
+  EXPECT_FALSE(ActiveScene().FindObject("Cube")->IsActiveSelf());
+  EXPECT_TRUE(ExpectTestScene(after, /*cubeShown=*/false));
+}
+
+TEST_F(WindowTest, ResizingResizesTheCanvasAndTheCameraAspect) {
+  Frames(1);
+  SDL_SetWindowSize(window->Handle(), 480, 360);
+  frontend::PixelImage picture;
+  for (int i = 0; i < 60 && engine::Canvas::ScreenSize() != engine::Vec2{480, 360}; ++i) {
+    SDL_Delay(5);
+    picture = Frames(1);
+  }
+  EXPECT_EQ(engine::Canvas::ScreenSize(), (engine::Vec2{480, 360}));
+  ASSERT_NE(engine::Camera::Main(), nullptr);
+  EXPECT_FLOAT_EQ(engine::Camera::Main()->GetAspect(), 480.0f / 360.0f);
+  picture = Frames(1);
+  EXPECT_EQ(picture.Width(), 480);
+  EXPECT_EQ(picture.Height(), 360);
+  // The label spans the new width, the button stays at the bottom-left corner.
+  EXPECT_EQ(CountPixels(picture, 15, picture.Height() - 45, 50, 30, IsBlue), 1500);
+  EXPECT_GT(CountPixels(picture, 0, 0, picture.Width(), 70, IsYellow), 300);
+}
+
+TEST_F(WindowTest, F1ShowsTheOverlayAndEscapeQuits) {
+  Frames(1);
+  PushKey(SDLK_F1);
+  const frontend::PixelImage picture = Frames(2);
+  ASSERT_NE(session->Overlay(), nullptr);
+  EXPECT_TRUE(session->Overlay()->Visible());
+  EXPECT_TRUE(Eng().IsProfiling());
+  // The screenshot is taken before the overlay, so the scene is all there; the overlay started.
+  EXPECT_TRUE(ExpectTestScene(picture));
+  EXPECT_TRUE(Warnings().empty());
+  PushKey(SDLK_ESCAPE);
+  EXPECT_FALSE(session->HandleEvents());
+}
+
+}  // namespace
+}  // namespace frontend_test

@@ -1,0 +1,243 @@
+// The game scene under content/, wired by the composition root and played through the frame loop
+// with taps through the UI event system.
+//
+// Level 1 ("Breach", a fresh install): the consent asked for and given, the settings opened and
+// closed, the tutorial screen's tap, the lobby walk, a gate moved to its marker, a sign turned and
+// a barrier raised side by side, a lamp's tween, a crane sent along its rails (the step done at
+// once), the spline run, the squad of two standard enemies woken, the tutorial pointer over the
+// lookout and the tap on it that fires the player's shot, the tap on the barrel whose breaking
+// kills the rest of the squad, the group's death starting the exit (a spline jump and the
+// level-completed step), the win screen, its close, the payment and the reload into level 2.
+//
+// Level 2 ("Rooftops") is where the combat, camera and aim steps go: its "Combat" composite plays
+// its children side by side and holds only a cue for now. From a stored game, Burn is bought and
+// equipped in the lobby's shop, the player's multi-skin weapon switches, the tutorial is bypassed,
+// the player runs and turns, and the level is won.
+//
+// At each level start and at each end, every component of the scene and of the spawned level
+// whose type has Inject operations is checked to have received its collaborators.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/storage/key_value_store.h"
+#include "engine/ui/text.h"
+#include "game/analytics/analytics_init.h"
+#include "game/enemies/base_prop.h"
+#include "game/enemies/generic_enemy.h"
+#include "game/player/player_character.h"
+#include "game/ui/shop_window.h"
+#include "game/ui/weapon_mag_indicator.h"
+#include "game/weapons/multiskin_weapon.h"
+#include "tests/game/composition/game_scene_fixture.h"
+#include "tests/support/expect_near.h"
+
+namespace game_scene_test {
+namespace {
+
+using Weapon::Ammo::WeaponAbility;
+
+class GameSceneContentTest : public GameSceneTest {
+ protected:
+  std::string TextOf(const std::string& object) { return Find<engine::Text>(object).text; }
+  engine::Vec3 PositionOf(const std::string& object) {
+    return ActiveScene().FindObject(object)->GetTransform().GetPosition();
+  }
+  /// Checks the wiring now and returns the report; a problem fails the test.
+  WiringReport ExpectWired() {
+    WiringReport report = CheckWiring();
+    for (const std::string& problem : report.problems) ADD_FAILURE() << problem;
+    EXPECT_TRUE(DependencyMapErrors().empty()) << DependencyMapErrors()[0];
+    return report;
+  }
+  static void ExpectChecked(const WiringReport& report, const std::vector<std::string>& types) {
+    for (const std::string& type : types)
+      EXPECT_EQ(report.checkedTypes.count(type), 1u) << type << " was not checked";
+  }
+  int IconsLit() {
+    int lit = 0;
+    for (const auto& icon :
+         Find<Ui::WeaponBulletIndicator::WeaponMagIndicator>("MagStrip").Indicators())
+      if (icon.Get() != nullptr && icon->Enabled()) ++lit;
+    return lit;
+  }
+  int ObjectsNamedLike(const std::string& prefix) {
+    int count = 0;
+    for (engine::SceneObject* o : ActiveScene().AllObjects())
+      if (o->GetName().rfind(prefix, 0) == 0) ++count;
+    return count;
+  }
+};
+
+TEST_F(GameSceneContentTest, AFreshInstallIsWiredWholeAndItsFirstLevelIsPlayedToAWin) {
+  LoadMainScene();
+  EXPECT_TRUE(Root().IsInjected());
+  EXPECT_FALSE(Shown("Consent"));   // hidden at every scene start
+  EXPECT_FALSE(Shown("Settings"));  // hides itself
+
+  // ---- first frame: level 1 spawned, tutorial screen, map, shop button and coins up ---------
+  Frames(1);
+  ASSERT_NE(Level(), nullptr);
+  EXPECT_EQ(Level()->GetName(), "Breach 1");
+  EXPECT_TRUE(Shown("TutorScreen"));
+  EXPECT_TRUE(Shown("Map"));
+  EXPECT_TRUE(Shown("ShopOpen"));
+  EXPECT_TRUE(Shown("Coins"));
+  EXPECT_EQ(TextOf("MapLevel"), "level 1");
+  const WiringReport atStart = ExpectWired();
+  ExpectChecked(
+      atStart,
+      {"GameLoader", "PlayerCharacter", "Weapon.MultiskinWeapon", "TapToShootHandler",
+       "Ui.ShopWindow", "Framework.UI.CurrencyView", "Framework.UI.OpenSettingsButton",
+       "Framework.UI.ReloadGameButton", "Ui.LevelWinScreen", "AnalyticsInit",
+       "Ui.WeaponBulletIndicator.WeaponMagIndicator", "SplineScenario.ActorAnimatorActions",
+       "CustomScenarioSteps.PlayerMoveStep",
+       // the level copy: steps, enemies and their guns, injected at their wake-up
+       "SplineScenario.TutorialLink", "CustomScenarioSteps.ObjectSplineMoveStep",
+       "CustomScenarioSteps.PlayerSplineMoveStep", "CustomScenarioSteps.PlayerSplineJumpStep",
+       "CustomScenarioSteps.LevelCompletedStep", "Enemy.GenericEnemy", "Weapon.GenericWeapon"});
+  EXPECT_EQ(atStart.dormant, 2);  // the enemies' sight marks, inactive until they see
+
+  // ---- consent and settings, in the lobby --------------------------------------------------
+  TapOn("PrivacyChoices");
+  EXPECT_TRUE(Shown("Consent"));
+  TapOn("ConsentAccept");
+  EXPECT_FALSE(Shown("Consent"));
+  EXPECT_EQ(store->GetInt(AnalyticsInit::GdprConsentKey, 0), 1);
+  TapOn("Gear");
+  EXPECT_TRUE(Shown("Settings"));
+  TapOn("SettingsClose");
+  EXPECT_FALSE(Shown("Settings"));
+  EXPECT_TRUE(analytics->Events().empty());
+
+  // ---- the tutorial screen's tap: hooks, lobby, level scenario ----------------------------
+  TapOn("TutorScreen");
+  EXPECT_FALSE(Shown("TutorScreen"));
+  EXPECT_FALSE(Shown("ShopOpen"));
+  EXPECT_FALSE(Shown("Coins"));
+  ASSERT_EQ(analytics->EventsNamed("level_start").size(), 1u);
+  EXPECT_EQ(analytics->EventsNamed("level_start")[0].Find("level_name")->AsText(), "Breach");
+
+  std::vector<std::string> deaths;
+  for (const char* name : {"Lookout", "Flanker"})
+    Find<Enemy::GenericEnemy>(name).Dead.Subscribe(
+        [&deaths, name](Enemy::GenericEnemy&) { deaths.push_back(name); });
+  auto& player = Find<PlayerCharacter>("Player");
+  ASSERT_TRUE(FramesUntil([&] { return Shown("Overlay"); }, 240));
+  EXPECT_FALSE(Shown("Map"));  // faded out after the tap
+  // The object steps have run: the gate at its marker, the sign turned, the lamp lit, the crane
+  // on its way (its step done at once) and parked by now.
+  testing_support::ExpectNear(PositionOf("Gate"), {4, 0, 4}, 1e-3f);
+  testing_support::ExpectNear(ActiveScene().FindObject("Sign")->GetTransform().GetEulerAngles(),
+                              {0, 90, 0}, 1e-2f);
+  testing_support::ExpectNear(PositionOf("Barrier"), {-2, 2, 6}, 1e-3f);
+  testing_support::ExpectNear(ActiveScene().FindObject("Lamp")->GetTransform().GetLocalScale(),
+                              {2, 2, 2}, 1e-3f);
+  EXPECT_TRUE(Shown("CraneParked"));
+  testing_support::ExpectNear(player.GetTransform().GetPosition(), {0, 0, 7}, 1e-3f);
+  EXPECT_TRUE(Find<Enemy::GenericEnemy>("Lookout").IsEnabled());
+  EXPECT_EQ(IconsLit(), 8);
+
+  // ---- the tap on the pointer: the player's shot kills the lookout -------------------------
+  TapOn("Overlay");
+  EXPECT_FALSE(Shown("Overlay"));
+  ASSERT_TRUE(FramesUntil([&] { return !deaths.empty(); }, 10));
+  EXPECT_EQ(deaths, std::vector<std::string>{"Lookout"});
+  EXPECT_EQ(IconsLit(), 7);
+
+  // ---- the tap on the barrel: its break kills the squad, whose death opens the exit --------
+  TapAtWorld(PositionOf("Barrel"));
+  ASSERT_TRUE(FramesUntil([&] { return Shown("WinScreen"); }, 600));
+  // The switch kills every member of the squad, the lookout once more.
+  EXPECT_EQ(deaths, (std::vector<std::string>{"Lookout", "Lookout", "Flanker"}));
+  EXPECT_FALSE(Find<BaseProp>("Barrel").IsEnabled());
+  EXPECT_EQ(IconsLit(), 6);
+  testing_support::ExpectNear(player.GetTransform().GetPosition(), {0, 0, 9}, 1e-3f);
+  EXPECT_EQ(TextOf("WinLevel"), "LEVEL 1");
+  EXPECT_EQ(TextOf("WinReward"), "+250 ");
+  EXPECT_TRUE(Shown("Coins"));
+  const WiringReport atEnd = ExpectWired();
+  ExpectChecked(atEnd, {"Billboard"});  // the sight marks woke when the enemies saw the player
+  EXPECT_EQ(atEnd.dormant, 0);
+
+  // ---- the close: payment, progress, reload into level 2 -----------------------------------
+  TapOn("WinNext");
+  EXPECT_EQ(Document()["c"], 100);
+  EXPECT_EQ(Document()["gl"], 2);
+  EXPECT_EQ(Document()["cl"], 1);
+  const auto finishes = analytics->EventsNamed("level_finish");
+  ASSERT_EQ(finishes.size(), 1u);
+  EXPECT_EQ(finishes[0].Find("result")->AsText(), "win");
+  Frames(1);
+  ASSERT_NE(Level(), nullptr);
+  EXPECT_EQ(Level()->GetName(), "Rooftops 1");
+  EXPECT_EQ(Root().GetProgressHolder()->CurrentGlobalLevelIndex(), 2);
+  EXPECT_EQ(TextOf("Amount"), "100");
+  ExpectWired();
+  EXPECT_TRUE(Errors().empty()) << Errors()[0];
+  EXPECT_TRUE(Warnings().empty()) << Warnings()[0];
+}
+
+TEST_F(GameSceneContentTest, OnLevelTwoBurnIsBoughtAndEquippedInTheLobbyAndTheTutorialBypassed) {
+  store->SetInt(AnalyticsInit::GdprConsentKey, 1);
+  StoreDocument({{"cl", 1}, {"gl", 2}, {"gameCount", 1}, {"c", 100}});
+  LoadMainScene();
+  Frames(1);
+  ASSERT_NE(Level(), nullptr);
+  EXPECT_EQ(Level()->GetName(), "Rooftops 1");
+  ExpectWired();
+  auto& weapon = Find<Weapon::MultiskinWeapon>("Gun");
+  EXPECT_TRUE(Shown("PlainSkin"));
+  EXPECT_FALSE(Shown("BurnSkin"));
+
+  // ---- the shop: open, buy Burn with the 100 coins, equip it, close --------------------------
+  auto& shop = Find<Ui::ShopWindow>("ShopPanel");
+  TapOn("ShopOpen");
+  ASSERT_TRUE(FramesUntil([&] { return !shop.IsSliding(); }, 60));
+  Ui::ShopButton& burn = *shop.Buttons().at(WeaponAbility::Burn).Get();
+  EXPECT_TRUE(burn.Locked());
+  TapOn(burn);
+  EXPECT_FALSE(burn.Locked());
+  EXPECT_EQ(Root().GetCurrencyHolder()->Currency(), 0);
+  EXPECT_EQ(Document()["c"], 0);
+  EXPECT_EQ(Root().GetAbilitiesHolder()->CurrentSkill(), WeaponAbility::Default);
+  TapOn(burn);
+  EXPECT_TRUE(burn.Selected());
+  EXPECT_EQ(Root().GetAbilitiesHolder()->CurrentSkill(), WeaponAbility::Burn);
+  EXPECT_EQ(Document()["currAbility"], 1);
+  // The weapon heard the selector (the shop, bound as the skin selector) at once.
+  EXPECT_FALSE(Shown("PlainSkin"));
+  EXPECT_TRUE(Shown("BurnSkin"));
+  EXPECT_EQ(weapon.ammo->GetSceneObject().GetName(), "BurnBullet");
+  TapOn("ShopClose");
+
+  // ---- the level: bypassed tutorial, a shot into the sky, the run, the win -----------------
+  TapOn("TutorScreen");
+  ASSERT_TRUE(FramesUntil([&] { return Shown("Bypassed"); }, 240));
+  EXPECT_FALSE(Shown("Overlay"));
+  TapAtWorld({0, 30, 100});  // nothing there: the shot flies off
+  Frames(2);
+  EXPECT_EQ(ObjectsNamedLike("BurnBullet"), 1);
+  ASSERT_TRUE(FramesUntil([&] { return Shown("WinScreen"); }, 600));
+  EXPECT_TRUE(Shown("CombatReached"));
+  testing_support::ExpectNear(Find<PlayerCharacter>("Player").GetTransform().GetEulerAngles(),
+                              {0, 30, 0}, 1e-2f);
+  EXPECT_EQ(TextOf("WinLevel"), "LEVEL 2");
+  EXPECT_EQ(TextOf("WinReward"), "+150 ");
+  ExpectWired();
+  TapOn("WinNext");
+  EXPECT_EQ(Document()["c"], 100);
+  EXPECT_EQ(Document()["gl"], 3);
+  Frames(1);
+  EXPECT_EQ(Level()->GetName(), "Breach 1");  // the catalogue starts over
+  EXPECT_TRUE(Shown("BurnSkin"));             // the stored choice, after the reload
+  EXPECT_TRUE(Errors().empty()) << Errors()[0];
+  EXPECT_TRUE(Warnings().empty()) << Warnings()[0];
+}
+
+}  // namespace
+}  // namespace game_scene_test
