@@ -41,11 +41,6 @@ TEST_F(ContentValidationTest, FindsSceneAndTemplateFilesAndReportsTheirErrors) {
       << report.errors[0].message;
 }
 
-TEST_F(ContentValidationTest, TheProjectsOwnContentIsValid) {
-  const auto files = app::FindContentFiles(std::filesystem::path(SIGHTLINE_SOURCE_DIR) / "content");
-  app::ValidationReport report;
-  app::ValidateContent(files, report);
-  EXPECT_TRUE(report.Clean()) << app::ReportJson(report).dump(2);
-}
+// The project's own content is checked by demo_content_test.cpp.
 
 }  // namespace

@@ -4,15 +4,23 @@
 // Level 1 ("Breach", a fresh install): the consent asked for and given, the settings opened and
 // closed, the tutorial screen's tap, the lobby walk, a gate moved to its marker, a sign turned and
 // a barrier raised side by side, a lamp's tween, a crane sent along its rails (the step done at
-// once), the spline run, the squad of two standard enemies woken, the tutorial pointer over the
-// lookout and the tap on it that fires the player's shot, the tap on the barrel whose breaking
-// kills the rest of the squad, the group's death starting the exit (a spline jump and the
-// level-completed step), the win screen, its close, the payment and the reload into level 2.
+// once), the spline run, the squad of two standard enemies woken, shooting switched on, the
+// tutorial pointer over the lookout and the tap on it that fires the player's shot, the tap on
+// the barrel whose breaking kills the rest of the squad, the group's death starting the exit
+// (shooting off, a spline jump and the level-completed step), the win screen, its close, the
+// payment and the reload into level 2.
 //
-// Level 2 ("Rooftops") is where the combat, camera and aim steps go: its "Combat" composite plays
-// its children side by side and holds only a cue for now. From a stored game, Burn is bought and
-// equipped in the lobby's shop, the player's multi-skin weapon switches, the tutorial is bypassed,
-// the player runs and turns, and the level is won.
+// Level 2 ("Rooftops"), from a stored game: Burn bought and equipped in the lobby's shop (the
+// player's multi-skin weapon switches), the tutorial bypassed, a tap that fires nothing while
+// shooting is off, the run and the turn. The stage is set side by side: a crate moved to its
+// spot, a searchlight swung and a shutter raised together, a beacon's tween, a sniper (a spline
+// enemy) lifted along rails onto its ledge, the squad of three woken. Then the fight: side by
+// side, a cut to a side camera, a hatch's trigger, an enemy's aim state, the gun arm aimed at the
+// squad and shooting switched on (the magazine strip slides in); then the squad's shooting chain,
+// the revert to the camera below, a zoom onto the enemies' aim group through the level's camera
+// controller and a drone's flight. The player's taps kill the sniper (the zoom group drops it and
+// its death zooms out) and the three of the squad, whose death lowers the arm, switches shooting
+// off and wins the level before the squad's bolts arrive; the close pays and reloads.
 //
 // At each level start and at each end, every component of the scene and of the spawned level
 // whose type has Inject operations is checked to have received its collaborators.
@@ -20,19 +28,31 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/animation/animation_controller.h"
+#include "engine/camera/camera_group_composer.h"
+#include "engine/camera/camera_target_group.h"
+#include "engine/camera/virtual_camera.h"
 #include "engine/core/math.h"
+#include "engine/core/rect_transform.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/ui/text.h"
 #include "game/analytics/analytics_init.h"
 #include "game/enemies/base_prop.h"
+#include "game/enemies/camera_aim_group.h"
 #include "game/enemies/generic_enemy.h"
+#include "game/enemies/spline_enemy.h"
+#include "game/player/cam_controller.h"
 #include "game/player/player_character.h"
 #include "game/ui/shop_window.h"
 #include "game/ui/weapon_mag_indicator.h"
+#include "game/weapons/generic_ammo.h"
 #include "game/weapons/multiskin_weapon.h"
+#include "game/weapons/tap_to_shoot_handler.h"
 #include "tests/game/composition/game_scene_fixture.h"
 #include "tests/support/expect_near.h"
 
@@ -40,6 +60,8 @@ namespace game_scene_test {
 namespace {
 
 using Weapon::Ammo::WeaponAbility;
+using Names = std::vector<std::string>;
+using Transforms = std::vector<engine::Transform*>;
 
 class GameSceneContentTest : public GameSceneTest {
  protected:
@@ -64,6 +86,41 @@ class GameSceneContentTest : public GameSceneTest {
          Find<Ui::WeaponBulletIndicator::WeaponMagIndicator>("MagStrip").Indicators())
       if (icon.Get() != nullptr && icon->Enabled()) ++lit;
     return lit;
+  }
+  engine::Transform& Object(const std::string& name) {
+    engine::SceneObject* o = ActiveScene().FindObject(name);
+    if (o == nullptr) throw std::runtime_error("no object " + name);
+    return o->GetTransform();
+  }
+  static bool Near(const engine::Vec3& a, const engine::Vec3& b) {
+    return glm::distance(a, b) < 1e-3f;
+  }
+  /// Taps where the main camera sees the torso of `enemy`.
+  void TapOnTorso(const std::string& enemy) {
+    TapAtWorld(Object(enemy).Find("Torso")->GetPosition());
+  }
+  /// The magazine strip's anchored x: it slides in when shooting is switched on.
+  float StripX() {
+    return dynamic_cast<engine::RectTransform&>(Object("MagStrip")).GetAnchoredPosition().x;
+  }
+  static constexpr float kStripShown = Ui::WeaponBulletIndicator::WeaponMagIndicator::kShownX;
+  static constexpr float kStripHidden = Ui::WeaponBulletIndicator::WeaponMagIndicator::kHiddenX;
+  /// Enemy bolts in flight toward the player's character.
+  int BoltsAtThePlayer(const PlayerCharacter& player) {
+    int count = 0;
+    for (auto* ammo : ActiveScene().FindComponents<Weapon::Ammo::GenericAmmo>())
+      if (ammo->target().Get() == &player) ++count;
+    return count;
+  }
+  static Names Stack(const CamController& cams) {
+    Names names;
+    for (const auto& v : cams.vcams) names.push_back(v ? v->GetName() : "<gone>");
+    return names;
+  }
+  static Transforms Members(const engine::CameraTargetGroup& group) {
+    Transforms out;
+    for (const engine::CameraTarget& t : group.targets) out.push_back(t.target.Get());
+    return out;
   }
   int ObjectsNamedLike(const std::string& prefix) {
     int count = 0;
@@ -99,7 +156,8 @@ TEST_F(GameSceneContentTest, AFreshInstallIsWiredWholeAndItsFirstLevelIsPlayedTo
        // the level copy: steps, enemies and their guns, injected at their wake-up
        "SplineScenario.TutorialLink", "CustomScenarioSteps.ObjectSplineMoveStep",
        "CustomScenarioSteps.PlayerSplineMoveStep", "CustomScenarioSteps.PlayerSplineJumpStep",
-       "CustomScenarioSteps.LevelCompletedStep", "Enemy.GenericEnemy", "Weapon.GenericWeapon"});
+       "CustomScenarioSteps.SwitchShootingAbilityStep", "CustomScenarioSteps.LevelCompletedStep",
+       "Enemy.GenericEnemy", "Weapon.GenericWeapon"});
   EXPECT_EQ(atStart.dormant, 2);  // the enemies' sight marks, inactive until they see
 
   // ---- consent and settings, in the lobby --------------------------------------------------
@@ -140,6 +198,7 @@ TEST_F(GameSceneContentTest, AFreshInstallIsWiredWholeAndItsFirstLevelIsPlayedTo
   EXPECT_TRUE(Shown("CraneParked"));
   testing_support::ExpectNear(player.GetTransform().GetPosition(), {0, 0, 7}, 1e-3f);
   EXPECT_TRUE(Find<Enemy::GenericEnemy>("Lookout").IsEnabled());
+  EXPECT_TRUE(Find<TapToShootHandler>("TapSurface").IsEnabled());  // switched on by the approach
   EXPECT_EQ(IconsLit(), 8);
 
   // ---- the tap on the pointer: the player's shot kills the lookout -------------------------
@@ -156,6 +215,7 @@ TEST_F(GameSceneContentTest, AFreshInstallIsWiredWholeAndItsFirstLevelIsPlayedTo
   EXPECT_EQ(deaths, (std::vector<std::string>{"Lookout", "Lookout", "Flanker"}));
   EXPECT_FALSE(Find<BaseProp>("Barrel").IsEnabled());
   EXPECT_EQ(IconsLit(), 6);
+  EXPECT_FALSE(Find<TapToShootHandler>("TapSurface").IsEnabled());  // off before the jump
   testing_support::ExpectNear(player.GetTransform().GetPosition(), {0, 0, 9}, 1e-3f);
   EXPECT_EQ(TextOf("WinLevel"), "LEVEL 1");
   EXPECT_EQ(TextOf("WinReward"), "+250 ");
@@ -182,14 +242,20 @@ TEST_F(GameSceneContentTest, AFreshInstallIsWiredWholeAndItsFirstLevelIsPlayedTo
   EXPECT_TRUE(Warnings().empty()) << Warnings()[0];
 }
 
-TEST_F(GameSceneContentTest, OnLevelTwoBurnIsBoughtAndEquippedInTheLobbyAndTheTutorialBypassed) {
+TEST_F(GameSceneContentTest, OnLevelTwoBurnIsBoughtAndALevelWithEveryKindOfStepIsWonByTaps) {
   store->SetInt(AnalyticsInit::GdprConsentKey, 1);
   StoreDocument({{"cl", 1}, {"gl", 2}, {"gameCount", 1}, {"c", 100}});
   LoadMainScene();
   Frames(1);
   ASSERT_NE(Level(), nullptr);
   EXPECT_EQ(Level()->GetName(), "Rooftops 1");
-  ExpectWired();
+  ExpectChecked(
+      ExpectWired(),
+      {"CustomScenarioSteps.SwitchCameraStep", "CustomScenarioSteps.CameraRevertStep",
+       "CustomScenarioSteps.AimToStep", "CustomScenarioSteps.SwitchShootingAbilityStep",
+       "CustomScenarioSteps.EnemyGroupShootingStep", "CustomScenarioSteps.CompositeScenarioStep",
+       "CustomScenarioSteps.ObjectSplineMoveStep", "SplineScenario.CameraController",
+       "Enemy.SplineEnemy", "Enemy.GenericEnemy", "Weapon.GenericWeapon"});
   auto& weapon = Find<Weapon::MultiskinWeapon>("Gun");
   EXPECT_TRUE(Shown("PlainSkin"));
   EXPECT_FALSE(Shown("BurnSkin"));
@@ -215,17 +281,99 @@ TEST_F(GameSceneContentTest, OnLevelTwoBurnIsBoughtAndEquippedInTheLobbyAndTheTu
   EXPECT_EQ(weapon.ammo->GetSceneObject().GetName(), "BurnBullet");
   TapOn("ShopClose");
 
-  // ---- the level: bypassed tutorial, a shot into the sky, the run, the win -----------------
+  // ---- the run: the tutorial bypassed, and shooting off until the fight ----------------------
+  auto& cams = Find<CamController>("Cams");
+  auto& player = Find<PlayerCharacter>("Player");
+  auto& tap = Find<TapToShootHandler>("TapSurface");
   TapOn("TutorScreen");
   ASSERT_TRUE(FramesUntil([&] { return Shown("Bypassed"); }, 240));
   EXPECT_FALSE(Shown("Overlay"));
-  TapAtWorld({0, 30, 100});  // nothing there: the shot flies off
+  TapAtWorld({0, 30, 100});
+  Frames(2);
+  EXPECT_EQ(ObjectsNamedLike("BurnBullet"), 0);  // the tap surface took no shot
+  EXPECT_FLOAT_EQ(StripX(), kStripHidden);
+
+  // ---- the stage, set side by side once the player has turned: the crate pushed to its spot,
+  // the searchlight swung and the shutter raised together, the beacon lit, the sniper lifted
+  // onto its ledge (the step waits for its arrival) and the squad woken ------------------------
+  EXPECT_FALSE(Find<Enemy::GenericEnemy>("Spotter").IsEnabled());
+  // The level start left the rig's stack as its reset makes it.
+  const Names stack = Stack(cams);
+  ASSERT_TRUE(FramesUntil([&] { return Shown("CombatReached"); }, 240));
+  testing_support::ExpectNear(player.GetTransform().GetEulerAngles(), {0, 30, 0}, 1e-2f);
+  testing_support::ExpectNear(PositionOf("Crate"), PositionOf("CrateSpot"), 1e-3f);
+  testing_support::ExpectNear(Object("Searchlight").GetEulerAngles(), {20, 30, 0}, 1e-2f);
+  testing_support::ExpectNear(PositionOf("Shutter"), {3, 2.5f, 10}, 1e-3f);
+  testing_support::ExpectNear(Object("Beacon").GetLocalScale(), {3, 3, 3}, 1e-3f);
+  testing_support::ExpectNear(PositionOf("Sniper"), {3.5f, 2, 19}, 1e-3f);
+  EXPECT_TRUE(Shown("SniperUp"));
+  for (const char* name : {"Gunner", "Spotter", "Loader"})
+    EXPECT_TRUE(Find<Enemy::GenericEnemy>(name).IsEnabled()) << name;
+
+  // ---- then the fight opens, side by side: a cut to the side camera, the hatch, the
+  // spotter's aim, the gun arm on the squad and shooting on ---------------------------------
+  auto& side = Find<engine::VirtualCamera>("SideCam");
+  Names withSide = stack;
+  withSide.push_back("SideCam");
+  EXPECT_EQ(Stack(cams), withSide);
+  EXPECT_EQ(cams.CurrentVCam(), &side.GetSceneObject());
+  EXPECT_EQ(side.GetFollow(), &player.GetTransform());
+  EXPECT_EQ(side.GetLookAt(), &Object("RallyPoint"));
+  EXPECT_EQ(Find<engine::AnimationController>("Hatch").GetCurrentStateInfo(0).name, "Open");
+  EXPECT_EQ(Find<engine::AnimationController>("Spotter").GetCurrentStateInfo(0).name, "Aim");
+  EXPECT_TRUE(player.GunIK());
+  EXPECT_EQ(player.GunIKTarget(), &Object("Squad"));
+  EXPECT_TRUE(tap.IsEnabled());
+  EXPECT_EQ(IconsLit(), 8);
+
+  // ---- the squad's chain of three shots, then back from the side, the zoom onto the aim group
+  // and the drone's flight ------------------------------------------------------------------
+  auto& zoomGroup = Find<engine::CameraTargetGroup>("ZoomGroup");
+  auto& aimGroup = Find<Enemy::CameraAimGroup>("AimGroup");
+  ASSERT_TRUE(FramesUntil([&] { return Near(PositionOf("Drone"), {3, 5, 12}); }, 240));
+  EXPECT_EQ(BoltsAtThePlayer(player), 3);
+  EXPECT_EQ(Stack(cams), stack);  // popped once
+  EXPECT_EQ(cams.CurrentVCam(), &Object("ZoomCam").GetSceneObject());
+  EXPECT_FLOAT_EQ(Find<engine::CameraGroupComposer>("ZoomCam").framingSize, 0.35f);
+  EXPECT_EQ(cams.ActiveAimGroup(), &aimGroup);
+  engine::Transform* chest = Object("Player").Find("Chest");
+  EXPECT_EQ(Members(zoomGroup), (Transforms{&Object("Gunner"), &Object("Spotter"),
+                                            &Object("Loader"), &Object("Sniper"), chest}));
+  EXPECT_FLOAT_EQ(StripX(), kStripShown);  // slid in over the second
+
+  // ---- the sniper, framed by the zoom: a Burn bullet, its fall, the zoom group without it and
+  // the zoom out its death calls --------------------------------------------------------------
+  auto& sniper = Find<Enemy::SplineEnemy>("Sniper");
+  TapOnTorso("Sniper");
   Frames(2);
   EXPECT_EQ(ObjectsNamedLike("BurnBullet"), 1);
-  ASSERT_TRUE(FramesUntil([&] { return Shown("WinScreen"); }, 600));
-  EXPECT_TRUE(Shown("CombatReached"));
-  testing_support::ExpectNear(Find<PlayerCharacter>("Player").GetTransform().GetEulerAngles(),
-                              {0, 30, 0}, 1e-2f);
+  ASSERT_TRUE(FramesUntil([&] { return sniper.Dying(); }, 60));
+  EXPECT_EQ(Members(zoomGroup),
+            (Transforms{&Object("Gunner"), &Object("Spotter"), &Object("Loader"), chest}));
+  Frames(1);
+  EXPECT_EQ(cams.CurrentVCam(), &Object("DefaultCam").GetSceneObject());
+  EXPECT_EQ(IconsLit(), 7);
+
+  // ---- the squad, one tap each: its death ends the fight, lowers the arm, turns shooting off
+  // and wins the level ------------------------------------------------------------------------
+  Names deaths;
+  for (const char* name : {"Gunner", "Spotter", "Loader"})
+    Find<Enemy::GenericEnemy>(name).Dead.Subscribe(
+        [&deaths, name](Enemy::GenericEnemy&) { deaths.push_back(name); });
+  const Names squad = {"Gunner", "Spotter", "Loader"};
+  for (std::size_t i = 0; i < squad.size(); ++i) {
+    EXPECT_FALSE(Shown("WinScreen"));
+    TapOnTorso(squad[i]);
+    ASSERT_TRUE(FramesUntil([&] { return deaths.size() == i + 1; }, 60)) << squad[i];
+  }
+  ASSERT_TRUE(FramesUntil([&] { return Shown("WinScreen"); }, 60));
+  EXPECT_EQ(deaths, (Names{"Gunner", "Spotter", "Loader"}));
+  EXPECT_EQ(IconsLit(), 4);
+  EXPECT_FALSE(player.GunIK());
+  EXPECT_EQ(player.GunIKTarget(), nullptr);
+  EXPECT_FALSE(tap.IsEnabled());
+  EXPECT_FALSE(Shown("FailScreen"));
+  EXPECT_EQ(BoltsAtThePlayer(player), 3);  // still on their way
   EXPECT_EQ(TextOf("WinLevel"), "LEVEL 2");
   EXPECT_EQ(TextOf("WinReward"), "+150 ");
   ExpectWired();
