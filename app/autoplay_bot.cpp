@@ -25,11 +25,6 @@ namespace {
 // Seconds a shop step may wait for what it expects to show before the visit is given up.
 constexpr double kShopPatience = 3.0;
 
-template <class T>
-std::vector<engine::Ref<T>> RefsTo(const std::vector<T*>& found) {
-  return std::vector<engine::Ref<T>>(found.begin(), found.end());
-}
-
 // A whole number as a label shows it, or nothing.
 std::optional<int> NumberIn(const engine::Text* label) {
   if (label == nullptr || !label->GetSceneObject().IsActiveInHierarchy()) return std::nullopt;
@@ -70,15 +65,27 @@ void AutoplayBot::FindScreens(engine::Scene& scene) {
   if (screensRevision_ != kNoRevision && now_ - screensFoundAt_ < kScreensSeconds) return;
   screensRevision_ = engine::HierarchyRevision();
   screensFoundAt_ = now_;
-  screens_.consent = RefsTo(scene.FindComponents<Frameworks::PrivacyPolicy::ConsentWindow>());
-  screens_.endScreens = RefsTo(scene.FindComponents<Ui::LevelEndScreen>());
-  const std::vector<Ui::ShopWindow*> shops = scene.FindComponents<Ui::ShopWindow>();
-  screens_.shop = shops.empty() ? nullptr : shops.front();
-  screens_.tutorScreens = RefsTo(scene.FindComponents<Ui::TutorScreen>());
-  screens_.tutorials = RefsTo(scene.FindComponents<Ui::Tutorial>());
-  const std::vector<TapToShootHandler*> surfaces = scene.FindComponents<TapToShootHandler>();
-  screens_.tapSurface = surfaces.empty() ? nullptr : surfaces.front();
-  screens_.coinViews = RefsTo(scene.FindComponents<Framework::UI::CurrencyView>());
+  screens_ = Screens{};
+  // One walk over the scene for every kind of piece.
+  for (const engine::SceneObject* object : scene.AllObjects()) {
+    for (const auto& owned : object->Components()) {
+      engine::Component* c = owned.get();
+      if (auto* w = dynamic_cast<Frameworks::PrivacyPolicy::ConsentWindow*>(c))
+        screens_.consent.emplace_back(w);
+      else if (auto* e = dynamic_cast<Ui::LevelEndScreen*>(c))
+        screens_.endScreens.emplace_back(e);
+      else if (auto* shop = dynamic_cast<Ui::ShopWindow*>(c); shop && !screens_.shop.Get())
+        screens_.shop = shop;
+      else if (auto* t = dynamic_cast<Ui::TutorScreen*>(c))
+        screens_.tutorScreens.emplace_back(t);
+      else if (auto* overlay = dynamic_cast<Ui::Tutorial*>(c))
+        screens_.tutorials.emplace_back(overlay);
+      else if (auto* tap = dynamic_cast<TapToShootHandler*>(c); tap && !screens_.tapSurface.Get())
+        screens_.tapSurface = tap;
+      else if (auto* coins = dynamic_cast<Framework::UI::CurrencyView*>(c))
+        screens_.coinViews.emplace_back(coins);
+    }
+  }
 }
 
 void AutoplayBot::NewScene() {
@@ -99,7 +106,7 @@ void AutoplayBot::Look(int sceneLoads) {
     sceneLoads_ = sceneLoads;
     NewScene();
   }
-  view_.Refresh();
+  view_.Refresh(sceneLoads);
   FindScreens(engine_.GetActiveScene());
   if (AnswerConsent()) return;
   if (CloseEndScreens()) return;

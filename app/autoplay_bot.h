@@ -124,7 +124,7 @@ class AutoplayBot {
   engine::Random random_;
   PlayerView view_;
   static constexpr std::uint64_t kNoRevision = ~std::uint64_t{0};
-  static constexpr double kScreensSeconds = 0.25;
+  static constexpr double kScreensSeconds = 2.0;
   Screens screens_;
   std::uint64_t screensRevision_ = kNoRevision;
   double screensFoundAt_ = 0;

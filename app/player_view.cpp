@@ -16,10 +16,10 @@
 
 namespace app {
 
-void PlayerView::Refresh() {
+void PlayerView::Refresh(int sceneLoads) {
   screen_.reset();
-  if (laidOut_ == engine::HierarchyRevision()) return;
-  laidOut_ = engine::HierarchyRevision();
+  if (sceneLoads == sceneLoads_) return;
+  sceneLoads_ = sceneLoads;
   engine_.GetSystem<engine::UiSystem>().UpdateLayout();
 }
 
@@ -58,10 +58,13 @@ std::optional<engine::Vec2> PlayerView::TapPoint(const engine::SceneObject& elem
 
 std::vector<SeenTarget> PlayerView::ShootableTargets() {
   engine::Scene& scene = engine_.GetActiveScene();
-  // The list of candidates holds while no component has been added, removed or moved.
-  if (revision_ != engine::HierarchyRevision() || scene_ != &scene) {
+  const double now = engine_.GetClock().realTime;
+  const bool newScene = candidatesScene_ != sceneLoads_;
+  if (newScene ||
+      (revision_ != engine::HierarchyRevision() && now - candidatesFoundAt_ >= kCandidateSeconds)) {
     revision_ = engine::HierarchyRevision();
-    scene_ = &scene;
+    candidatesScene_ = sceneLoads_;
+    candidatesFoundAt_ = now;
     targets_.clear();
     for (IShootTarget* target : scene.FindComponents<IShootTarget>())
       if (dynamic_cast<PlayerCharacter*>(target) == nullptr)

@@ -39,13 +39,15 @@ struct SeenTarget {
 
 class PlayerView {
  public:
+  static constexpr double kCandidateSeconds = 0.5;
+
   explicit PlayerView(engine::Engine& engine) : engine_(engine) {}
 
-  /// Starts a look: lays the UI out when the hierarchy has changed since the last look (the frame
-  /// lays it out itself, but a scene loaded or objects spawned at the end of a frame come after
-  /// that) and forgets the last look's picture of the screen. Call before the queries of a look;
-  /// nothing in the game may change until the look is over.
-  void Refresh();
+  /// Starts a look: forgets the last look's picture of the screen and, when `sceneLoads` (the
+  /// engine's count of loaded scenes) tells of a new scene, lays its UI out (the frames lay the
+  /// UI out after their updates, but a scene loaded at the end of a frame comes after that). Call
+  /// before the queries of a look; nothing in the game may change until the look is over.
+  void Refresh(int sceneLoads);
 
   /// A point inside `element`'s rectangle at which a tap reaches `element`'s own click handlers
   /// (the centre first, then points around it), or nothing when it is hidden or covered there.
@@ -55,7 +57,9 @@ class PlayerView {
   /// The object whose click handlers a tap at `point` reaches, or null.
   engine::SceneObject* TapReceiver(const engine::Vec2& point) const;
 
-  /// The targets that a tap can shoot now, in scene order.
+  /// The targets that a tap can shoot now, in scene order. The candidates are found again when
+  /// the hierarchy has changed, at most every kCandidateSeconds of game time (objects spawn and
+  /// go all the time in a fight); what was destroyed meanwhile is skipped.
   std::vector<SeenTarget> ShootableTargets();
 
  private:
@@ -66,9 +70,10 @@ class PlayerView {
   engine::Engine& engine_;
   // The UI elements as the screen shows them in this look, collected at its first query.
   mutable std::optional<std::vector<engine::UiElement>> screen_;
-  std::uint64_t laidOut_ = ~std::uint64_t{0};
+  int sceneLoads_ = -1;
   std::uint64_t revision_ = ~std::uint64_t{0};
-  const engine::Scene* scene_ = nullptr;
+  double candidatesFoundAt_ = 0;
+  int candidatesScene_ = -1;
   std::vector<engine::Ref<engine::Component>> targets_;
 };
 

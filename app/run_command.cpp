@@ -26,6 +26,7 @@
 #include "engine/services/services.h"
 #include "engine/storage/file_key_value_store.h"
 #include "engine/storage/storage_error.h"
+#include "game/analytics/consent_window.h"
 
 namespace app {
 namespace {
@@ -88,6 +89,13 @@ class TranscriptOutput {
   Transcript transcript_;
   ProgressLine* progress_;
 };
+
+// Whether a consent window shows.
+bool ConsentAsked(const engine::Scene& scene) {
+  for (const auto* window : scene.FindComponents<Frameworks::PrivacyPolicy::ConsentWindow>())
+    if (window->GetSceneObject().IsActiveInHierarchy()) return true;
+  return false;
+}
 
 // The store in `folder`, and a note for every unreadable file it had to set aside.
 std::shared_ptr<engine::FileKeyValueStore> OpenStore(const std::filesystem::path& folder,
@@ -165,6 +173,9 @@ int Play(const RunOptions& options, const std::filesystem::path& contentRoot,
   if (session->Ended() == RunSession::End::TimeLimit && options.autoplay) {
     err << "sightline run: the autoplay got stuck: no level ended within " << options.levelTimeLimit
         << " s of game time\n";
+    if (options.consent == "no" && ConsentAsked(session->Runner().GetEngine().GetActiveScene()))
+      err << "sightline run: the consent window is still showing, and with --consent no the bot "
+             "does not accept it; --consent yes lets it play\n";
     return kNotPlayable;
   }
   return kPlayed;

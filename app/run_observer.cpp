@@ -136,6 +136,7 @@ void RunObserver::AfterFrame(engine::Engine& engine, int sceneLoads) {
 void RunObserver::AttachToScene(engine::Scene& scene) {
   endedInScene_ = false;
   followed_.clear();
+  followedEnemies_.clear();
   enemies_.clear();
   dead_.clear();
 
@@ -171,42 +172,53 @@ bool RunObserver::Follow(const engine::Object& object) {
 }
 
 void RunObserver::Scan(engine::Scene& scene) {
-  for (TapToShootHandler* handler : scene.FindComponents<TapToShootHandler>()) {
-    if (!Follow(*handler)) continue;
-    handler->Shot.Subscribe([this](IShootTarget& target) {
-      Emit("shot", Json{{"target", PathOf(target)}});
-    });
-    handler->ShotNowhere.Subscribe([this](engine::Vec3, float) { Emit("shot", Json::object()); });
-  }
-  for (IShootTarget* target : scene.FindComponents<IShootTarget>()) {
-    const auto* component = dynamic_cast<const engine::Component*>(target);
-    if (component == nullptr || !Follow(*component)) continue;
-    if (dynamic_cast<PlayerCharacter*>(target) != nullptr) {
-      target->OnTriggered().Subscribe(
-          [this](Weapon::WeaponHit) { Emit("player_hit", Json::object()); });
-      continue;
+  // One walk over the scene for the three kinds followed.
+  for (const engine::SceneObject* object : scene.AllObjects())
+    for (const auto& owned : object->Components()) {
+      engine::Component* component = owned.get();
+      if (auto* handler = dynamic_cast<TapToShootHandler*>(component)) FollowShots(*handler);
+      if (auto* target = dynamic_cast<IShootTarget*>(component)) FollowHits(*component, *target);
+      if (auto* enemy = dynamic_cast<Enemy::BaseEnemy*>(component)) FollowDeath(*enemy);
     }
-    const std::string path = PathOf(*target);
-    target->OnTriggered().Subscribe([this, path](Weapon::WeaponHit) {
-      Emit("hit", Json{{"target", path}});
-    });
+}
+
+void RunObserver::FollowShots(TapToShootHandler& handler) {
+  if (!Follow(handler)) return;
+  handler.Shot.Subscribe([this](IShootTarget& target) {
+    Emit("shot", Json{{"target", PathOf(target)}});
+  });
+  handler.ShotNowhere.Subscribe([this](engine::Vec3, float) { Emit("shot", Json::object()); });
+}
+
+void RunObserver::FollowHits(const engine::Component& component, IShootTarget& target) {
+  if (!Follow(component)) return;
+  if (dynamic_cast<PlayerCharacter*>(&target) != nullptr) {
+    target.OnTriggered().Subscribe(
+        [this](Weapon::WeaponHit) { Emit("player_hit", Json::object()); });
+    return;
   }
-  for (Enemy::BaseEnemy* enemy : scene.FindComponents<Enemy::BaseEnemy>()) {
-    if (!Follow(*enemy)) continue;
-    enemies_.emplace_back(enemy);
-    const int id = enemy->GetInstanceId();
-    const std::string path = engine::HierarchyPath(enemy->GetSceneObject());
-    auto died = [this, id, path] {
-      if (!dead_.insert(id).second) return;
-      Emit("death", Json{{"enemy", path}});
-    };
-    if (auto* standard = dynamic_cast<Enemy::GenericEnemy*>(enemy))
-      standard->Dead.Subscribe([died](Enemy::GenericEnemy&) { died(); });
-    else if (auto* onSpline = dynamic_cast<Enemy::SplineEnemy*>(enemy))
-      onSpline->Dead.Subscribe([died](Enemy::SplineEnemy&) { died(); });
-    else if (auto* boss = dynamic_cast<Enemy::BossEnemy*>(enemy))
-      boss->Dead.Subscribe([died](Enemy::BossEnemy&) { died(); });
-  }
+  const std::string path = PathOf(target);
+  target.OnTriggered().Subscribe([this, path](Weapon::WeaponHit) {
+    Emit("hit", Json{{"target", path}});
+  });
+}
+
+void RunObserver::FollowDeath(Enemy::BaseEnemy& enemy) {
+  // An enemy is a shoot target's owner, never a target itself, so its id is free here.
+  if (!followedEnemies_.insert(enemy.GetInstanceId()).second) return;
+  enemies_.emplace_back(&enemy);
+  const int id = enemy.GetInstanceId();
+  const std::string path = engine::HierarchyPath(enemy.GetSceneObject());
+  auto died = [this, id, path] {
+    if (!dead_.insert(id).second) return;
+    Emit("death", Json{{"enemy", path}});
+  };
+  if (auto* standard = dynamic_cast<Enemy::GenericEnemy*>(&enemy))
+    standard->Dead.Subscribe([died](Enemy::GenericEnemy&) { died(); });
+  else if (auto* onSpline = dynamic_cast<Enemy::SplineEnemy*>(&enemy))
+    onSpline->Dead.Subscribe([died](Enemy::SplineEnemy&) { died(); });
+  else if (auto* boss = dynamic_cast<Enemy::BossEnemy*>(&enemy))
+    boss->Dead.Subscribe([died](Enemy::BossEnemy&) { died(); });
 }
 
 void RunObserver::OnAbilitiesChanged() {

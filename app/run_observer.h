@@ -28,6 +28,9 @@
 #include "game/enemies/base_enemy.h"
 #include "game/player_data/abilities_holder.h"
 #include "game/player_data/currency_holder.h"
+#include "game/weapons/shoot_target.h"
+
+class TapToShootHandler;
 
 namespace app {
 
@@ -71,6 +74,9 @@ class RunObserver {
   void OnAnalytics(const std::string& name, const engine::AnalyticsParameters& parameters);
   void AttachToScene(engine::Scene& scene);
   void Scan(engine::Scene& scene);
+  void FollowShots(TapToShootHandler& handler);
+  void FollowHits(const engine::Component& component, IShootTarget& target);
+  void FollowDeath(Enemy::BaseEnemy& enemy);
   bool Follow(const engine::Object& object);
   void OnAbilitiesChanged();
 
@@ -84,7 +90,8 @@ class RunObserver {
 
   int sceneLoads_ = 0;
   std::uint64_t revision_ = 0;
-  std::set<int> followed_;  // instance ids of the objects subscribed to in this scene
+  std::set<int> followed_;  // instance ids of the tap handlers and targets subscribed to
+  std::set<int> followedEnemies_;
   std::vector<engine::Ref<Enemy::BaseEnemy>> enemies_;
   std::set<int> dead_;
 

@@ -80,7 +80,7 @@ class PlayerViewTest : public testing_support::EngineTest {
 
   /// The seen targets by the path of their object.
   std::map<std::string, app::SeenTarget> Seen() {
-    view.Refresh();
+    view.Refresh(1);
     std::map<std::string, app::SeenTarget> seen;
     for (const app::SeenTarget& t : view.ShootableTargets())
       seen[engine::HierarchyPath(dynamic_cast<engine::Component*>(t.target)->GetSceneObject())] = t;
@@ -147,7 +147,7 @@ TEST_F(PlayerViewTest, ATapPointIsAPointOfTheElementThatNothingAboveCovers) {
   Ui(canvas, "Sheet", {500, 0, 400, 400}, true);    // over the whole of Covered
   ASSERT_GT(screen.x, 900.0f);
 
-  view.Refresh();
+  view.Refresh(1);
   const std::optional<engine::Vec2> point = view.TapPoint(button);
   ASSERT_TRUE(point.has_value());
   EXPECT_TRUE(view.TapReaches(*point, button));
@@ -156,7 +156,7 @@ TEST_F(PlayerViewTest, ATapPointIsAPointOfTheElementThatNothingAboveCovers) {
   EXPECT_FALSE(view.TapPoint(covered).has_value());
   EXPECT_FALSE(view.TapPoint(below).has_value());  // below the screen's edge
   button.SetActive(false);
-  view.Refresh();
+  view.Refresh(1);
   EXPECT_FALSE(view.TapPoint(button).has_value());
 }
 
