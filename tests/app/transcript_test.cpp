@@ -62,10 +62,10 @@ TEST(TranscriptTest, JsonLinesKeepTheFiguresInOrderAfterTheTimeAndTheEvent) {
             "\"time\":13,\"progress\":100.0,\"level_name\":\"Ya\\u001b[2Jrd\"}");
 
   std::ostringstream out;
-  Transcript json(out, Transcript::Format::Json);
-  json.Write({0.1 + 0.2, "consent", Json::object()});
-  Transcript text(out, Transcript::Format::Text);
-  text.Write({0.1 + 0.2, "consent", Json::object()});
+  Transcript jsonLines(out, Transcript::Format::Json);
+  jsonLines.Write({0.1 + 0.2, "consent", Json::object()});
+  Transcript textLines(out, Transcript::Format::Text);
+  textLines.Write({0.1 + 0.2, "consent", Json::object()});
   EXPECT_EQ(out.str(), "{\"at\":0.3,\"event\":\"consent\"}\n    0.30 s  consent given\n");
 }
 
