@@ -15,6 +15,7 @@
 #include "engine/core/hierarchy_path.h"
 #include "engine/core/rect_transform.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_layers.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -72,6 +73,8 @@ constexpr const char* kScene = R"({"name": "View", "objects": [
 class PlayerViewTest : public testing_support::EngineTest {
  protected:
   PlayerViewTest() {
+    // The project's layer table ("Player" among them), whatever an earlier test left.
+    engine::PhysicsLayers::Load(engine::PhysicsLayers::DefaultFile());
     Eng().LoadSceneFrom("View", [](engine::Scene& scene) {
       engine::AssetLibrary::Current().LoadSceneText(kScene, "view.json", scene);
     });
