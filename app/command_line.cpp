@@ -5,6 +5,7 @@
 
 #include "app/exit_status.h"
 #include "app/register_all_types.h"
+#include "app/run_command.h"
 #include "app/types_command.h"
 #include "app/validate_command.h"
 #include "app/version.h"
@@ -45,6 +46,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   CLI::App* types = AddTypesCommand(cli, typesOptions);
   ValidateOptions validateOptions;
   CLI::App* validate = AddValidateCommand(cli, validateOptions);
+  RunOptions runOptions;
+  CLI::App* run = AddRunCommand(cli, runOptions);
   for (const CommandSet& set : CommandSets()) set.add(cli);
 
   try {
@@ -55,6 +58,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   RegisterAllTypes();
   if (types->parsed()) return RunTypes(typesOptions, out, err);
   if (validate->parsed()) return RunValidate(validateOptions, contentRoot, out, err);
+  if (run->parsed()) return RunRun(runOptions, contentRoot, out, err);
   for (const CommandSet& set : CommandSets())
     if (std::optional<int> status = set.run(CommandContext{contentRoot, out, err})) return *status;
   out << cli.help();

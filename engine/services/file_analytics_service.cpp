@@ -59,10 +59,15 @@ std::string FileAnalyticsService::EventLine(const std::string& name,
                                             const AnalyticsParameters& parameters) {
   nlohmann::ordered_json line = nlohmann::ordered_json::object();
   line["event"] = name;
-  nlohmann::ordered_json& params = line["parameters"] = nlohmann::ordered_json::object();
+  line["parameters"] = ParametersJson(parameters);
+  return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+nlohmann::ordered_json FileAnalyticsService::ParametersJson(const AnalyticsParameters& parameters) {
+  nlohmann::ordered_json params = nlohmann::ordered_json::object();
   for (const AnalyticsParameter& parameter : parameters)
     params[parameter.name] = ToJson(parameter.value);
-  return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  return params;
 }
 
 bool FileAnalyticsService::Open() {

@@ -12,6 +12,8 @@
 // Failures never reach the game: a file that cannot be opened or written is logged as an error
 // and that event is dropped (the file is opened again at the next event).
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <string>
 
@@ -36,6 +38,8 @@ class FileAnalyticsService final : public AnalyticsService {
 
   /// The line written for an event, without the line break.
   static std::string EventLine(const std::string& name, const AnalyticsParameters& parameters);
+  /// The parameters as the line writes them: a JSON object in their order.
+  static nlohmann::ordered_json ParametersJson(const AnalyticsParameters& parameters);
 
  private:
   bool Open();

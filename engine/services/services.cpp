@@ -16,6 +16,7 @@ struct Installed {
   std::shared_ptr<SocialPlatform> social;
   std::shared_ptr<DeviceServices> device;
   std::function<bool()> analyticsGate;
+  std::function<void(const std::string&, const AnalyticsParameters&)> analyticsListener;
 };
 
 Installed& State() {
@@ -33,11 +34,13 @@ AnalyticsService& InstalledAnalytics() {
   return OrDefault<RecordingAnalyticsService>(State().analytics);
 }
 
-// The front Analytics() gives while a gate is set: it asks the gate at every call, so a gate
-// that opens lets the very next event through.
+// The front Analytics() gives while a gate or a listener is set: it shows each event to the
+// listener, then asks the gate at every call, so a gate that opens lets the very next event
+// through.
 class GatedAnalytics final : public AnalyticsService {
  public:
   void ReportEvent(const std::string& name, const AnalyticsParameters& parameters) override {
+    if (State().analyticsListener) State().analyticsListener(name, parameters);
     if (Open()) InstalledAnalytics().ReportEvent(name, parameters);
   }
   void SendBufferedEvents() override {
@@ -58,7 +61,7 @@ KeyValueStore& Services::Store() {
 }
 AnalyticsService& Services::Analytics() {
   static GatedAnalytics front;
-  if (State().analyticsGate) return front;
+  if (State().analyticsGate || State().analyticsListener) return front;
   return InstalledAnalytics();
 }
 SocialPlatform& Services::Social() {
@@ -86,6 +89,10 @@ void Services::SetAnalyticsGate(std::function<bool()> gate) {
 }
 bool Services::HasAnalyticsGate() {
   return static_cast<bool>(State().analyticsGate);
+}
+void Services::SetAnalyticsListener(
+    std::function<void(const std::string&, const AnalyticsParameters&)> listener) {
+  State().analyticsListener = std::move(listener);
 }
 
 void Services::UsePersistentDefaults(const std::filesystem::path& dataFolder) {

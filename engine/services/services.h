@@ -14,10 +14,17 @@
 // while one is set, Analytics() gives a front that hands each event and flush on to the installed
 // service only when the gate answers true at that moment, and drops it otherwise (nothing is kept
 // for later), so nothing is written before, for example, the player's consent.
+//
+// An analytics listener (SetAnalyticsListener) sees every event reported through Analytics(),
+// before the gate decides on it: tools that describe a run (a transcript) read the game's figures
+// there without writing anything the player has not agreed to.
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+
+#include "engine/services/analytics_value.h"
 
 namespace engine {
 
@@ -41,6 +48,9 @@ class Services {
   /// Installs the analytics gate (see above); an empty function removes it.
   static void SetAnalyticsGate(std::function<bool()> gate);
   static bool HasAnalyticsGate();
+  /// Installs the analytics listener (see above); an empty function removes it.
+  static void SetAnalyticsListener(
+      std::function<void(const std::string&, const AnalyticsParameters&)> listener);
 
   /// Installs a FileKeyValueStore in `dataFolder` and a FileAnalyticsService writing
   /// "analytics.jsonl" there (UserDataFolder() is the user's usual one).

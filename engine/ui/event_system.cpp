@@ -18,6 +18,30 @@ void EventSystem::QueueTap(const Vec2& screenPoint) {
   pending_.push_back(screenPoint);
 }
 
+namespace {
+
+std::vector<Ref<Component>> ActiveClickHandlers(const SceneObject& object) {
+  std::vector<Ref<Component>> handlers;
+  for (const auto& c : object.Components())
+    if (dynamic_cast<IPointerClickHandler*>(c.get()) != nullptr && c->IsActiveAndEnabled())
+      handlers.emplace_back(c.get());
+  return handlers;
+}
+
+}  // namespace
+
+SceneObject* EventSystem::TapReceiver(const Vec2& screenPoint) const {
+  const UiSystem* ui = engine_.FindSystem<UiSystem>();
+  return ui != nullptr ? ReceiverOf(ui->Raycast(screenPoint)) : nullptr;
+}
+
+SceneObject* EventSystem::ReceiverOf(const Graphic* hit) {
+  if (hit == nullptr) return nullptr;
+  for (SceneObject* o = &hit->GetSceneObject(); o != nullptr; o = o->Parent())
+    if (!ActiveClickHandlers(*o).empty()) return o;
+  return nullptr;
+}
+
 SceneObject* EventSystem::DispatchTap(const Vec2& screenPoint) {
   UiSystem* ui = engine_.FindSystem<UiSystem>();
   if (ui == nullptr) return nullptr;  // no canvas was ever enabled
@@ -25,10 +49,7 @@ SceneObject* EventSystem::DispatchTap(const Vec2& screenPoint) {
   if (hit == nullptr) return nullptr;
 
   for (SceneObject* o = &hit->GetSceneObject(); o != nullptr; o = o->Parent()) {
-    std::vector<Ref<Component>> handlers;
-    for (const auto& c : o->Components())
-      if (dynamic_cast<IPointerClickHandler*>(c.get()) != nullptr && c->IsActiveAndEnabled())
-        handlers.emplace_back(c.get());
+    const std::vector<Ref<Component>> handlers = ActiveClickHandlers(*o);
     if (handlers.empty()) continue;
 
     const Ref<SceneObject> clicked(o);

@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class Graphic;
 class SceneObject;
 
 class EventSystem : public EngineSystem {
@@ -33,6 +34,12 @@ class EventSystem : public EngineSystem {
   /// Dispatches a tap now (the Input phase calls this for every queued tap). Returns the object
   /// whose handlers received it, or null when it reached no handler.
   SceneObject* DispatchTap(const Vec2& screenPoint);
+  /// The object whose handlers a tap at `screenPoint` would reach with the UI as it is laid out
+  /// now, or null; nothing is dispatched. Lets an automated player check where its tap will land.
+  SceneObject* TapReceiver(const Vec2& screenPoint) const;
+  /// The object whose handlers a tap that hits `graphic` reaches: the graphic's object or its
+  /// nearest ancestor with an active, enabled click handler; null for none (or no graphic).
+  static SceneObject* ReceiverOf(const Graphic* hit);
 
   void RunPhase(Phase phase) override;
 

@@ -125,7 +125,10 @@ std::vector<UiElement> UiSystem::CollectElements() const {
 }
 
 Graphic* UiSystem::Raycast(const Vec2& screenPoint) const {
-  const std::vector<UiElement> elements = CollectElements();
+  return TopElementAt(CollectElements(), screenPoint);
+}
+
+Graphic* UiSystem::TopElementAt(const std::vector<UiElement>& elements, const Vec2& screenPoint) {
   for (auto it = elements.rbegin(); it != elements.rend(); ++it)
     if (it->takesClicks && it->screenRect.Contains(screenPoint)) return it->graphic;
   return nullptr;

@@ -51,6 +51,9 @@ class UiSystem : public EngineSystem {
   Graphic* Raycast(const Vec2& screenPoint) const;
   /// Every element at `screenPoint` that takes clicks, top-most first.
   std::vector<Graphic*> RaycastAll(const Vec2& screenPoint) const;
+  /// Raycast over elements collected before (CollectElements), for many points on one picture
+  /// of the UI.
+  static Graphic* TopElementAt(const std::vector<UiElement>& elements, const Vec2& screenPoint);
 
   // Registration, called by the components themselves.
   void AddCanvas(Canvas& canvas);

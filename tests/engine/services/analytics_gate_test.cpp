@@ -1,10 +1,13 @@
 // The analytics gate: events and flushes reach the installed service only while the gate is
 // open, are dropped (not kept) while it is shut, and without a gate the installed service is
-// handed out as it is.
+// handed out as it is. The analytics listener sees every event, whatever the gate says.
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/services/recording_analytics_service.h"
 #include "engine/services/services.h"
@@ -59,6 +62,27 @@ TEST_F(AnalyticsGateTest, WithoutAGateTheInstalledServiceIsHandedOut) {
   engine::Services::SetAnalyticsGate([] { return false; });
   engine::Services::Reset();  // a reset removes the gate with everything else
   EXPECT_FALSE(engine::Services::HasAnalyticsGate());
+}
+
+TEST_F(AnalyticsGateTest, TheListenerSeesEveryEventBeforeTheGateDecides) {
+  std::vector<std::pair<std::string, int>> heard;
+  engine::Services::SetAnalyticsListener(
+      [&](const std::string& name, const engine::AnalyticsParameters& parameters) {
+        heard.emplace_back(name, parameters.at(0).value.AsInt());
+      });
+  engine::Services::Analytics().ReportEvent("level_start", {{"level_number", 1}});  // no gate
+  engine::Services::SetAnalyticsGate([] { return false; });
+  engine::Services::Analytics().ReportEvent("level_finish", {{"level_number", 1}});
+  EXPECT_EQ(heard,
+            (std::vector<std::pair<std::string, int>>{{"level_start", 1}, {"level_finish", 1}}));
+  ASSERT_EQ(recorder_->Events().size(), 1u);  // the shut gate still drops the second
+  EXPECT_EQ(recorder_->Events()[0].name, "level_start");
+
+  engine::Services::SetAnalyticsListener({});
+  engine::Services::SetAnalyticsGate(nullptr);
+  engine::Services::Analytics().ReportEvent("level_start", {{"level_number", 2}});
+  EXPECT_EQ(heard.size(), 2u);
+  EXPECT_EQ(&engine::Services::Analytics(), recorder_.get());
 }
 
 }  // namespace

@@ -282,5 +282,31 @@ TEST_F(EventSystemTest, DispatchReportsTheReceiver) {
   EXPECT_EQ(ClickLog(), (Names{"withHandler"}));
 }
 
+TEST_F(EventSystemTest, TheReceiverOfATapIsKnownWithoutDispatchingIt) {
+  SceneObject& canvas = MakeCanvas();
+  SceneObject& panel = ImageElement(canvas, "panel", {0, 0, 600, 600});
+  SceneObject& button = Element(panel, "button", {100, 100, 200, 100});
+  ImageElement(button, "label", {0, 0, 200, 100});     // no handler of its own
+  ImageElement(canvas, "silent", {700, 0, 100, 100});  // hit, but nobody listens
+  Handler(panel);
+  ClickRecorder& buttonHandler = Handler(button);
+  engine::EventSystem& events = engine::EventSystem::Current();
+
+  EXPECT_EQ(events.TapReceiver({150, 150}), &button);  // through the label to the button
+  EXPECT_EQ(events.TapReceiver({50, 50}), &panel);
+  EXPECT_EQ(events.TapReceiver({750, 50}), nullptr);
+  EXPECT_EQ(events.TapReceiver({50, 1500}), nullptr);
+  buttonHandler.SetEnabled(false);
+  EXPECT_EQ(events.TapReceiver({150, 150}), &panel);
+
+  // The same answers on one picture of the screen, as the dispatch gives them.
+  const std::vector<engine::UiElement> screen = engine::UiSystem::Current().CollectElements();
+  for (const Vec2 point : {Vec2{150, 150}, Vec2{50, 50}, Vec2{750, 50}})
+    EXPECT_EQ(engine::EventSystem::ReceiverOf(engine::UiSystem::TopElementAt(screen, point)),
+              events.TapReceiver(point));
+  EXPECT_TRUE(ClickLog().empty());
+  EXPECT_EQ(events.DispatchTap({150, 150}), &panel);
+}
+
 }  // namespace
 }  // namespace ui_test

@@ -1,0 +1,20 @@
+#pragma once
+// The data folder of a run (`--data-dir`): where the save store and the analytics file live. It
+// is made and tried before the game starts, so that a folder the game cannot write to is one
+// clear message at the start instead of errors at the first save.
+
+#include <filesystem>
+#include <string>
+
+namespace app {
+
+/// `option` when it is not empty, else the user's data folder ($XDG_DATA_HOME/sightline, else
+/// ~/.local/share/sightline). Throws engine::StorageError when no user folder is known.
+std::filesystem::path DataFolder(const std::string& option);
+
+/// Makes `folder` (with its parents) and creates and removes a file in it. Returns what is wrong
+/// ("is a regular file, not a folder", "cannot be written: Permission denied"), or empty when
+/// the game can keep its files there.
+std::string DataFolderProblem(const std::filesystem::path& folder);
+
+}  // namespace app

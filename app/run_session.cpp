@@ -1,0 +1,80 @@
+#include "app/run_session.h"
+
+#include <vector>
+
+#include "engine/runtime/random.h"
+#include "game/analytics/analytics.h"
+#include "game/level_flow/levels.h"
+
+namespace app {
+int RunSession::CatalogueSize(const engine::Scene& scene) {
+  const std::vector<Velmora::Leveling::Levels*> catalogues =
+      scene.FindComponents<Velmora::Leveling::Levels>();
+  if (catalogues.empty()) return 1;
+  const int count = catalogues.front()->TotalCount();
+  return count > 0 ? count : 1;
+}
+
+RunSession::RunSession(Settings settings, RunObserver::Sink sink)
+    : settings_(std::move(settings)), observer_(std::move(sink)) {
+  engine::Random::Shared().Seed(settings_.bot.seed);
+  // The level timer of the analytics events counts from the start of this game.
+  Analytics::ResetStartTime();
+  runner_ = std::make_unique<HeadlessRunner>(settings_.mainScene);
+  if (settings_.autoplay) bot_ = std::make_unique<AutoplayBot>(runner_->GetEngine(), settings_.bot);
+  target_ = settings_.levels > 0 ? settings_.levels
+                                 : CatalogueSize(runner_->GetEngine().GetActiveScene());
+  loadsSeen_ = runner_->SceneLoads();
+  observer_.Note("run", {{"seed", settings_.bot.seed},
+                         {"skill", settings_.bot.skill},
+                         {"consent", settings_.bot.consent ? "yes" : "no"},
+                         {"autoplay", settings_.autoplay},
+                         {"levels", target_}});
+  observer_.AfterFrame(runner_->GetEngine(), runner_->SceneLoads());
+}
+
+RunSession::~RunSession() = default;
+
+bool RunSession::Step() {
+  if (end_ != End::None) return false;
+  if (bot_) bot_->Look(runner_->SceneLoads());
+  runner_->Step();
+  const int loads = runner_->SceneLoads();
+  observer_.AfterFrame(runner_->GetEngine(), loads);
+  if (loads != loadsSeen_) {
+    loadsSeen_ = loads;
+    sceneLoadedAt_ = runner_->Seconds();
+  }
+
+  if (observer_.LevelEnds() >= target_) {
+    if (!bot_) {
+      Stop(End::Levels, std::to_string(target_) + " level end(s)");
+      return false;
+    }
+    if (loadsAtTarget_ < 0) loadsAtTarget_ = loads;
+    if (loads > loadsAtTarget_) {
+      Stop(End::Levels, std::to_string(target_) + " level end(s)");
+      return false;
+    }
+  }
+  if (runner_->Seconds() - sceneLoadedAt_ > settings_.levelTimeLimit) {
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "%g", settings_.levelTimeLimit);
+    Stop(End::TimeLimit, std::string("no level end within ") + limit + " s of game time");
+    return false;
+  }
+  return true;
+}
+
+RunSession::End RunSession::Play() {
+  while (Step()) {
+  }
+  return end_;
+}
+
+void RunSession::Stop(End end, const std::string& reason) {
+  end_ = end;
+  observer_.Note("stop", {{"reason", reason}, {"level_ends", observer_.LevelEnds()}});
+}
+
+}  // namespace app

@@ -1,0 +1,86 @@
+#pragma once
+// RunSession: one headless play of the game, as `sightline run` and its benchmark play it: the
+// main scene on a HeadlessRunner, the autoplay bot looking before every frame (when asked for),
+// and a RunObserver describing what happens after every frame. It plays until a number of level
+// ends, or until a level has gone on for longer than a limit of game time.
+//
+// With the bot, a level end counts once its end screen has been closed and the next scene has
+// loaded, so the save holds what closing it paid; without the bot nobody closes it, and the run
+// stops at the report itself.
+//
+// The session reads and writes the game's services (store, analytics) as installed in
+// engine::Services; it installs none itself.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/autoplay_bot.h"
+#include "app/headless_runner.h"
+#include "app/run_observer.h"
+#include "app/transcript.h"
+
+namespace app {
+
+class RunSession {
+ public:
+  struct Settings {
+    std::filesystem::path mainScene;
+    /// Level ends to play; 0 plays every level of the scene's catalogue once.
+    int levels = 0;
+    bool autoplay = false;
+    AutoplayBot::Settings bot;
+    /// Game seconds one scene load (one level) may last before the run stops.
+    double levelTimeLimit = 600;
+  };
+
+  enum class End {
+    /// Still playing.
+    None,
+    /// The level ends asked for were played.
+    Levels,
+    /// A level went on past the time limit.
+    TimeLimit,
+  };
+
+  /// Loads the main scene (throws engine::ContentLoadError), seeds the engine's generator and
+  /// reports the "run" entry to `sink`.
+  RunSession(Settings settings, RunObserver::Sink sink);
+  ~RunSession();
+  RunSession(const RunSession&) = delete;
+  RunSession& operator=(const RunSession&) = delete;
+
+  /// Plays one frame; false once the run has ended (the "stop" entry is reported then).
+  bool Step();
+  /// Plays to the end.
+  End Play();
+
+  /// The number of levels of the scene's level catalogue (1 without one).
+  static int CatalogueSize(const engine::Scene& scene);
+
+  End Ended() const { return end_; }
+  /// The level ends the run stops at.
+  int LevelTarget() const { return target_; }
+  const RunObserver& Observer() const { return observer_; }
+  HeadlessRunner& Runner() { return *runner_; }
+  const AutoplayBot* Bot() const { return bot_.get(); }
+
+ private:
+  void Stop(End end, const std::string& reason);
+
+  Settings settings_;
+  // Declared before the runner: the engine, which the observer's subscriptions live in, goes
+  // first.
+  RunObserver observer_;
+  std::unique_ptr<HeadlessRunner> runner_;
+  std::unique_ptr<AutoplayBot> bot_;
+  int target_ = 1;
+  int loadsAtTarget_ = -1;
+  int loadsSeen_ = 0;
+  double sceneLoadedAt_ = 0;
+  End end_ = End::None;
+};
+
+}  // namespace app

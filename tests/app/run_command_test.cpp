@@ -1,0 +1,353 @@
+// `sightline run` through the program itself, started as a separate process as a player starts
+// it: the autoplay bot playing the test content (tests/app/content/run: a tutorial level with a
+// squad, a squad level and a boss level with riders, a shop of three abilities, a consent
+// window), the save document and the analytics file it leaves in the data folder, the transcript,
+// and the messages for what a user can get wrong.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/storage/file_key_value_store.h"
+#include "tests/engine/storage/temp_folder.h"
+#include "tests/support/engine_test.h"
+
+extern char** environ;
+
+namespace {
+
+// Ordered, so that comparisons check the order of the parameters too.
+using Json = nlohmann::ordered_json;
+using storage_test::ReadText;
+using storage_test::TempFolder;
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+/// Runs `program` with `args`, standard output and error into files; `environment` entries
+/// ("NAME=value") replace or add to the test's own environment.
+Outcome Start(const std::string& program, const std::vector<std::string>& args,
+              const std::vector<std::string>& environment = {}) {
+  TempFolder io;
+  const std::string outPath = (io / "out").string();
+  const std::string errPath = (io / "err").string();
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&files, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+
+  std::vector<std::string> argvText = {program};
+  argvText.insert(argvText.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argvText) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  std::map<std::string, std::string> variables;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    variables[entry.substr(0, entry.find('='))] = entry;
+  }
+  for (const std::string& entry : environment) variables[entry.substr(0, entry.find('='))] = entry;
+  std::vector<std::string> envText;
+  for (const auto& [name, entry] : variables) envText.push_back(entry);
+  std::vector<char*> envp;
+  for (std::string& e : envText) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  pid_t pid = 0;
+  Outcome outcome;
+  if (posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), envp.data()) == 0) {
+    int wstatus = 0;
+    ::waitpid(pid, &wstatus, 0);
+    outcome.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  }
+  posix_spawn_file_actions_destroy(&files);
+  outcome.out = ReadText(outPath);
+  outcome.err = ReadText(errPath);
+  return outcome;
+}
+
+std::vector<Json> JsonLines(const std::string& text) {
+  std::vector<Json> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(Json::parse(text.substr(start, end - start)));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::vector<Json> Named(const std::vector<Json>& entries, const std::string& event) {
+  std::vector<Json> found;
+  for (const Json& e : entries)
+    if (e.value("event", "") == event) found.push_back(e);
+  return found;
+}
+
+class RunCommandTest : public testing::Test {
+ protected:
+  static std::string Content() { return testing_support::SourceDir() + "/tests/app/content/run"; }
+  /// Plays the test content with the autoplay bot into `data`; the transcript in JSON Lines.
+  static Outcome Play(const std::filesystem::path& data, std::vector<std::string> extra) {
+    std::vector<std::string> args = {
+        "run",        "--content",           Content(), "--data-dir", data.string(),
+        "--autoplay", "--transcript-format", "json"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return Start(SIGHTLINE_PROGRAM, args);
+  }
+  /// The save document the data folder's store holds ("{}" when none).
+  static Json Save(const std::filesystem::path& data) {
+    engine::FileKeyValueStore store(data);
+    return Json::parse(store.GetString("p", "{}"));
+  }
+  /// The first level_finish of every level played, in order (a level the character is hit in
+  /// twice reports twice).
+  static std::vector<Json> LevelEnds(const std::vector<Json>& transcript) {
+    std::vector<Json> ends;
+    bool open = false;
+    for (const Json& e : transcript) {
+      if (e["event"] == "level_start") open = true;
+      if (e["event"] == "level_finish" && open) {
+        ends.push_back(e);
+        open = false;
+      }
+    }
+    return ends;
+  }
+
+  TempFolder folder;
+};
+
+TEST_F(RunCommandTest, AtFullSkillTheBotWinsEveryLevelInOrderAndTheSaveHoldsWhatItEarnedAndSpent) {
+  const Outcome run = Play(folder.Path(), {"--skill", "1", "--consent", "yes"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::vector<Json> transcript = JsonLines(run.out);
+  ASSERT_FALSE(transcript.empty());
+  EXPECT_EQ(transcript.front()["event"], "run");
+  EXPECT_EQ(transcript.front()["levels"], 3);  // the catalogue, once
+  EXPECT_EQ(transcript.back()["event"], "stop");
+
+  const std::vector<Json> ends = LevelEnds(transcript);
+  ASSERT_EQ(ends.size(), 3u);
+  const std::vector<std::string> names = {"Yard", "Pier", "Quay"};
+  for (std::size_t i = 0; i < ends.size(); ++i) {
+    EXPECT_EQ(ends[i]["result"], "win") << i;
+    EXPECT_EQ(ends[i]["level_number"], static_cast<int>(i) + 1);
+    EXPECT_EQ(ends[i]["level_name"], names[i]);
+  }
+  EXPECT_EQ(ends[2]["level_type"], "boss");
+  EXPECT_FALSE(Named(transcript, "death").empty());
+  EXPECT_TRUE(Named(transcript, "player_hit").empty());
+
+  // The shop after each win: the first win affords the cheapest offer; the bot equips it.
+  int spent = 0;
+  std::vector<int> owned = {0};
+  for (const Json& purchase : Named(transcript, "purchase")) {
+    spent += purchase["price"].get<int>();
+    owned.push_back(purchase["ability"] == "Burn" ? 1 : purchase["ability"] == "Freeze" ? 2 : 3);
+  }
+  ASSERT_EQ(Named(transcript, "purchase").size(), 1u);
+  EXPECT_EQ(Named(transcript, "purchase")[0]["ability"], "Burn");
+  const Json save = Save(folder.Path());
+  EXPECT_EQ(save["c"], 100 * 3 - spent);
+  EXPECT_EQ(save["cl"], 3);
+  EXPECT_EQ(save["gl"], 4);
+  EXPECT_EQ(save["ownAbilities"], Json(owned));
+  EXPECT_EQ(save["currAbility"], 1);
+
+  // The analytics file holds exactly the two events of each level, as the game sent them.
+  const std::vector<Json> analytics = JsonLines(ReadText(folder / "analytics.jsonl"));
+  ASSERT_EQ(analytics.size(), 6u);
+  std::vector<Json> sent;
+  for (const Json& e : transcript)
+    if (e["event"] == "level_start" || e["event"] == "level_finish") sent.push_back(e);
+  ASSERT_EQ(sent.size(), analytics.size());
+  for (std::size_t i = 0; i < analytics.size(); ++i) {
+    EXPECT_EQ(analytics[i]["event"], i % 2 == 0 ? "level_start" : "level_finish") << i;
+    Json parameters = sent[i];
+    parameters.erase("at");
+    parameters.erase("event");
+    EXPECT_EQ(analytics[i]["parameters"], parameters) << i;
+  }
+  EXPECT_EQ(analytics[0]["parameters"], (Json{{"level_number", 1},
+                                              {"level_count", 0},
+                                              {"level_loop", 1},
+                                              {"level_type", "normal"},
+                                              {"level_name", "Yard"},
+                                              {"level_random", false}}));
+  const Json finish = analytics[5]["parameters"];
+  EXPECT_EQ(finish["level_number"], 3);
+  EXPECT_EQ(finish["level_type"], "boss");
+  EXPECT_EQ(finish["result"], "win");
+  EXPECT_TRUE(finish["time"].is_number_integer());
+  EXPECT_GE(finish["time"].get<int>(), 1);
+  EXPECT_EQ(finish["progress"], 100.0);
+}
+
+TEST_F(RunCommandTest, AtSkillZeroTheFirstFightIsLostAndTheCountersStay) {
+  // A fresh game: the tutorial's tap breaks the crate, then the squad's bolts end the level.
+  Outcome run = Play(folder.Path(), {"--skill", "0", "--levels", "1"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<Json> ends = LevelEnds(JsonLines(run.out));
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0]["level_number"], 1);
+  EXPECT_EQ(ends[0]["result"], "lose");
+  EXPECT_TRUE(Named(JsonLines(run.out), "shot").empty());
+  EXPECT_EQ(Save(folder.Path()), Json::object());
+
+  // After a win, a lost second level leaves the document as the win left it.
+  ASSERT_EQ(Play(folder.Path(), {"--skill", "1", "--levels", "1"}).status, 0);
+  const Json won = Save(folder.Path());
+  EXPECT_EQ(won["gl"], 2);
+  run = Play(folder.Path(), {"--skill", "0", "--levels", "1"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  ends = LevelEnds(JsonLines(run.out));
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0]["level_number"], 2);
+  EXPECT_EQ(ends[0]["result"], "lose");
+  EXPECT_EQ(Save(folder.Path()), won);
+}
+
+TEST_F(RunCommandTest, ASecondRunOnTheSameDataFolderGoesOnFromTheSavedLevel) {
+  ASSERT_EQ(Play(folder.Path(), {"--levels", "2"}).status, 0);
+  const Outcome second = Play(folder.Path(), {"--levels", "1"});
+  ASSERT_EQ(second.status, 0) << second.err;
+  const std::vector<Json> starts = Named(JsonLines(second.out), "level_start");
+  ASSERT_FALSE(starts.empty());
+  EXPECT_EQ(starts[0]["level_number"], 3);
+  EXPECT_EQ(starts[0]["level_name"], "Quay");
+  // Coins carried over: three wins paid, the shop's first offer bought after the first.
+  const std::vector<Json> coins = Named(JsonLines(second.out), "coins");
+  ASSERT_FALSE(coins.empty());
+  EXPECT_EQ(coins.back()["coins"], 200);
+  EXPECT_EQ(Save(folder.Path())["gl"], 4);
+}
+
+TEST_F(RunCommandTest,
+       WithoutConsentNothingReachesTheAnalyticsFileAndTheTranscriptStillShowsTheLevels) {
+  const Outcome run =
+      Start(SIGHTLINE_PROGRAM, {"run", "--content", Content(), "--data-dir", folder.Path().string(),
+                                "--autoplay", "--levels", "2", "--consent", "no"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(folder / "analytics.jsonl"));
+  engine::FileKeyValueStore store(folder.Path());
+  EXPECT_FALSE(store.HasKey("GdprConsent"));
+  // The text transcript, as people read it.
+  EXPECT_NE(run.out.find("level 1 \"Yard\" starts (normal, loop 1)"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("level 2 \"Pier\" won in "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("stopped: 2 level end(s)"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("consent given"), std::string::npos);
+}
+
+TEST_F(RunCommandTest, TheSameSeedGivesTheSameTranscriptAndSaveAndAnotherSeedAnotherRun) {
+  // At a middling skill the bot's timing and misses are drawn from the seeded generator.
+  auto play = [](const std::filesystem::path& data, const std::string& seed) {
+    const std::filesystem::path transcript = data / "transcript.jsonl";
+    const Outcome run = Play(data, {"--skill", "0.6", "--seed", seed, "--consent", "yes",
+                                    "--transcript", transcript.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    return std::make_pair(ReadText(transcript), engine::FileKeyValueStore(data).GetString("p", ""));
+  };
+  TempFolder other, third;
+  const auto first = play(folder.Path(), "7");
+  const auto again = play(other.Path(), "7");
+  ASSERT_FALSE(first.first.empty());
+  EXPECT_EQ(first.first, again.first);
+  EXPECT_EQ(first.second, again.second);
+  EXPECT_EQ(ReadText(folder / "analytics.jsonl"), ReadText(other / "analytics.jsonl"));
+  EXPECT_NE(play(third.Path(), "8").first, first.first);
+}
+
+TEST_F(RunCommandTest, ADamagedStoreIsKeptAsideAndTheGameStartsAfresh) {
+  // A store file of an earlier build and a slot file, each damaged in its own data folder.
+  for (const std::string name : {"store.json", "store-a.slot"}) {
+    TempFolder data;
+    const std::string damaged = "{\"p\": \"{\\\"c\\\": 5";
+    std::ofstream(data / name) << damaged;
+    const Outcome run = Play(data.Path(), {"--levels", "1"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("could not be read; it was kept as"), std::string::npos) << run.err;
+    int setAside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data.Path())) {
+      if (entry.path().filename().string().rfind(name + ".corrupt-", 0) != 0) continue;
+      ++setAside;
+      EXPECT_EQ(ReadText(entry.path()), damaged);
+    }
+    EXPECT_EQ(setAside, 1) << name;
+    const std::vector<Json> starts = Named(JsonLines(run.out), "level_start");
+    ASSERT_FALSE(starts.empty());
+    EXPECT_EQ(starts[0]["level_number"], 1);
+    EXPECT_EQ(Save(data.Path())["c"], 100);
+  }
+}
+
+TEST_F(RunCommandTest, TheDataFolderDefaultsToTheUsersOne) {
+  const Outcome run =
+      Start(SIGHTLINE_PROGRAM, {"run", "--content", Content(), "--autoplay", "--levels", "1"},
+            {"XDG_DATA_HOME=" + folder.Path().string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Save(folder / "sightline")["gl"], 2);
+}
+
+TEST_F(RunCommandTest, WhatAUserCanGetWrongIsOneMessageNamingItAndAFailingStatus) {
+  std::filesystem::create_directories(folder / "empty");
+  std::filesystem::create_directories(folder / "broken" / "scenes");
+  std::filesystem::create_directories(folder / "broken" / "settings");
+  std::filesystem::copy_file(Content() + "/settings/physics_layers.json",
+                             folder / "broken" / "settings" / "physics_layers.json");
+  std::ofstream(folder / "broken" / "scenes" / "main.json")
+      << "{\"name\": \"Main\", \"objects\": [";
+  std::ofstream(folder / "file") << "not a folder";
+  const std::string content = "--content=" + Content();
+  const std::string data = "--data-dir=" + (folder / "data").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"--content", (folder / "missing").string()}, "the content folder does not exist"},
+      {{"--content", (folder / "empty").string()}, "has no main scene"},
+      {{"--content", (folder / "broken").string(), data}, "broken/scenes/main.json"},
+      {{content, "--data-dir", (folder / "file").string()}, "the data folder is not a folder"},
+      {{content, "--data-dir", (folder / "file" / "data").string()},
+       "the data folder cannot be made"},
+      {{content, data, "--transcript", (folder / "missing" / "t.txt").string()},
+       "the file cannot be written"},
+      {{content, data, "--skill", "1.5"}, "\"1.5\" is not a number between 0 and 1"},
+      {{content, data, "--skill", "nan"}, "\"nan\" is not a number between 0 and 1"},
+      {{content, data, "--levels", "0"}, "--levels"},
+      {{content, data, "--seed", "-3"}, "\"-3\" is not a whole number"},
+      {{content, data, "--consent", "maybe"}, "maybe"},
+      {{content, data, "--transcript-format", "xml"}, "xml"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"run"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome run = Start(SIGHTLINE_PROGRAM, args);
+    EXPECT_NE(run.status, 0) << c.message;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "") << c.message;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "data" / "store-a.slot"));
+}
+
+}  // namespace
