@@ -202,6 +202,44 @@ TEST_F(RunCommandTest, AtFullSkillTheBotWinsEveryLevelInOrderAndTheSaveHoldsWhat
   EXPECT_EQ(finish["progress"], 100.0);
 }
 
+// The demo game under content/: every fight shows its enemies before they fire, so the bot at
+// full skill wins the whole catalogue in one go and spends its coins in the shop on the way.
+TEST_F(RunCommandTest, AtFullSkillTheBotWinsEveryLevelOfTheDemoGameInOrder) {
+  const Outcome run =
+      Start(SIGHTLINE_PROGRAM,
+            {"run", "--content", testing_support::SourceDir() + "/content", "--data-dir",
+             folder.Path().string(), "--autoplay", "--skill", "1", "--consent", "yes", "--levels",
+             "8", "--seed", "1", "--transcript-format", "json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<Json> transcript = JsonLines(run.out);
+  const std::vector<Json> ends = LevelEnds(transcript);
+  const std::vector<std::string> names = {"Quay",          "Container Yard", "Crane Row",
+                                          "Dry Dock",      "Slag Gate",      "Furnace Walk",
+                                          "Crucible Hall", "Forge Heart"};
+  ASSERT_EQ(ends.size(), names.size()) << run.out;
+  for (std::size_t i = 0; i < ends.size(); ++i) {
+    EXPECT_EQ(ends[i]["result"], "win") << names[i];
+    EXPECT_EQ(ends[i]["level_number"], static_cast<int>(i) + 1);
+    EXPECT_EQ(ends[i]["level_name"], names[i]);
+  }
+  EXPECT_EQ(ends[3]["level_type"], "boss");
+  EXPECT_EQ(ends[7]["level_type"], "boss");
+  EXPECT_TRUE(Named(transcript, "player_hit").empty());
+
+  int spent = 0;
+  std::vector<int> owned = {0};
+  for (const Json& purchase : Named(transcript, "purchase")) {
+    spent += purchase["price"].get<int>();
+    owned.push_back(purchase["ability"] == "Burn" ? 1 : purchase["ability"] == "Freeze" ? 2 : 3);
+  }
+  EXPECT_GT(spent, 0);
+  const Json save = Save(folder.Path());
+  EXPECT_EQ(save["c"], 100 * 8 - spent);
+  EXPECT_EQ(save["cl"], 8);
+  EXPECT_EQ(save["gl"], 9);
+  EXPECT_EQ(save["ownAbilities"], Json(owned));
+}
+
 TEST_F(RunCommandTest, AtSkillZeroTheFirstFightIsLostAndTheCountersStay) {
   // A fresh game: the tutorial's tap breaks the crate, then the squad's bolts end the level.
   Outcome run = Play(folder.Path(), {"--skill", "0", "--levels", "1"});
