@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "engine/core/escape_control.h"
+
 namespace engine {
 namespace {
 
@@ -117,7 +119,9 @@ std::string Reason(const std::string& what) {
   const std::size_t lineStart = before.rfind('\n');
   const int column =
       static_cast<int>(end - (lineStart == std::string_view::npos ? 0 : lineStart + 1)) + 1;
-  throw JsonParseError(source, line, column, why);
+  // The library quotes what it read last; it writes C0 characters as <U+00NN> but DEL and the C1
+  // characters as they are, and they would reach the message raw.
+  throw JsonParseError(source, line, column, EscapeControlCharacters(why));
 }
 
 template <class BasicJson>
