@@ -185,6 +185,30 @@ std::string WriteJson(const nlohmann::json& value, int indent) {
   }
 }
 
+std::string EscapeJsonControlCharacters(std::string_view json) {
+  std::string out;
+  out.reserve(json.size());
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    const auto c = static_cast<unsigned char>(json[i]);
+    if (c == 0x7F) {
+      out += "\\u007f";
+    } else if (c == 0xC2 && i + 1 < json.size() &&
+               static_cast<unsigned char>(json[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(json[i + 1]) <= 0x9F) {
+      // U+0080..U+009F in UTF-8.
+      static constexpr char kHex[] = "0123456789abcdef";
+      const auto code = static_cast<unsigned char>(json[i + 1]);
+      out += "\\u00";
+      out += kHex[code >> 4];
+      out += kHex[code & 0xF];
+      ++i;
+    } else {
+      out += json[i];
+    }
+  }
+  return out;
+}
+
 bool IsValidUtf8(std::string_view text) {
   // The strict JSON writer is the validator: it rejects exactly the byte sequences that are not
   // UTF-8, and a text of that size costs one pass.
