@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/animation/animation_system.h"
+#include "engine/core/escape_control.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
@@ -11,6 +12,9 @@
 #include "engine/runtime/engine.h"
 
 namespace engine {
+
+// The names in the warnings below come from content (controller assets, object names, callback
+// arguments) and are escaped so that none can put a control code into the log.
 
 struct AnimationController::Value {
   float f = 0;
@@ -131,13 +135,14 @@ const AnimationParameter* AnimationController::Lookup(const std::string& name,
   EnsureRuntime();
   index = controller ? controller->FindParameter(name) : -1;
   if (index < 0) {
-    Log::Warning("Parameter '" + name + "' does not exist", this);
+    Log::Warning("Parameter '" + EscapeControlCharacters(name) + "' does not exist", this);
     return nullptr;
   }
   const AnimationParameter& p = controller->parameters[static_cast<size_t>(index)];
   if (p.type != type) {
-    Log::Warning(
-        "Parameter '" + name + "' is " + WithArticle(p.type) + ", not " + WithArticle(type), this);
+    Log::Warning("Parameter '" + EscapeControlCharacters(name) + "' is " + WithArticle(p.type) +
+                     ", not " + WithArticle(type),
+                 this);
     return nullptr;
   }
   return &p;
@@ -250,7 +255,7 @@ void AnimationController::Play(const std::string& stateName, int layer, float no
     }
   }
   if (found < 0) {
-    Log::Warning("State '" + stateName + "' could not be found" +
+    Log::Warning("State '" + EscapeControlCharacters(stateName) + "' could not be found" +
                      (layer >= 0 ? " on layer " + std::to_string(layer) : std::string()),
                  this);
     return;
@@ -377,9 +382,10 @@ void AnimationController::FireEvents(int layer, double fromTime, double toTime, 
     const int receivers =
         TypeRegistry::Global().SendMessage(GetSceneObject(), ev.function, ev.arg.value);
     if (receivers == 0)
-      Log::Warning(
-          "Animation event '" + ev.function + "' has no receiver on " + GetSceneObject().GetName(),
-          this);
+      Log::Warning("Animation event '" + EscapeControlCharacters(ev.function) +
+                       "' has no receiver on " +
+                       EscapeControlCharacters(GetSceneObject().GetName()),
+                   this);
     if (!IsAlive(self) || runtimeAsset_ != asset ||
         layers_[static_cast<size_t>(layer)].generation != generation)
       return;
@@ -422,8 +428,10 @@ void AnimationController::ApplyCurves() {
       for (const TransformCurve& curve : clip->curves) {
         Transform* target = Resolve(GetTransform(), curve.path);
         if (target == nullptr)
-          Log::Warning("Animation curve path '" + curve.path + "' of clip '" + clip->name +
-                           "' finds no object under " + GetSceneObject().GetName(),
+          Log::Warning("Animation curve path '" + EscapeControlCharacters(curve.path) +
+                           "' of clip '" + EscapeControlCharacters(clip->name) +
+                           "' finds no object under " +
+                           EscapeControlCharacters(GetSceneObject().GetName()),
                        this);
         rt.targets.emplace_back(target);
       }

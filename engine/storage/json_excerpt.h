@@ -1,12 +1,15 @@
 #pragma once
-// JsonExcerpt: the start of a JSON value's compact text, for error messages. It writes only as
-// much as it shows, so quoting a huge or deeply nested value costs what the excerpt costs:
-// dumping the whole value first would take time and memory in its size and stack in its depth.
+// JsonExcerpt: the start of a JSON value's compact text, for error messages, with every control
+// character escaped (see EscapeJsonControlCharacters). It writes only as much as it shows, so
+// quoting a huge or deeply nested value costs what the excerpt costs: dumping the whole value
+// first would take time and memory in its size and stack in its depth.
 
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <string>
+
+#include "engine/storage/json_text.h"
 
 namespace engine {
 namespace json_excerpt_detail {
@@ -15,7 +18,8 @@ template <class BasicJson>
 void AppendString(const typename BasicJson::string_t& text, std::string& out, std::size_t limit) {
   const std::size_t room = limit + 1 - out.size();
   // A cut text may end inside a UTF-8 sequence: "replace" writes U+FFFD for it.
-  out += BasicJson(text.substr(0, room)).dump(-1, ' ', false, BasicJson::error_handler_t::replace);
+  out += EscapeJsonControlCharacters(
+      BasicJson(text.substr(0, room)).dump(-1, ' ', false, BasicJson::error_handler_t::replace));
 }
 
 // Appends `value` to `out` until `out` is longer than `limit`; returns false once it is. Each

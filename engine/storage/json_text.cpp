@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "engine/core/escape_control.h"
+
 namespace engine {
 namespace {
 
@@ -117,7 +119,9 @@ std::string Reason(const std::string& what) {
   const std::size_t lineStart = before.rfind('\n');
   const int column =
       static_cast<int>(end - (lineStart == std::string_view::npos ? 0 : lineStart + 1)) + 1;
-  throw JsonParseError(source, line, column, why);
+  // The library quotes what it read last; it writes C0 characters as <U+00NN> but DEL and the C1
+  // characters as they are, and they would reach the message raw.
+  throw JsonParseError(source, line, column, EscapeControlCharacters(why));
 }
 
 template <class BasicJson>
@@ -179,6 +183,30 @@ std::string WriteJson(const nlohmann::json& value, int indent) {
   } catch (const nlohmann::json::type_error& e) {
     throw StorageError(std::string("cannot write JSON text: ") + e.what());
   }
+}
+
+std::string EscapeJsonControlCharacters(std::string_view json) {
+  std::string out;
+  out.reserve(json.size());
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    const auto c = static_cast<unsigned char>(json[i]);
+    if (c == 0x7F) {
+      out += "\\u007f";
+    } else if (c == 0xC2 && i + 1 < json.size() &&
+               static_cast<unsigned char>(json[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(json[i + 1]) <= 0x9F) {
+      // U+0080..U+009F in UTF-8.
+      static constexpr char kHex[] = "0123456789abcdef";
+      const auto code = static_cast<unsigned char>(json[i + 1]);
+      out += "\\u00";
+      out += kHex[code >> 4];
+      out += kHex[code & 0xF];
+      ++i;
+    } else {
+      out += json[i];
+    }
+  }
+  return out;
 }
 
 bool IsValidUtf8(std::string_view text) {

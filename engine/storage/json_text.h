@@ -53,6 +53,11 @@ std::optional<nlohmann::json> TryParseJson(std::string_view text, std::string_vi
 /// Throws StorageError when a text in it is not valid UTF-8.
 std::string WriteJson(const nlohmann::json& value, int indent = -1);
 
+/// `json`, a JSON text, with the DEL and C1 control characters that JSON strings may hold as they
+/// are written as \u escapes instead: the text reads as the same value, and quoted in a message
+/// or a log line it sends no control code to a terminal. The JSON writer escapes only the C0 ones.
+std::string EscapeJsonControlCharacters(std::string_view json);
+
 /// Whether `text` is valid UTF-8 (the only texts JSON files can hold unchanged).
 bool IsValidUtf8(std::string_view text);
 

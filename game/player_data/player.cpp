@@ -110,7 +110,8 @@ void Player::LoadAll() {
     }
   }
 
-  engine::Log::Info(document.dump(2));
+  // The document is outside input: a text in it may hold control characters that JSON keeps raw.
+  engine::Log::Info(engine::EscapeJsonControlCharacters(document.dump(2)));
 
   {
     JsonHelper::FailureScope scope;
@@ -132,7 +133,7 @@ void Player::SaveAll() {
   JsonToken document = JsonToken::object();
   for (const auto& holder : holders_)
     if (holder != nullptr) holder->SerializeInto(document);
-  engine::Log::Info("Saving Player: \n" + document.dump(2));
+  engine::Log::Info("Saving Player: \n" + engine::EscapeJsonControlCharacters(document.dump(2)));
   engine::KeyValueStore& store = engine::Services::Store();
   store.SetString(kStoreKey, document.dump());
   store.Save();

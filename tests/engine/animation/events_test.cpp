@@ -175,6 +175,21 @@ TEST_F(AnimationEventTest, EventWithoutReceiverWarns) {
   EXPECT_EQ(Warnings(), (Calls{"Animation event 'Anim_Shot' has no receiver on Actor"}));
 }
 
+TEST_F(AnimationEventTest, TheWarningEscapesControlCharactersOfTheAuthoredNames) {
+  // The names come from content; the log must not receive them raw.
+  auto& c = WithClip(
+      "{\"name\": \"C\", \"length\": 1, \"events\": [{\"time\": 0.1, \"function\": "
+      "\"Anim\x7FShot\"}],"
+      " \"curves\": [{\"path\": \"Head\\u001b[2J\", \"property\": \"LocalScale\","
+      " \"keys\": [{\"time\": 0, \"value\": [1, 1, 1]}]}]}");
+  c.GetSceneObject().SetName("Actor\xC2\x9B");
+  c.Advance(0.5f);
+  EXPECT_EQ(Warnings(),
+            (Calls{"Animation event 'Anim\\x7FShot' has no receiver on Actor\\u009B",
+                   "Animation curve path 'Head\\x1B[2J' of clip 'C' finds no object under "
+                   "Actor\\u009B"}));
+}
+
 TEST_F(AnimationEventTest, EngineFiresEventsInTheAnimationPhase) {
   auto& c =
       WithClip(R"({"name": "C", "length": 1, "events": [{"time": 0.5, "function": "Ping"}]})");

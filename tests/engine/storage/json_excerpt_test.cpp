@@ -13,6 +13,10 @@ TEST(JsonExcerptTest, ShortValuesAreWholeAndLongOnesCutWithDots) {
       {nlohmann::json::parse(R"([1234567890, 1234567890, 1234567890])"),
        "[1234567890,1234567890,..."},
       {nlohmann::json(std::string(100, 'y')), "\"" + std::string(22, 'y') + "..."},
+      // DEL and C1 characters, which JSON text may hold raw, are escaped in keys and texts.
+      {nlohmann::json::parse("{\"k\x7F\": \"\xC2\x9B"
+                             "2J\"}"),
+       R"({"k\u007f":"\u009b2J"})"},
   };
   for (const auto& [value, excerpt] : cases) EXPECT_EQ(engine::JsonExcerpt(value, 26), excerpt);
 }

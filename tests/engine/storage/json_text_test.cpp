@@ -43,6 +43,39 @@ TEST(JsonTextTest, ParseErrorsNameTheSourceLineAndColumn) {
   }
 }
 
+TEST(JsonTextTest, ParseErrorsEscapeTheControlCharactersTheyQuote) {
+  // The library quotes the text it read last: DEL and C1 characters came through raw.
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"\x7F", "last read: '\\x7F'"},
+      {"{\"a\": \"\xC2\x9B[2J", "\\u009B[2J"},
+      {"[\"\x01\"]", "<U+0001>"},
+  };
+  for (const auto& [text, quoted] : cases) {
+    SCOPED_TRACE(text);
+    try {
+      engine::ParseJson(text, "p");
+      ADD_FAILURE() << "parsed";
+    } catch (const engine::JsonParseError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find(quoted), std::string::npos) << message;
+      EXPECT_EQ(message.find('\x7F'), std::string::npos) << message;
+      EXPECT_EQ(message.find("\xC2\x9B"), std::string::npos) << message;
+    }
+  }
+}
+
+TEST(JsonTextTest, ControlCharactersThatJsonKeepsRawAreEscapedToTheSameValue) {
+  const nlohmann::json value = {{"del\x7F", "csi \xC2\x9B[2J, next line \xC2\x85, \xC2\xA0 é"},
+                                {"plain", {1, "\n"}}};
+  const std::string escaped = engine::EscapeJsonControlCharacters(value.dump(2));
+  EXPECT_EQ(escaped.find('\x7F'), std::string::npos) << escaped;
+  EXPECT_EQ(escaped.find("\xC2\x9B"), std::string::npos) << escaped;
+  EXPECT_EQ(escaped.find("\xC2\x85"), std::string::npos) << escaped;
+  EXPECT_NE(escaped.find("\xC2\xA0 é"), std::string::npos) << escaped;  // not a control character
+  EXPECT_EQ(engine::ParseJson(escaped, "x"), value);
+  EXPECT_EQ(engine::EscapeJsonControlCharacters(R"({"a": [1, "b"]})"), R"({"a": [1, "b"]})");
+}
+
 TEST(JsonTextTest, NestingUpToTheLimitParsesInBothModels) {
   const std::string deepest = std::string(engine::kMaxJsonDepth - 1, '[') + "{\"k\": 1}" +
                               std::string(engine::kMaxJsonDepth - 1, ']');

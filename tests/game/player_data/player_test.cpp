@@ -261,6 +261,20 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(param.param.name);
     });
 
+TEST_F(PlayerTest, ControlCharactersOfTheDocumentAreEscapedInTheLog) {
+  // JSON texts may hold DEL and the C1 characters raw; the log line must not.
+  store_->SetString("p", "{\"gl\x7F\": 3, \"ownAbilities\": [\"\xC2\x9B\"]}");
+  save_test::Compose();
+
+  const std::vector<std::string> infos = log_.Texts(engine::LogLevel::Info);
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_EQ(infos[0], "{\n  \"gl\\u007f\": 3,\n  \"ownAbilities\": [\n    \"\\u009b\"\n  ]\n}");
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_NE(Errors()[0].find(R"("ownAbilities" holds "\u009b", which is not an integer)"),
+            std::string::npos)
+      << Errors()[0];
+}
+
 TEST_F(PlayerTest, RepeatedLoadsOfTheSameDamagedTextKeepOneCopy) {
   store_->SetString("p", "{broken");
   for (int scene = 0; scene < 3; ++scene) save_test::Compose();
