@@ -28,51 +28,17 @@
 #include "game/player/cam_controller.h"
 #include "game/player/player_character.h"
 #include "game/weapons/tap_to_shoot_handler.h"
-#include "tests/support/engine_test.h"
+#include "tests/support/content_scene_test.h"
 
 namespace {
 
 using Enemy::BossEnemy;
 using Enemy::SplineEnemy;
 
-/// Binds a new level completion handler and the scene's single tap handler, camera rig and
-/// player's character.
-class BossFightRoot : public kantrel::BaseInjectorSetup {
- public:
-  std::shared_ptr<LevelCompletionHandler> handler;
-
+class BossFightContentTest : public testing_support::ContentSceneTest {
  protected:
-  void BuildSetup() override {
-    handler = std::make_shared<LevelCompletionHandler>();
-    kantrel::Injector::Bind<LevelCompletionHandler>(handler);
-    kantrel::Injector::Bind<TapToShootHandler>(GetInstancedComponents<TapToShootHandler>().at(0));
-    kantrel::Injector::Bind<CamController>(GetInstancedComponents<CamController>().at(0));
-    kantrel::Injector::Bind<PlayerCharacter>(GetInstancedComponents<PlayerCharacter>().at(0));
-  }
-};
-
-class BossFightContentTest : public testing_support::EngineTest {
- protected:
-  BossFightContentTest() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-      auto& registry = engine::TypeRegistry::Global();
-      registry.SetModule("Tests.BossFight");
-      registry.Component<BossFightRoot>("Tests.BossFightRoot").Base<kantrel::BaseInjectorSetup>();
-    });
-    kantrel::Injector::ResetForTesting();
-  }
-  ~BossFightContentTest() override {
-    engine_.reset();
-    kantrel::Injector::ResetForTesting();
-  }
-
   void Load() {
-    const std::string file =
-        testing_support::SourceDir() + "/tests/game/enemies/content/boss_fight_scene.json";
-    Eng().LoadSceneNow(
-        Eng().AddSceneSource(engine::AssetLibrary::FileSceneSource("BossFightScene", file)));
-    root = &Find<BossFightRoot>("Composition");
+    root = &LoadContentScene("tests/game/enemies/content/boss_fight_scene.json");
     player = &Find<PlayerCharacter>("Player");
     rider1 = &Find<SplineEnemy>("Rider1");
     rider2 = &Find<SplineEnemy>("Rider2");
@@ -80,12 +46,6 @@ class BossFightContentTest : public testing_support::EngineTest {
     player->OnTriggered().Subscribe([this](Weapon::WeaponHit) { ++playerHits; });
     root->handler->OnLevelFinished.Subscribe(
         [this](LevelCompletionHandler::LevelFinishResult result) { reports.push_back(result); });
-  }
-  template <class T>
-  T& Find(const std::string& object) {
-    engine::SceneObject* o = ActiveScene().FindObject(object);
-    if (o == nullptr || o->GetComponent<T>() == nullptr) throw std::runtime_error(object);
-    return *o->GetComponent<T>();
   }
   /// Frames until `done` holds; false when `limit` seconds passed first.
   bool Until(const std::function<bool()>& done, double limit = 6.0) {
@@ -103,7 +63,7 @@ class BossFightContentTest : public testing_support::EngineTest {
     engine::EventSystem::Current().QueueTap({screen.x, screen.y});
   }
 
-  BossFightRoot* root = nullptr;
+  testing_support::ContentSceneRoot* root = nullptr;
   PlayerCharacter* player = nullptr;
   SplineEnemy* rider1 = nullptr;
   SplineEnemy* rider2 = nullptr;

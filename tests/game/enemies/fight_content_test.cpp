@@ -25,55 +25,20 @@
 #include "game/player/player_character.h"
 #include "game/weapons/generic_ammo.h"
 #include "game/weapons/tap_to_shoot_handler.h"
-#include "tests/support/engine_test.h"
+#include "tests/support/content_scene_test.h"
 
 namespace {
 
 using Enemy::GenericEnemy;
 using Result = LevelCompletionHandler::LevelFinishResult;
 
-/// Binds a new level completion handler and the scene's single tap handler, camera rig and
-/// player's character.
-class FightRoot : public kantrel::BaseInjectorSetup {
- public:
-  std::shared_ptr<LevelCompletionHandler> handler;
-
+class FightContentTest : public testing_support::ContentSceneTest {
  protected:
-  void BuildSetup() override {
-    handler = std::make_shared<LevelCompletionHandler>();
-    kantrel::Injector::Bind<LevelCompletionHandler>(handler);
-    kantrel::Injector::Bind<TapToShootHandler>(GetInstancedComponents<TapToShootHandler>().at(0));
-    kantrel::Injector::Bind<CamController>(GetInstancedComponents<CamController>().at(0));
-    kantrel::Injector::Bind<PlayerCharacter>(GetInstancedComponents<PlayerCharacter>().at(0));
-  }
-};
-
-class FightContentTest : public testing_support::EngineTest {
- protected:
-  FightContentTest() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-      auto& registry = engine::TypeRegistry::Global();
-      registry.SetModule("Tests.Fight");
-      registry.Component<FightRoot>("Tests.FightRoot").Base<kantrel::BaseInjectorSetup>();
-    });
-    kantrel::Injector::ResetForTesting();
-  }
-  ~FightContentTest() override {
-    engine_.reset();
-    kantrel::Injector::ResetForTesting();
-  }
-
   /// Loads the scene and listens to its reports, its squad and its character.
   void LoadFight() {
-    const std::string file =
-        testing_support::SourceDir() + "/tests/game/enemies/content/fight_scene.json";
-    Eng().LoadSceneNow(
-        Eng().AddSceneSource(engine::AssetLibrary::FileSceneSource("FightScene", file)));
-    root_ = &Find<FightRoot>("Composition");
+    root_ = &LoadContentScene("tests/game/enemies/content/fight_scene.json");
     player_ = &Find<PlayerCharacter>("Player");
     squad_ = &Find<Enemy::EnemyGroup>("Squad");
-    ASSERT_NE(root_->handler, nullptr);
     root_->handler->OnLevelFinished.Subscribe([this](Result result) {
       reports_.push_back(result);
       reportTimes_.push_back(Now());
@@ -87,21 +52,9 @@ class FightContentTest : public testing_support::EngineTest {
     }
   }
 
-  template <class T>
-  T& Find(const std::string& object) {
-    engine::SceneObject* o = ActiveScene().FindObject(object);
-    if (o == nullptr || o->GetComponent<T>() == nullptr) throw std::runtime_error(object);
-    return *o->GetComponent<T>();
-  }
   double Now() { return Eng().GetClock().realTime; }
   void RunTo(double time) {
     while (Now() < time - 1e-9) Frames(1);
-  }
-  /// Taps where the main camera sees `enemy`'s torso.
-  void TapOn(const std::string& enemy) {
-    const engine::Transform* torso = ActiveScene().FindObject(enemy)->GetTransform().Find("Torso");
-    const engine::Vec3 screen = engine::Camera::Main()->WorldToScreenPoint(torso->GetPosition());
-    engine::EventSystem::Current().QueueTap({screen.x, screen.y});
   }
   /// Bolts on their way to the character.
   int BoltsInFlight() {
@@ -111,7 +64,7 @@ class FightContentTest : public testing_support::EngineTest {
     return count;
   }
 
-  FightRoot* root_ = nullptr;
+  testing_support::ContentSceneRoot* root_ = nullptr;
   PlayerCharacter* player_ = nullptr;
   Enemy::EnemyGroup* squad_ = nullptr;
   std::vector<Result> reports_;
@@ -129,15 +82,15 @@ TEST_F(FightContentTest, ThePlayerShootsTheSquadOneByOneAndTheLevelIsWon) {
   EXPECT_FALSE(Find<GenericEnemy>("Right").Searching());
   EXPECT_EQ(squad_->Count(), 2);  // the lookout fired first and left the count
 
-  TapOn("Lookout");
+  TapOnTorso("Lookout");
   RunTo(2.5);
   EXPECT_EQ(deaths_, std::vector<std::string>{"Lookout"});
-  TapOn("Left");
+  TapOnTorso("Left");
   RunTo(3.5);  // the chain's turn of the right one came at 3.3 s
   EXPECT_EQ(BoltsInFlight(), 3);
   EXPECT_EQ(deaths_, (std::vector<std::string>{"Lookout", "Left"}));
   EXPECT_TRUE(reports_.empty());
-  TapOn("Right");
+  TapOnTorso("Right");
   RunTo(4.0);
 
   EXPECT_EQ(deaths_, (std::vector<std::string>{"Lookout", "Left", "Right"}));

@@ -33,7 +33,7 @@
 #include "game/scenario/step_by_step_scenario.h"
 #include "game/weapons/generic_ammo.h"
 #include "game/weapons/tap_to_shoot_handler.h"
-#include "tests/support/engine_test.h"
+#include "tests/support/content_scene_test.h"
 #include "tests/support/expect_near.h"
 
 namespace {
@@ -41,59 +41,12 @@ namespace {
 using Names = std::vector<std::string>;
 using Result = LevelCompletionHandler::LevelFinishResult;
 
-/// Binds a new level completion handler and the scene's single tap handler, camera rig and
-/// player's character.
-class CombatRoot : public kantrel::BaseInjectorSetup {
- public:
-  std::shared_ptr<LevelCompletionHandler> handler;
-
+class CombatContentTest : public testing_support::ContentSceneTest {
  protected:
-  void BuildSetup() override {
-    handler = std::make_shared<LevelCompletionHandler>();
-    kantrel::Injector::Bind<LevelCompletionHandler>(handler);
-    kantrel::Injector::Bind<TapToShootHandler>(GetInstancedComponents<TapToShootHandler>().at(0));
-    kantrel::Injector::Bind<CamController>(GetInstancedComponents<CamController>().at(0));
-    kantrel::Injector::Bind<PlayerCharacter>(GetInstancedComponents<PlayerCharacter>().at(0));
-  }
-};
-
-class CombatContentTest : public testing_support::EngineTest {
- protected:
-  CombatContentTest() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-      auto& registry = engine::TypeRegistry::Global();
-      registry.SetModule("Tests.Combat");
-      registry.Component<CombatRoot>("Tests.CombatRoot").Base<kantrel::BaseInjectorSetup>();
-    });
-    kantrel::Injector::ResetForTesting();
-  }
-  ~CombatContentTest() override {
-    engine_.reset();
-    kantrel::Injector::ResetForTesting();
-  }
-
-  template <class T>
-  T& Find(const std::string& object) {
-    engine::SceneObject* o = ActiveScene().FindObject(object);
-    if (o == nullptr || o->GetComponent<T>() == nullptr) throw std::runtime_error(object);
-    return *o->GetComponent<T>();
-  }
-  engine::Transform& Object(const std::string& name) {
-    engine::SceneObject* o = ActiveScene().FindObject(name);
-    if (o == nullptr) throw std::runtime_error(name);
-    return o->GetTransform();
-  }
   double Now() { return Eng().GetClock().time; }
   void RunFor(double seconds) {
     const double end = Now() + seconds;
     while (Now() < end - 1e-9) Frames(1);
-  }
-  /// Taps where the main camera sees the torso of `enemy`.
-  void TapOn(const std::string& enemy) {
-    const engine::Transform* torso = Object(enemy).Find("Torso");
-    const engine::Vec3 screen = engine::Camera::Main()->WorldToScreenPoint(torso->GetPosition());
-    engine::EventSystem::Current().QueueTap({screen.x, screen.y});
   }
   int BoltsAtThePlayer(const PlayerCharacter& player) {
     int count = 0;
@@ -114,18 +67,13 @@ class CombatContentTest : public testing_support::EngineTest {
 };
 
 TEST_F(CombatContentTest, AnAuthoredFightPlaysItsCombatAndCameraStepsToAWin) {
-  const std::string file =
-      testing_support::SourceDir() + "/tests/game/scenario/content/combat_scene.json";
-  Eng().LoadSceneNow(
-      Eng().AddSceneSource(engine::AssetLibrary::FileSceneSource("CombatScene", file)));
-  auto& root = Find<CombatRoot>("Composition");
+  auto& root = LoadContentScene("tests/game/scenario/content/combat_scene.json");
   auto& cams = Find<CamController>("Cams");
   auto& player = Find<PlayerCharacter>("Player");
   auto& tap = Find<TapToShootHandler>("TapSurface");
   auto& squad = Find<Enemy::EnemyGroup>("Squad");
   auto& zoomGroup = Find<engine::CameraTargetGroup>("ZoomGroup");
   auto& intro = Find<StepByStepScenario>("Intro");
-  ASSERT_NE(root.handler, nullptr);
   std::vector<Result> reports;
   root.handler->OnLevelFinished.Subscribe([&](Result result) { reports.push_back(result); });
   int introEnds = 0;
@@ -175,14 +123,14 @@ TEST_F(CombatContentTest, AnAuthoredFightPlaysItsCombatAndCameraStepsToAWin) {
   testing_support::ExpectNear(Object("Crane").GetPosition(), {0, 5, 0});
 
   // The sniper falls: the zoom group follows the aim group, zoomed out as it is.
-  TapOn("Sniper");
+  TapOnTorso("Sniper");
   RunFor(0.2);
   EXPECT_TRUE(Find<Enemy::SplineEnemy>("Sniper").Dying());
   EXPECT_EQ(Members(zoomGroup), (std::vector<engine::Transform*>{lookout, left, right, chest}));
 
   for (const char* name : {"Lookout", "Left", "Right"}) {
     EXPECT_TRUE(reports.empty());
-    TapOn(name);
+    TapOnTorso(name);
     RunFor(0.2);
   }
   EXPECT_EQ(deaths, (Names{"Lookout", "Left", "Right"}));

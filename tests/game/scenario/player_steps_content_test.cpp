@@ -16,60 +16,17 @@
 #include "game/player/cam_controller.h"
 #include "game/player/player_character.h"
 #include "game/weapons/tap_to_shoot_handler.h"
-#include "tests/support/engine_test.h"
+#include "tests/support/content_scene_test.h"
 #include "tests/support/expect_near.h"
 
 namespace {
 
-/// Binds a new level completion handler and the scene's single tap handler, camera rig and
-/// player's character.
-class PlayerStepsRoot : public kantrel::BaseInjectorSetup {
- public:
-  std::shared_ptr<LevelCompletionHandler> handler;
-
- protected:
-  void BuildSetup() override {
-    handler = std::make_shared<LevelCompletionHandler>();
-    kantrel::Injector::Bind<LevelCompletionHandler>(handler);
-    kantrel::Injector::Bind<TapToShootHandler>(GetInstancedComponents<TapToShootHandler>().at(0));
-    kantrel::Injector::Bind<CamController>(GetInstancedComponents<CamController>().at(0));
-    kantrel::Injector::Bind<PlayerCharacter>(GetInstancedComponents<PlayerCharacter>().at(0));
-  }
-};
-
-class PlayerStepsContentTest : public testing_support::EngineTest {
- protected:
-  PlayerStepsContentTest() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-      auto& registry = engine::TypeRegistry::Global();
-      registry.SetModule("Tests.PlayerSteps");
-      registry.Component<PlayerStepsRoot>("Tests.PlayerStepsRoot")
-          .Base<kantrel::BaseInjectorSetup>();
-    });
-    kantrel::Injector::ResetForTesting();
-  }
-  ~PlayerStepsContentTest() override {
-    engine_.reset();
-    kantrel::Injector::ResetForTesting();
-  }
-  template <class T>
-  T& Find(const std::string& object) {
-    engine::SceneObject* o = ActiveScene().FindObject(object);
-    if (o == nullptr || o->GetComponent<T>() == nullptr) throw std::runtime_error(object);
-    return *o->GetComponent<T>();
-  }
-};
+class PlayerStepsContentTest : public testing_support::ContentSceneTest {};
 
 TEST_F(PlayerStepsContentTest, AnAuthoredRunAndJumpEndInAWonLevel) {
-  const std::string file =
-      testing_support::SourceDir() + "/tests/game/scenario/content/player_run_scene.json";
-  Eng().LoadSceneNow(
-      Eng().AddSceneSource(engine::AssetLibrary::FileSceneSource("PlayerRunScene", file)));
-  auto& root = Find<PlayerStepsRoot>("Composition");
+  auto& root = LoadContentScene("tests/game/scenario/content/player_run_scene.json");
   auto& player = Find<PlayerCharacter>("Player");
   auto& body = Find<engine::AnimationController>("Player");
-  ASSERT_NE(root.handler, nullptr);
   std::vector<LevelCompletionHandler::LevelFinishResult> reports;
   root.handler->OnLevelFinished.Subscribe(
       [&](LevelCompletionHandler::LevelFinishResult result) { reports.push_back(result); });
