@@ -12,12 +12,22 @@ namespace Ui::WeaponBulletIndicator {
 
 void WeaponMagIndicator::Inject(Weapon::GenericWeapon* weapon,
                                 TapToShootHandler* tapToShootHandler) {
-  weapon_ = weapon;
-  tapToShootHandler_ = tapToShootHandler;
-  if (weapon != nullptr)
-    weapon->AmmoChanged.Subscribe(this, &WeaponMagIndicator::OnWeaponAmmoChanged);
-  if (tapToShootHandler != nullptr)
-    tapToShootHandler->StateChanged.Subscribe(this, &WeaponMagIndicator::OnStateChanged);
+  // Injecting again moves the subscriptions instead of adding a second pair, so one switch
+  // rebuilds the strip once.
+  if (weapon != weapon_.Get()) {
+    if (Weapon::GenericWeapon* old = weapon_.Get())
+      old->AmmoChanged.Unsubscribe(this, &WeaponMagIndicator::OnWeaponAmmoChanged);
+    weapon_ = weapon;
+    if (weapon != nullptr)
+      weapon->AmmoChanged.Subscribe(this, &WeaponMagIndicator::OnWeaponAmmoChanged);
+  }
+  if (tapToShootHandler != tapToShootHandler_.Get()) {
+    if (TapToShootHandler* old = tapToShootHandler_.Get())
+      old->StateChanged.Unsubscribe(this, &WeaponMagIndicator::OnStateChanged);
+    tapToShootHandler_ = tapToShootHandler;
+    if (tapToShootHandler != nullptr)
+      tapToShootHandler->StateChanged.Subscribe(this, &WeaponMagIndicator::OnStateChanged);
+  }
 }
 
 void WeaponMagIndicator::OnStateChanged(bool active) {

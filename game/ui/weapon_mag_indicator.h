@@ -34,7 +34,8 @@ class WeaponMagIndicator : public engine::Behaviour {
   engine::Ref<engine::RectTransform> root;
   engine::Ref<engine::Text> counter;
 
-  /// Keeps both and listens to the weapon's count and the handler's switch for good.
+  /// Keeps both and listens to the weapon's count and the handler's switch for good; injecting
+  /// again listens to the new ones only.
   void Inject(Weapon::GenericWeapon* weapon, TapToShootHandler* tapToShootHandler);
 
   /// Destroys the icons and builds one lit icon per bullet the weapon holds now.

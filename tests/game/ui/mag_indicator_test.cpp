@@ -149,6 +149,34 @@ TEST_F(MagIndicatorTest, ARebuildWithAnEmptyMagazineLeavesAnEmptyRowAndAZeroCoun
   EXPECT_EQ(RowChildren(), 0);
 }
 
+TEST_F(MagIndicatorTest, InjectingAgainListensOnceAndOnlyToTheNewCollaborators) {
+  Build();
+  mag->Inject(weapon, handler);  // the container injects once per injectable type
+  handler->SetEnabled(true);
+  Frames(1);
+  handler->SetEnabled(false);
+  Seconds(1.1);
+  // Destroying is deferred to the end of the frame, so each rebuild heard within one frame
+  // leaves another row of 8 until then.
+  handler->SetEnabled(true);
+  EXPECT_EQ(RowChildren(), 16);  // one rebuild: the old row going, the new one
+  handler->SetEnabled(false);
+  Seconds(1.1);
+
+  auto& other = Create("OtherSurface").AddComponent<TapToShootHandler>();
+  other.SetEnabled(false);
+  mag->Inject(weapon, &other);
+  handler->SetEnabled(true);  // the old handler is no longer heard
+  EXPECT_EQ(RowChildren(), 8);
+  EXPECT_FALSE(mag->IsSliding());
+  other.SetEnabled(true);
+  EXPECT_EQ(RowChildren(), 16);
+  EXPECT_TRUE(mag->IsSliding());
+  Frames(1);
+  Shoot(2);
+  EXPECT_EQ(Counter(), "6");
+}
+
 TEST_F(MagIndicatorTest, TheStripIsInjectedAfterTheWeaponItWatches) {
   // The container injects in registration order: the weapon must hear the shooting switch (and
   // refill) before the strip rebuilds.
