@@ -1,5 +1,5 @@
-// Scenario steps: movement steps need a positive speed and their spline or target, a group
-// shooting step sits on its enemy group.
+// Scenario steps: movement steps need their spline or target (their speeds are field ranges the
+// loader checks), a group shooting step sits on its enemy group.
 
 #include <string>
 #include <vector>
@@ -16,23 +16,6 @@ namespace app {
 namespace {
 
 using namespace CustomScenarioSteps;
-
-void SpeedAbove0(AuthoringCheck& check, const engine::Component& step, float speed) {
-  if (speed > 0) return;
-  check.Error(step, "moveSpeed",
-              "moveSpeed must be greater than 0 (it is " + std::to_string(speed) +
-                  "): the move would never end");
-}
-
-void CheckMoveSpeeds(AuthoringCheck& check) {
-  for (const auto* s : check.Components<PlayerMoveStep>()) SpeedAbove0(check, *s, s->moveSpeed);
-  for (const auto* s : check.Components<PlayerSplineMoveStep>())
-    SpeedAbove0(check, *s, s->moveSpeed);
-  for (const auto* s : check.Components<PlayerSplineJumpStep>())
-    SpeedAbove0(check, *s, s->moveSpeed);
-  for (const auto* s : check.Components<ObjectSplineMoveStep>())
-    SpeedAbove0(check, *s, s->moveSpeed);
-}
 
 void Needs(AuthoringCheck& check, const engine::Component& step, bool set, const char* field,
            const char* what) {
@@ -63,10 +46,6 @@ void CheckGroupShooting(AuthoringCheck& check) {
 }  // namespace
 
 void AddScenarioRules(std::vector<AuthoringRule>& rules) {
-  rules.push_back({"move-speed",
-                   "a movement step (player walk, spline move, jump, object spline move) has "
-                   "moveSpeed above 0",
-                   CheckMoveSpeeds});
   rules.push_back({"move-target",
                    "a movement step names what it moves along or to (spline, targetPosition, "
                    "target)",
