@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/authoring_rules.h"
 #include "engine/assets/asset_library.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_layers.h"
@@ -148,9 +149,15 @@ void ValidateContent(const std::vector<std::filesystem::path>& files, Validation
   for (const auto& file : files) {
     report.checked.push_back(file);
     std::vector<engine::ContentError> warnings;
+    // The game's rules run on what a file built, after the loader found nothing wrong with it.
+    std::vector<engine::ContentError> ruleErrors;
+    const auto rules = [&](const engine::BuiltContent& built) {
+      CheckAuthoring(built, ruleErrors, warnings);
+    };
     try {
-      const std::vector<engine::ContentError> errors = library.Validate(file, &warnings);
+      const std::vector<engine::ContentError> errors = library.Validate(file, &warnings, rules);
       report.errors.insert(report.errors.end(), errors.begin(), errors.end());
+      report.errors.insert(report.errors.end(), ruleErrors.begin(), ruleErrors.end());
     } catch (const std::exception& e) {
       // The loader reports content errors itself; anything else still names the file.
       report.errors.push_back({file.string(), "", std::string("cannot be checked: ") + e.what()});

@@ -91,7 +91,9 @@ nlohmann::json ProblemsJson(const std::vector<engine::ContentError>& problems, F
 
 CLI::App* AddValidateCommand(CLI::App& cli, ValidateOptions& options) {
   CLI::App* validate = cli.add_subcommand(
-      "validate", "Check scene and template files for errors, with file and JSON path");
+      "validate",
+      "Check scene and template files for errors and the game's authoring rules, with file and "
+      "JSON path");
   validate->add_option("paths", options.paths,
                        "Files or folders to check (default: every file under --content)");
   validate->add_option("--format", options.format, "Output: text lines, or one JSON document")

@@ -1,9 +1,9 @@
 #pragma once
 // `sightline validate [FILES or FOLDERS...]`: loads every scene and template file of the content
-// folder (or those named, folders searched) with the engine's loader and reports each error and
-// warning with its file and JSON path: as lines on standard error and a summary on standard
-// output, or (--format json) as one JSON document on standard output for editors. The exit
-// status is 0 only when nothing was found.
+// folder (or those named, folders searched) with the engine's loader, checks the game's authoring
+// rules on what each built, and reports each error and warning with its file and JSON path: as
+// lines on standard error and a summary on standard output, or (--format json) as one JSON
+// document on standard output for editors. The exit status is 0 only when nothing was found.
 
 #include <CLI/CLI.hpp>
 #include <filesystem>

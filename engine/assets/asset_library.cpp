@@ -66,8 +66,9 @@ std::string Key(const std::filesystem::path& file) {
 /// Builds the objects of one file, collecting errors; references resolve once all exist.
 class FileReader : public ReadContext {
  public:
-  FileReader(AssetLibrary& library, const std::filesystem::path& path)
-      : library_(library), path_(path) {
+  FileReader(AssetLibrary& library, const std::filesystem::path& path,
+             std::map<const Object*, std::string>* paths = nullptr)
+      : library_(library), path_(path), paths_(paths) {
     file = path.string();
     registry = &TypeRegistry::Global();
   }
@@ -100,6 +101,7 @@ class FileReader : public ReadContext {
       Expected(at + "/rect", "true or false", j["rect"]);
     // The name is read (and a wrong kind reported) with the other common keys.
     auto object = SceneObject::CreateDetached("Object", rect);
+    NotePath(*object, at);
     ReadCommon(*object, j, at);
     if (j.contains("components")) {
       const auto& list = j["components"];
@@ -322,6 +324,7 @@ class FileReader : public ReadContext {
       return;
     }
     Component& component = object.AttachComponent(std::move(made));
+    NotePath(component, at);
     Register(j, at, component);
     if (j.contains("enabled")) {
       bool enabled = true;
@@ -367,12 +370,18 @@ class FileReader : public ReadContext {
     if (root == nullptr) return nullptr;
     CopyContext ctx;
     auto copy = CloneDetached(*root, ctx);
+    NotePath(*copy, at);
     ReadCommon(*copy, j, at);
     return copy;
   }
 
+  void NotePath(const Object& object, const std::string& at) {
+    if (paths_ != nullptr) (*paths_)[&object] = at;
+  }
+
   AssetLibrary& library_;
   std::filesystem::path path_;
+  std::map<const Object*, std::string>* paths_;
   void NoteUnbuilt(const nlohmann::json& j) {
     if (j.contains("id") && j["id"].is_string()) unbuiltIds_.insert(j["id"].get<std::string>());
   }
@@ -432,7 +441,13 @@ void AssetLibrary::LoadSceneText(const std::string& text, const std::filesystem:
 
 void AssetLibrary::LoadSceneDocument(const nlohmann::json& doc, const std::filesystem::path& file,
                                      Scene& scene) {
-  FileReader reader(*this, file);
+  scene.AddRoots(BuildSceneDocument(doc, file));
+}
+
+std::vector<std::unique_ptr<SceneObject>> AssetLibrary::BuildSceneDocument(
+    const nlohmann::json& doc, const std::filesystem::path& file,
+    std::map<const Object*, std::string>* paths) {
+  FileReader reader(*this, file, paths);
   std::vector<std::unique_ptr<SceneObject>> roots;
   if (!doc.is_object()) {
     reader.Expected("", "a scene: {\"objects\": [...]}", doc);
@@ -458,7 +473,7 @@ void AssetLibrary::LoadSceneDocument(const nlohmann::json& doc, const std::files
   const bool built = reader.Finish();
   ReportWarnings(reader.warnings);
   if (!built) throw ContentLoadError(reader.errors);
-  scene.AddRoots(std::move(roots));
+  return roots;
 }
 
 std::unique_ptr<SceneObject> AssetLibrary::BuildTemplateText(const std::string& text,
@@ -467,8 +482,9 @@ std::unique_ptr<SceneObject> AssetLibrary::BuildTemplateText(const std::string& 
 }
 
 std::unique_ptr<SceneObject> AssetLibrary::BuildTemplateDocument(
-    const nlohmann::json& doc, const std::filesystem::path& file) {
-  FileReader reader(*this, file);
+    const nlohmann::json& doc, const std::filesystem::path& file,
+    std::map<const Object*, std::string>* paths) {
+  FileReader reader(*this, file, paths);
   std::unique_ptr<SceneObject> root;
   if (!doc.is_object()) {
     reader.Expected("", "a template: {\"object\": {...}}", doc);
@@ -541,7 +557,8 @@ SceneObject* AssetLibrary::LoadTemplateForReader(const std::filesystem::path& fi
 }
 
 std::vector<ContentError> AssetLibrary::Validate(const std::filesystem::path& file,
-                                                 std::vector<ContentError>* warnings) {
+                                                 std::vector<ContentError>* warnings,
+                                                 const BuiltContentInspector& inspect) {
   std::vector<ContentError> collected;
   collectedWarnings_ = &collected;
   struct Restore {
@@ -549,13 +566,23 @@ std::vector<ContentError> AssetLibrary::Validate(const std::filesystem::path& fi
     ~Restore() { library.collectedWarnings_ = nullptr; }
   } restore{*this};
   try {
-    // Parsed once: the document of a large scene is the largest thing validation holds.
+    // Parsed once: the document of a large scene is the largest thing validation holds. The
+    // objects are built into no scene, so nothing of them wakes up.
     const nlohmann::json doc = ParseContentJson(ReadTextFile(file), file.string());
+    BuiltContent built;
+    built.file = file;
+    built.document = &doc;
+    auto* paths = inspect ? &built.paths : nullptr;
+    std::vector<std::unique_ptr<SceneObject>> roots;
     if (doc.is_object() && doc.contains("object")) {
-      BuildTemplateDocument(doc, file);
+      if (auto root = BuildTemplateDocument(doc, file, paths)) roots.push_back(std::move(root));
     } else {
-      Scene scratch("validate");
-      LoadSceneDocument(doc, file, scratch);
+      built.scene = true;
+      roots = BuildSceneDocument(doc, file, paths);
+    }
+    if (inspect) {
+      for (const auto& root : roots) built.roots.push_back(root.get());
+      inspect(built);
     }
   } catch (const ContentLoadError& e) {
     // Warnings of a file with errors are kept too: both are worth mending at once.
@@ -563,6 +590,17 @@ std::vector<ContentError> AssetLibrary::Validate(const std::filesystem::path& fi
     return e.Errors();
   }
   if (warnings != nullptr) warnings->insert(warnings->end(), collected.begin(), collected.end());
+  return {};
+}
+
+std::string BuiltContent::PathOf(const Object& object) const {
+  const auto it = paths.find(&object);
+  return it == paths.end() ? std::string() : it->second;
+}
+
+std::string BuiltContent::PlaceOf(const SceneObject& object) const {
+  for (const SceneObject* o = &object; o != nullptr; o = o->Parent())
+    if (auto it = paths.find(o); it != paths.end()) return it->second;
   return {};
 }
 

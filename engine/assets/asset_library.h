@@ -38,6 +38,28 @@ using LayerNameResolver = std::function<int(const std::string&)>;
 /// The layer names that content may use, for the suggestions of an unknown layer.
 using LayerNameLister = std::function<std::vector<std::string>()>;
 
+/// What one content file built, shown to checks before it is discarded: the roots, not started
+/// (no wake-up has run), and the JSON path of every object and component that the file itself
+/// describes. The root of a placed template has the path of its placement; what the template
+/// file brings along has none (it is checked in its own file).
+struct BuiltContent {
+  std::filesystem::path file;
+  const nlohmann::json* document = nullptr;
+  /// Whether the file is a scene (else a template with one root).
+  bool scene = false;
+  std::vector<const SceneObject*> roots;
+  std::map<const Object*, std::string> paths;
+
+  /// The path of `object` in the file, or empty when the file does not describe it itself.
+  std::string PathOf(const Object& object) const;
+  /// The path of the closest object, from `object` up through its parents, that the file
+  /// describes itself (empty if none).
+  std::string PlaceOf(const SceneObject& object) const;
+};
+
+/// Called by Validate with what a file built, when it built without errors.
+using BuiltContentInspector = std::function<void(const BuiltContent&)>;
+
 /// How many templates may be read inside each other (a template placing a template ...).
 inline constexpr std::size_t kMaxTemplateNesting = 16;
 
@@ -60,8 +82,10 @@ class AssetLibrary : public EngineSystem {
                                                  const std::filesystem::path& file);
   /// Checks a scene or template file without keeping anything; returns every error. Warnings
   /// (of the file and of templates it loads for the first time) go to `warnings` when given.
+  /// `inspect` (when given) sees the file's built objects before they are discarded.
   std::vector<ContentError> Validate(const std::filesystem::path& file,
-                                     std::vector<ContentError>* warnings = nullptr);
+                                     std::vector<ContentError>* warnings = nullptr,
+                                     const BuiltContentInspector& inspect = {});
 
   /// A scene source for Engine::AddSceneSource that loads `file`.
   static SceneSource FileSceneSource(const std::string& name, const std::filesystem::path& file);
@@ -78,8 +102,14 @@ class AssetLibrary : public EngineSystem {
   friend class FileReader;
   void LoadSceneDocument(const nlohmann::json& doc, const std::filesystem::path& file,
                          Scene& scene);
-  std::unique_ptr<SceneObject> BuildTemplateDocument(const nlohmann::json& doc,
-                                                     const std::filesystem::path& file);
+  /// The roots of a scene document, in no scene. `paths` (when given) receives the JSON path of
+  /// each object and component described in the file.
+  std::vector<std::unique_ptr<SceneObject>> BuildSceneDocument(
+      const nlohmann::json& doc, const std::filesystem::path& file,
+      std::map<const Object*, std::string>* paths = nullptr);
+  std::unique_ptr<SceneObject> BuildTemplateDocument(
+      const nlohmann::json& doc, const std::filesystem::path& file,
+      std::map<const Object*, std::string>* paths = nullptr);
   /// `authored` is the path as the referring file wrote it (for the suggestion when it names
   /// nothing), or empty.
   SceneObject* LoadTemplateForReader(const std::filesystem::path& file,

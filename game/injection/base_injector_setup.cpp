@@ -8,10 +8,14 @@ void BaseInjectorSetup::Setup() {
   injected = true;
 }
 
-bool BaseInjectorSetup::Keeps(const engine::SceneObject& object) {
+bool BaseInjectorSetup::HiddenFromQueries(const engine::SceneObject& object) {
   // Equality, not bits: 9 (not editable plus hidden in the hierarchy) passes.
   const int flags = object.GetHideFlags();
-  if (flags == engine::kNotEditable || flags == engine::kHideAndDontSave) return false;
+  return flags == engine::kNotEditable || flags == engine::kHideAndDontSave;
+}
+
+bool BaseInjectorSetup::Keeps(const engine::SceneObject& object) {
+  if (HiddenFromQueries(object)) return false;
   const engine::Scene* scene = object.GetScene();
   return scene != nullptr && scene->IsLoaded();
 }

@@ -89,6 +89,11 @@ class BaseInjectorSetup : public engine::Behaviour {
   }
   static bool Keeps(const engine::SceneObject& object);
   static const engine::Scene* LoadedScene();
+
+ public:
+  /// Whether the scene queries pass over the components of `object` whatever its scene: its
+  /// hide flags are exactly 8 or exactly 61.
+  static bool HiddenFromQueries(const engine::SceneObject& object);
 };
 
 }  // namespace kantrel

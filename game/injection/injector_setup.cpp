@@ -42,6 +42,38 @@ T& InjectorSetup::Single(int step) {
   return *found.front();
 }
 
+namespace {
+
+template <class T>
+InjectorSetup::SingleComponent SingleOf(int step) {
+  return {engine::TypeRegistry::Global().NameOf(std::type_index(typeid(T))), step,
+          [](const engine::Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }};
+}
+
+}  // namespace
+
+// Kept in step with BuildSetup below: the validator checks scenes against this list.
+const std::vector<InjectorSetup::SingleComponent>& InjectorSetup::SingleComponents() {
+  static const std::vector<SingleComponent> singles = {
+      SingleOf<Ui::ShopWindow>(1),
+      SingleOf<Ui::LevelWinScreen>(7),
+      SingleOf<Ui::LevelFailScreen>(7),
+      SingleOf<LevelsMap::LevelsMapView>(8),
+      SingleOf<Framework::UI::CurrencyView>(9),
+      SingleOf<Ui::TutorScreen>(10),
+      SingleOf<TapToShootHandler>(10),
+      SingleOf<Weapon::GenericWeapon>(10),
+      SingleOf<Ui::Tutorial>(10),
+      SingleOf<Framework::UI::SettingsWindow>(10),
+      SingleOf<Frameworks::PrivacyPolicy::ConsentWindow>(10),
+      SingleOf<GameLoader>(11),
+      SingleOf<PlayerCharacter>(12),
+      SingleOf<Lobby>(14),
+      SingleOf<CamController>(16),
+  };
+  return singles;
+}
+
 void InjectorSetup::BuildSetup() {
   using Velmora::CurrencyHolder::CurrencyHolder;
   using Velmora::Leveling::LevelLoader;

@@ -15,7 +15,10 @@
 // What one build made stays readable through the accessors (for the executable and tests); a
 // scene reload brings a fresh root that builds everything again.
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/ref.h"
 #include "game/injection/base_injector_setup.h"
@@ -32,6 +35,19 @@ class InjectorSetup : public kantrel::BaseInjectorSetup {
  public:
   /// Authored: the level catalogue.
   engine::Ref<Velmora::Leveling::Levels> levels;
+
+  /// One single component that the composition takes from the scene.
+  struct SingleComponent {
+    /// The registered type name ("Ui.ShopWindow").
+    std::string typeName;
+    /// The step of the composition that takes it.
+    int step = 0;
+    /// Whether a component is one (of the type or derived from it).
+    std::function<bool(const engine::Component&)> matches;
+  };
+  /// The single components that BuildSetup takes, in the order it takes them. A scene without
+  /// one of them cannot be composed; with two, the first found is taken.
+  static const std::vector<SingleComponent>& SingleComponents();
 
   // What the last build made (null before the first build, and from the failed step on).
   const std::shared_ptr<Velmora::Player::Player>& GetPlayer() const { return player_; }
