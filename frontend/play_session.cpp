@@ -48,6 +48,7 @@ const FrameData& PlaySession::LastFrame() const {
 
 void PlaySession::QueueTap(const engine::Vec2& point) {
   engine::EventSystem::Current().QueueTap(point);
+  frameTaps_.push_back(point);
   ++taps_;
 }
 
@@ -96,6 +97,10 @@ void PlaySession::Frame(float dt, PixelImage* screenshot) {
   ApplyScreenSize(mapping);
   capture_->Arm(builder_, mapping.drawableWidth, mapping.drawableHeight,
                 FrameOptions{overlay_->Visible()});
+  overlay_->RunPressedAction();
+  PlayedFrame played{++frames_, dt, std::move(frameTaps_)};
+  frameTaps_.clear();
+  if (listener_) listener_(played);
   engine_.Step(dt);
   // Cameras enabled during the frame take the window's size before they are drawn.
   ApplyScreenSize(mapping);
