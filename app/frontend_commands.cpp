@@ -13,6 +13,7 @@
 #include "app/command_line.h"
 #include "app/content_folder.h"
 #include "app/content_validation.h"
+#include "app/exit_status.h"
 #include "app/game_start.h"
 #include "app/level_controls.h"
 #include "app/main_scene.h"
@@ -166,7 +167,7 @@ int Play(const PlayArgs& args, const CommandContext& context) {
     if (window == nullptr) {
       context.err << "sightline play: " << error
                   << " (without a display, `sightline render` draws pictures offscreen)\n";
-      return 1;
+      return kExitNoWindow;
     }
     engine::Engine engine;
     StartScene(engine, setup);

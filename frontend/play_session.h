@@ -2,7 +2,8 @@
 // PlaySession: the game in a window. Every frame it takes the window's events (a left click or a
 // finger touching down is a tap at that screen point, queued on the UI event system as every
 // other tap; F1 shows the development overlay; Escape or closing the window quits), makes the
-// canvas and the cameras cover the window's drawable pixels, runs the overlay button pressed in
+// canvas and the cameras cover the window's drawable pixels (in the canvas units of the scene's
+// CanvasScaler, the units taps are in too), runs the overlay button pressed in
 // the last frame, tells the frame listener, steps the engine, draws what the engine shows and
 // swaps. Run() does this on the real clock at the display's rate.
 
@@ -56,6 +57,8 @@ class PlaySession {
  private:
   void QueueTap(const engine::Vec2& point);
   void ApplyScreenSize(const ScreenMapping& mapping);
+  // Pixels per canvas unit in the last frame.
+  float uiScale_ = 1.0f;
 
   engine::Engine& engine_;
   Window& window_;
@@ -71,7 +74,9 @@ class PlaySession {
   double lastFrameSeconds_ = 0;
 };
 
-/// Makes every enabled camera and the canvas cover `width` x `height` screen pixels.
-void ApplyScreenSize(int width, int height);
+/// Makes every enabled camera and the canvas cover a screen of `width` x `height` pixels, in
+/// canvas units of the active scene's CanvasScaler (pixels without one). Returns the pixels per
+/// canvas unit, by which a screen point in pixels is divided to make a tap.
+float ApplyScreenSize(engine::Engine& engine, int width, int height);
 
 }  // namespace frontend

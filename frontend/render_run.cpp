@@ -138,7 +138,7 @@ RenderResult RenderTimes(engine::Engine& engine, OffscreenContext& context, Font
         capture.Arm(builder, options.width, options.height);
       else
         capture.Disarm();
-      ApplyScreenSize(options.width, options.height);
+      ApplyScreenSize(engine, options.width, options.height);
       const bool going = step();
       ++frames;
       drawnOnce = true;

@@ -94,7 +94,7 @@ void BM_RenderFrame(benchmark::State& state) {
       std::filesystem::temp_directory_path() / "sightline_bench_frame.png";
   state.SetLabel(frontend::GlRenderer::RendererName());
   for (auto _ : state) {
-    frontend::ApplyScreenSize(width, height);
+    frontend::ApplyScreenSize(scene.engine, width, height);
     scene.engine.Step(kFrame);
     renderer.Draw(capture.Frame());
     frontend::PixelImage picture = renderer.ReadPixels(width, height);
@@ -117,7 +117,7 @@ BENCHMARK(BM_RenderFrame)
 void BM_BuildFrame(benchmark::State& state) {
   SceneEngine scene;
   frontend::FrameBuilder builder(scene.fonts, scene.sprites);
-  frontend::ApplyScreenSize(1280, 720);
+  frontend::ApplyScreenSize(scene.engine, 1280, 720);
   scene.engine.Step(kFrame);
   for (auto _ : state) {
     frontend::FrameData frame = builder.Build(scene.engine, 1280, 720);
