@@ -198,16 +198,12 @@ frontend::RenderResult RenderLevel(const RenderArgs& args, const SessionSetup& s
   settings.bot.seed = setup.seed;
   settings.levelTimeLimit = args.timeLimit;
   RunSession session(settings, nullptr);
-  double levelStart = -1;
-  while (levelStart < 0) {
-    const RunObserver::Progress progress = session.Observer().CurrentProgress();
-    if (progress.playing && progress.levelNumber == args.level)
-      levelStart = session.Runner().Seconds() - progress.secondsPlayed;
-    else if (!session.Step())
-      throw std::runtime_error("level " + std::to_string(args.level) +
-                               " did not start: the autoplay run stopped after " +
-                               std::to_string(session.Observer().LevelEnds()) + " level end(s)");
-  }
+  const std::optional<double> started = session.PlayUntilLevel(args.level);
+  if (!started)
+    throw std::runtime_error("level " + std::to_string(args.level) +
+                             " did not start: the autoplay run stopped after " +
+                             std::to_string(session.Observer().LevelEnds()) + " level end(s)");
+  const double levelStart = *started;
   options.frameTime = HeadlessRunner::kFrameSeconds;
   options.step = [&session] { return session.Step(); };
   options.runTime = [&session, levelStart] { return session.Runner().Seconds() - levelStart; };

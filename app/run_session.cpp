@@ -67,6 +67,15 @@ RunSession::End RunSession::Play() {
   return end_;
 }
 
+std::optional<double> RunSession::PlayUntilLevel(int level) {
+  for (;;) {
+    const RunObserver::Progress progress = observer_.CurrentProgress();
+    if (progress.playing && progress.levelNumber == level)
+      return runner_->Seconds() - progress.secondsPlayed;
+    if (!Step()) return std::nullopt;
+  }
+}
+
 void RunSession::Stop(End end, const std::string& reason) {
   end_ = end;
   observer_.Note("stop", {{"reason", reason}, {"level_ends", observer_.LevelEnds()}});
