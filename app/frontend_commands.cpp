@@ -190,8 +190,10 @@ frontend::RenderResult RenderLevel(const RenderArgs& args, const SessionSetup& s
                                    frontend::RenderOptions options) {
   RunSession::Settings settings;
   settings.mainScene = SceneOf(setup);
-  // The session goes on past the level, so that later times show the end screen and the shop.
-  settings.levels = 1000000;
+  // The session goes on past the level, so that later times show the end screen and the shop,
+  // but a bot that keeps losing (a low --skill) stops after 20 more level ends than the wins
+  // before level K.
+  settings.levels = args.level + 20;
   settings.autoplay = true;
   settings.bot.skill = args.skill;
   settings.bot.consent = true;

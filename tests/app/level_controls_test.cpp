@@ -24,7 +24,7 @@ class LevelControlsTest : public testing::Test {
  protected:
   void SetUp() override { Start(); }
   // A fresh run of the game from its start, with a fresh save.
-  void Start() {
+  void Start(double skill = 1.0, int levels = 100) {
     app::RegisterAllTypes();
     // The engine of the last run goes before the next one starts.
     session.reset();
@@ -33,7 +33,8 @@ class LevelControlsTest : public testing::Test {
     ASSERT_TRUE(app::LoadPhysicsLayers(content).empty());
     app::RunSession::Settings settings;
     settings.mainScene = app::MainSceneFile(content);
-    settings.levels = 100;
+    settings.levels = levels;
+    settings.bot.skill = skill;
     settings.autoplay = true;
     settings.bot.consent = true;
     session = std::make_unique<app::RunSession>(settings, nullptr);
@@ -96,6 +97,14 @@ TEST_F(LevelControlsTest, TheBotPlaysUpToALaterLevelsStart) {
   EXPECT_EQ(progress.levelNumber, 3);
   EXPECT_NEAR(session->Runner().Seconds() - *started, progress.secondsPlayed, 1e-9);
   EXPECT_LT(progress.secondsPlayed, 0.1);
+}
+
+TEST_F(LevelControlsTest, ARunThatStopsBeforeTheLevelStartsSaysSo) {
+  // At skill 0 the bot never shoots: every level end is a loss, level 2 never comes.
+  Start(0.0, 3);
+  EXPECT_FALSE(session->PlayUntilLevel(2).has_value());
+  EXPECT_EQ(session->Observer().LevelEnds(), 3);
+  EXPECT_EQ(session->Ended(), app::RunSession::End::Levels);
 }
 
 }  // namespace
