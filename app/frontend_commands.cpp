@@ -1,16 +1,24 @@
 #include "app/frontend_commands.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/content_folder.h"
 #include "app/content_validation.h"
+#include "app/exit_status.h"
+#include "app/game_start.h"
+#include "app/level_controls.h"
+#include "app/main_scene.h"
+#include "app/message_log_sink.h"
+#include "app/run_session.h"
 #include "engine/assets/asset_library.h"
 #include "engine/core/escape_control.h"
 #include "engine/reflect/content_error.h"
@@ -20,7 +28,9 @@
 #include "engine/services/system_device_services.h"
 #include "engine/storage/storage_error.h"
 #include "engine/storage/user_data_folder.h"
+#include "frontend/dev_overlay.h"
 #include "frontend/font_library.h"
+#include "frontend/game_panel.h"
 #include "frontend/offscreen_context.h"
 #include "frontend/play_session.h"
 #include "frontend/render_run.h"
@@ -35,19 +45,37 @@ constexpr int kUsageError = 2;
 // What a window or render session starts from.
 struct SessionSetup {
   std::filesystem::path contentRoot;
+  /// The scene file of --scene; empty for the game, whose scene is the content's main scene.
   std::filesystem::path scene;
   /// Empty: keep the in-memory store (render); else the save store and analytics folder.
   std::filesystem::path dataDir;
   std::uint32_t seed = 1;
 };
 
-// The start of what the window and the render command show: today the scene file named by
-// --scene, loaded into the engine as its first scene. The demo game's start (its main scene,
-// the save in the data folder, the seed) takes this function's place. Throws ContentLoadError.
+// The scene a session plays: the one of --scene, else the content's main scene.
+std::filesystem::path SceneOf(const SessionSetup& setup) {
+  return setup.scene.empty() ? MainSceneFile(setup.contentRoot) : setup.scene;
+}
+
+// The start of what the window and the render command show: the game as `sightline run` starts
+// it (the scene as the engine's build scene, so that the game's reloads work, and the seed), on
+// the services Prepare installed. Throws ContentLoadError.
 void StartScene(engine::Engine& engine, const SessionSetup& setup) {
-  const int index =
-      engine.AddSceneSource(engine::AssetLibrary::FileSceneSource("Main", setup.scene));
-  engine.LoadSceneNow(index);
+  StartGame(engine, SceneOf(setup), setup.seed);
+}
+
+// The overlay's game panel: the playing scenario steps, and buttons that end the level at once.
+frontend::GamePanel GamePanelOf(engine::Engine& engine) {
+  frontend::GamePanel panel;
+  const engine::Scene& scene = engine.GetActiveScene();
+  panel.lines = LevelControls::PlayingSteps(scene);
+  panel.heading = panel.lines.empty() ? "No scenario step is playing" : "Scenario steps playing:";
+  const bool inPlay = LevelControls::LevelInPlay(scene);
+  for (const bool win : {true, false})
+    panel.buttons.push_back({win ? "Win level" : "Lose level", inPlay, [&engine, win] {
+                               LevelControls::EndLevel(engine.GetActiveScene(), win);
+                             }});
+  return panel;
 }
 
 std::string Quoted(const std::filesystem::path& path) {
@@ -62,9 +90,14 @@ int Prepare(SessionSetup& setup, const CommandContext& context, bool persistentD
     return kUsageError;
   }
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(setup.scene, ec)) {
+  if (!setup.scene.empty() && !std::filesystem::is_regular_file(setup.scene, ec)) {
     context.err << "--scene " << Quoted(setup.scene) << ": no such scene file\n";
     return kUsageError;
+  }
+  if (setup.scene.empty() && !std::filesystem::is_regular_file(SceneOf(setup), ec)) {
+    context.err << "--content " << Quoted(setup.contentRoot)
+                << ": the content folder has no main scene " << Quoted(SceneOf(setup)) << "\n";
+    return 1;
   }
   for (const engine::ContentError& e : LoadPhysicsLayers(setup.contentRoot))
     context.err << e.ToString() << "\n";
@@ -104,8 +137,12 @@ struct PlayArgs {
 
 struct RenderArgs {
   CLI::App* command = nullptr;
+  CLI::Option* sceneOption = nullptr;
   std::string scene, at, out, dataDir, size = "1080x1920";
   std::uint32_t seed = 1;
+  int level = 1;
+  double skill = 1.0;
+  double timeLimit = 600;
 };
 
 int Play(const PlayArgs& args, const CommandContext& context) {
@@ -117,6 +154,7 @@ int Play(const PlayArgs& args, const CommandContext& context) {
     return kUsageError;
   }
   if (const int status = Prepare(setup, context, true); status != 0) return status;
+  const MessageLogSink messages(context.err, engine::LogLevel::Warning);
   // A window belongs to a desktop: the policy pages open in its browser (web addresses only).
   auto device = std::make_shared<engine::SystemDeviceServices>();
   device->SetAddressOpener(engine::DesktopAddressOpener());
@@ -129,11 +167,12 @@ int Play(const PlayArgs& args, const CommandContext& context) {
     if (window == nullptr) {
       context.err << "sightline play: " << error
                   << " (without a display, `sightline render` draws pictures offscreen)\n";
-      return 1;
+      return kExitNoWindow;
     }
     engine::Engine engine;
     StartScene(engine, setup);
     frontend::PlaySession session(engine, *window, fonts, sprites);
+    session.Overlay()->SetGamePanel([&engine] { return GamePanelOf(engine); });
     return session.Run();
   } catch (const engine::ContentLoadError& e) {
     return ReportContentErrors(e, context.err);
@@ -141,6 +180,36 @@ int Play(const PlayArgs& args, const CommandContext& context) {
     context.err << "sightline play: " << e.what() << "\n";
     return 1;
   }
+}
+
+// The demo game played by the autoplay bot (consent accepted, fixed frames of 1/60 s) from its
+// start through the wins before level `args.level`; the times count from that level's start.
+frontend::RenderResult RenderLevel(const RenderArgs& args, const SessionSetup& setup,
+                                   frontend::OffscreenContext& gl, frontend::FontLibrary& fonts,
+                                   frontend::SpriteLibrary& sprites,
+                                   frontend::RenderOptions options) {
+  RunSession::Settings settings;
+  settings.mainScene = SceneOf(setup);
+  // The session goes on past the level, so that later times show the end screen and the shop,
+  // but a bot that keeps losing (a low --skill) stops after 20 more level ends than the wins
+  // before level K.
+  settings.levels = args.level + 20;
+  settings.autoplay = true;
+  settings.bot.skill = args.skill;
+  settings.bot.consent = true;
+  settings.bot.seed = setup.seed;
+  settings.levelTimeLimit = args.timeLimit;
+  RunSession session(settings, nullptr);
+  const std::optional<double> started = session.PlayUntilLevel(args.level);
+  if (!started)
+    throw std::runtime_error("level " + std::to_string(args.level) +
+                             " did not start: the autoplay run stopped after " +
+                             std::to_string(session.Observer().LevelEnds()) + " level end(s)");
+  const double levelStart = *started;
+  options.frameTime = HeadlessRunner::kFrameSeconds;
+  options.step = [&session] { return session.Step(); };
+  options.runTime = [&session, levelStart] { return session.Runner().Seconds() - levelStart; };
+  return frontend::RenderTimes(session.Runner().GetEngine(), gl, fonts, sprites, options);
 }
 
 int Render(const RenderArgs& args, const CommandContext& context) {
@@ -159,8 +228,14 @@ int Render(const RenderArgs& args, const CommandContext& context) {
                 << "\": expected WIDTHxHEIGHT, e.g. 1080x1920\n";
     return kUsageError;
   }
+  // CLI11's ranges let NaN through.
+  if (!std::isfinite(args.skill) || !std::isfinite(args.timeLimit)) {
+    context.err << "--skill and --time-limit take numbers\n";
+    return kUsageError;
+  }
   if (const int status = Prepare(setup, context, !setup.dataDir.empty()); status != 0)
     return status;
+  const MessageLogSink messages(context.err, engine::LogLevel::Warning);
   try {
     frontend::FontLibrary fonts;
     frontend::SpriteLibrary sprites(setup.contentRoot);
@@ -171,10 +246,14 @@ int Render(const RenderArgs& args, const CommandContext& context) {
       context.err << "sightline render: no offscreen OpenGL: " << error << "\n";
       return 1;
     }
-    engine::Engine engine;
-    StartScene(engine, setup);
-    const frontend::RenderResult result =
-        frontend::RenderTimes(engine, *gl, fonts, sprites, options);
+    frontend::RenderResult result;
+    if (!setup.scene.empty()) {
+      engine::Engine engine;
+      StartScene(engine, setup);
+      result = frontend::RenderTimes(engine, *gl, fonts, sprites, options);
+    } else {
+      result = RenderLevel(args, setup, *gl, fonts, sprites, options);
+    }
     for (const auto& file : result.frames) context.out << file.string() << "\n";
     context.out << result.contactSheet.string() << "\n";
     return 0;
@@ -195,7 +274,8 @@ void InstallFrontendCommands() {
   set.add = [play, render](CLI::App& cli) {
     CLI::App* p = cli.add_subcommand("play", "Play in a window (F1: development overlay)");
     p->fallthrough();
-    p->add_option("--scene", play->scene, "Scene file to play")->required();
+    p->add_option("--scene", play->scene,
+                  "Scene file to play instead of the game (the content's main scene)");
     p->add_option("--data-dir", play->dataDir,
                   "Folder of the save store and analytics (default: the user's data folder)");
     p->add_option("--seed", play->seed, "Seed of the run's random numbers");
@@ -206,8 +286,25 @@ void InstallFrontendCommands() {
     CLI::App* r =
         cli.add_subcommand("render", "Write PNG frames of a headless run and a contact sheet");
     r->fallthrough();
-    r->add_option("--scene", render->scene, "Scene file to run")->required();
-    r->add_option("--at", render->at, "Run times in seconds, e.g. 0.5,2,10")->required();
+    render->sceneOption =
+        r->add_option("--scene", render->scene,
+                      "Scene file to run (no bot, times from its start) instead of the game");
+    r->add_option("--level", render->level,
+                  "Level whose run times are drawn; the bot wins the levels before it")
+        ->check(CLI::Range(1, 1000))
+        ->excludes(render->sceneOption)
+        ->capture_default_str();
+    r->add_option("--skill", render->skill, "The bot's skill from 0 to 1")
+        ->check(CLI::Range(0.0, 1.0))
+        ->excludes(render->sceneOption)
+        ->capture_default_str();
+    r->add_option("--time-limit", render->timeLimit,
+                  "Game seconds a level may last before the run stops")
+        ->check(CLI::Range(1.0, 1e6))
+        ->capture_default_str();
+    r->add_option("--at", render->at,
+                  "Times in seconds from the level's start (or the scene's), e.g. 0.5,2,10")
+        ->required();
     r->add_option("--out", render->out, "Folder for the pictures")->required();
     r->add_option("--size", render->size, "Picture size in pixels, WIDTHxHEIGHT")
         ->capture_default_str();

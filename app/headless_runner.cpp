@@ -1,17 +1,13 @@
 #include "app/headless_runner.h"
 
+#include "app/game_start.h"
 #include "app/scene_load_counter.h"
-#include "engine/assets/asset_library.h"
 
 namespace app {
 
-HeadlessRunner::HeadlessRunner(const std::filesystem::path& mainScene)
+HeadlessRunner::HeadlessRunner(const std::filesystem::path& mainScene, std::uint64_t seed)
     : engine_(std::make_unique<engine::Engine>()) {
-  // Made before the first load so that it counts it.
-  engine_->GetSystem<SceneLoadCounter>();
-  const int index = engine_->AddSceneSource(
-      engine::AssetLibrary::FileSceneSource(mainScene.stem().string(), mainScene));
-  engine_->LoadSceneNow(index);
+  StartGame(*engine_, mainScene, seed);
 }
 
 HeadlessRunner::~HeadlessRunner() = default;

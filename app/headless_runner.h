@@ -1,10 +1,10 @@
 #pragma once
-// HeadlessRunner: the game without a window. It makes an engine on the virtual clock, adds the
-// content's main scene as its one build scene (so the game's scene reloads load it again), loads
-// it, and steps fixed frames of 1/60 s: a run is the same every time for the same content, save
-// and taps. Whoever drives it (the autoplay bot, a replay) queues taps through the engine's event
-// system between two steps.
+// HeadlessRunner: the game without a window. It makes an engine on the virtual clock, starts the
+// game in it (StartGame: the content's main scene as its one build scene), and steps fixed frames
+// of 1/60 s: a run is the same every time for the same content, save and taps. Whoever drives it
+// (the autoplay bot, a replay) queues taps through the engine's event system between two steps.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -17,9 +17,9 @@ class HeadlessRunner {
   /// Seconds of one frame: 60 frames per game second.
   static constexpr float kFrameSeconds = 1.0f / 60.0f;
 
-  /// Loads `mainScene`. Throws engine::ContentLoadError (every error of the file and of the
-  /// templates it names) when it cannot be built.
-  explicit HeadlessRunner(const std::filesystem::path& mainScene);
+  /// Starts the game of `mainScene` with `seed` (StartGame). Throws engine::ContentLoadError
+  /// (every error of the file and of the templates it names) when it cannot be built.
+  explicit HeadlessRunner(const std::filesystem::path& mainScene, std::uint64_t seed = 1);
   ~HeadlessRunner();
   HeadlessRunner(const HeadlessRunner&) = delete;
   HeadlessRunner& operator=(const HeadlessRunner&) = delete;

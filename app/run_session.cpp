@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "engine/runtime/random.h"
-#include "game/analytics/analytics.h"
 #include "game/level_flow/levels.h"
 
 namespace app {
@@ -17,10 +15,7 @@ int RunSession::CatalogueSize(const engine::Scene& scene) {
 
 RunSession::RunSession(Settings settings, RunObserver::Sink sink)
     : settings_(std::move(settings)), observer_(std::move(sink)) {
-  engine::Random::Shared().Seed(settings_.bot.seed);
-  // The level timer of the analytics events counts from the start of this game.
-  Analytics::ResetStartTime();
-  runner_ = std::make_unique<HeadlessRunner>(settings_.mainScene);
+  runner_ = std::make_unique<HeadlessRunner>(settings_.mainScene, settings_.bot.seed);
   if (settings_.autoplay) bot_ = std::make_unique<AutoplayBot>(runner_->GetEngine(), settings_.bot);
   target_ = settings_.levels > 0 ? settings_.levels
                                  : CatalogueSize(runner_->GetEngine().GetActiveScene());
@@ -70,6 +65,15 @@ RunSession::End RunSession::Play() {
   while (Step()) {
   }
   return end_;
+}
+
+std::optional<double> RunSession::PlayUntilLevel(int level) {
+  for (;;) {
+    const RunObserver::Progress progress = observer_.CurrentProgress();
+    if (progress.playing && progress.levelNumber == level)
+      return runner_->Seconds() - progress.secondsPlayed;
+    if (!Step()) return std::nullopt;
+  }
 }
 
 void RunSession::Stop(End end, const std::string& reason) {

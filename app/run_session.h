@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/autoplay_bot.h"
@@ -56,6 +57,9 @@ class RunSession {
   bool Step();
   /// Plays to the end.
   End Play();
+  /// Plays until the level numbered `level` (of the level catalogue, from 1) is being played and
+  /// returns the game time at which it started; nothing when the run ends before that.
+  std::optional<double> PlayUntilLevel(int level);
 
   /// The number of levels of the scene's level catalogue (1 without one).
   static int CatalogueSize(const engine::Scene& scene);

@@ -72,15 +72,43 @@ void DevOverlay::Draw(engine::Engine& engine, double drawSeconds, double frameSe
   DrawFrame(engine, drawSeconds, frameSeconds);
   ImGui::SetNextWindowPos({10, 420}, ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize({300, 120}, ImGuiCond_FirstUseEver);
-  if (ImGui::Begin("Game")) {
-    if (gamePanel_)
-      gamePanel_();
-    else
-      ImGui::TextDisabled("No game panel: the game start adds the scenario step and win/lose.");
-  }
+  if (ImGui::Begin("Game")) DrawGamePanel();
   ImGui::End();
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void DevOverlay::DrawGamePanel() {
+  if (!gamePanel_) {
+    ImGui::TextDisabled("No game panel: nothing started a game.");
+    return;
+  }
+  GamePanel panel = gamePanel_();
+  if (!panel.heading.empty()) ImGui::TextUnformatted(panel.heading.c_str());
+  for (const std::string& line : panel.lines) ImGui::BulletText("%s", line.c_str());
+  for (size_t i = 0; i < panel.buttons.size(); ++i) {
+    GamePanel::Button& button = panel.buttons[i];
+    if (i > 0) ImGui::SameLine();
+    ImGui::BeginDisabled(!button.enabled);
+    if (ImGui::Button(button.label.c_str()) && button.enabled) pressed_ = std::move(button.press);
+    ImGui::EndDisabled();
+  }
+}
+
+bool DevOverlay::PressGameButton(const std::string& label) {
+  GamePanel panel = CurrentGamePanel();
+  for (GamePanel::Button& button : panel.buttons)
+    if (button.label == label && button.enabled && button.press) {
+      pressed_ = std::move(button.press);
+      return true;
+    }
+  return false;
+}
+
+void DevOverlay::RunPressedAction() {
+  std::function<void()> action = std::move(pressed_);
+  pressed_ = nullptr;
+  if (action) action();
 }
 
 void DevOverlay::DrawSceneTree(engine::Engine& engine) {

@@ -5,8 +5,9 @@
 //   - "Inspector": the selected object's components with their enabled flags and registered
 //     fields, shown through their codecs and edited where the codec reads the edited value;
 //   - "Frame": the engine's time per frame section, the drawing time and the frame rate;
-//   - "Game": a panel the game start supplies (the playing scenario step, a button to win or
-//     lose the level), empty until one is set.
+//   - "Game": a panel the game start supplies (GamePanel: the playing scenario step, a button to
+//     win or lose the level), empty until one is set. A pressed button's action waits for
+//     RunPressedAction, which the session calls before its next engine step.
 // While the overlay takes the mouse, clicks on it are not taps.
 
 #include <functional>
@@ -16,6 +17,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/runtime/engine.h"
+#include "frontend/game_panel.h"
 
 union SDL_Event;
 
@@ -41,8 +43,15 @@ class DevOverlay {
   /// Draws the overlay over the frame just drawn (only while visible).
   void Draw(engine::Engine& engine, double drawSeconds, double frameSeconds);
 
-  /// The "Game" panel's contents, drawn with ImGui calls inside that window.
-  void SetGamePanel(std::function<void()> panel) { gamePanel_ = std::move(panel); }
+  /// The source of the "Game" panel's contents, asked once for every frame the overlay draws.
+  void SetGamePanel(std::function<GamePanel()> panel) { gamePanel_ = std::move(panel); }
+  /// The panel as its source gives it now (empty without one).
+  GamePanel CurrentGamePanel() const { return gamePanel_ ? gamePanel_() : GamePanel{}; }
+  /// Presses the enabled panel button labelled `label`, as a click on it does; false when the
+  /// panel has no such button or it is disabled.
+  bool PressGameButton(const std::string& label);
+  /// Runs the action of the button pressed since the last call, if any.
+  void RunPressedAction();
 
  private:
   void DrawSceneTree(engine::Engine& engine);
@@ -53,7 +62,10 @@ class DevOverlay {
   Window& window_;
   bool visible_ = false;
   engine::Ref<engine::SceneObject> selected_;
-  std::function<void()> gamePanel_;
+  void DrawGamePanel();
+
+  std::function<GamePanel()> gamePanel_;
+  std::function<void()> pressed_;
   std::string editError_;
   double smoothedFrame_ = 0;
 };

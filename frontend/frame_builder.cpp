@@ -258,6 +258,9 @@ FrameData FrameBuilder::Build(engine::Engine& engine, int width, int height,
   FrameData frame;
   frame.width = width;
   frame.height = height;
+  frame.uiSize = engine::Canvas::ScreenSize();
+  // Pixels per canvas unit: text is rasterised at the pixel size it shows at.
+  const float uiScale = frame.uiSize.x > 0 ? static_cast<float>(width) / frame.uiSize.x : 1.0f;
   engine::Scene& scene = engine.GetActiveScene();
 
   if (engine::Camera* camera = LiveCamera(scene)) {
@@ -385,11 +388,17 @@ FrameData FrameBuilder::Build(engine::Engine& engine, int width, int height,
       } else if (const auto* text = dynamic_cast<const engine::Text*>(e.graphic)) {
         if (text->text.empty()) continue;
         // Glyph sizes follow the element's scale, so a pulsing label grows with its box.
-        const float scale = TextScale(object, e.canvas);
+        const float scale = TextScale(object, e.canvas) * uiScale;
         const int size = FontLibrary::ClampSize(
             static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale)));
-        const std::vector<GlyphQuad> glyphs =
-            fonts_.Layout(text->text, size, rect, text->alignment);
+        std::vector<GlyphQuad> glyphs = fonts_.Layout(
+            text->text, size,
+            {rect.x * uiScale, rect.y * uiScale, rect.width * uiScale, rect.height * uiScale},
+            text->alignment);
+        if (uiScale != 1.0f)
+          for (GlyphQuad& g : glyphs)
+            g.rect = {g.rect.x / uiScale, g.rect.y / uiScale, g.rect.width / uiScale,
+                      g.rect.height / uiScale};
         const UiTexture font{UiTextureKind::Font, size};
         if (outline != nullptr && outline->IsEnabled()) {
           Vec4 oc = ToVec4(outline->effectColor);

@@ -82,9 +82,12 @@ struct ViewData {
 };
 
 struct FrameData {
-  /// The screen in pixels (the canvas size and the camera's pixel size).
+  /// The screen in pixels.
   int width = 0;
   int height = 0;
+  /// The screen in canvas units, which the UI vertices are in (the pixels divided by the
+  /// canvas scale factor; the same as the pixels without a CanvasScaler).
+  Vec2 uiSize{0, 0};
   Vec4 clearColor{0.16f, 0.18f, 0.22f, 1.0f};
   ViewData view;
   std::vector<MeshDraw> opaque;

@@ -380,7 +380,9 @@ void GlRenderer::DrawUi(const FrameData& frame) {
   if (frame.ui.empty()) return;
   const Programs& p = *programs_;
   glUseProgram(p.ui);
-  glUniform2f(p.uiScreen, static_cast<float>(frame.width), static_cast<float>(frame.height));
+  const bool hasUiSize = frame.uiSize.x > 0 && frame.uiSize.y > 0;
+  glUniform2f(p.uiScreen, hasUiSize ? frame.uiSize.x : static_cast<float>(frame.width),
+              hasUiSize ? frame.uiSize.y : static_cast<float>(frame.height));
   glUniform1i(p.uiTexture, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(uiVao_);

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "engine/camera/camera.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/event_system.h"
 #include "frontend/dev_overlay.h"
 #include "frontend/frame_capture.h"
@@ -20,12 +22,16 @@ constexpr float kMaxFrameSeconds = 0.1f;
 
 }  // namespace
 
-void ApplyScreenSize(int width, int height) {
-  engine::Canvas::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+float ApplyScreenSize(engine::Engine& engine, int width, int height) {
+  const engine::Vec2 pixels{static_cast<float>(width), static_cast<float>(height)};
+  const float scale = engine::CanvasScaler::SceneScaleFactor(engine.GetActiveScene(), pixels);
+  const engine::Vec2 units = pixels / scale;
+  engine::Canvas::SetScreenSize(units);
   for (engine::Camera* camera : engine::Camera::AllEnabled()) {
-    camera->pixelWidth = width;
-    camera->pixelHeight = height;
+    camera->pixelWidth = std::max(1, static_cast<int>(std::lround(units.x)));
+    camera->pixelHeight = std::max(1, static_cast<int>(std::lround(units.y)));
   }
+  return scale;
 }
 
 PlaySession::PlaySession(engine::Engine& engine, Window& window, FontLibrary& fonts,
@@ -47,7 +53,9 @@ const FrameData& PlaySession::LastFrame() const {
 }
 
 void PlaySession::QueueTap(const engine::Vec2& point) {
-  engine::EventSystem::Current().QueueTap(point);
+  const engine::Vec2 units = point / uiScale_;
+  engine::EventSystem::Current().QueueTap(units);
+  frameTaps_.push_back(units);
   ++taps_;
 }
 
@@ -86,7 +94,7 @@ bool PlaySession::HandleEvents() {
 }
 
 void PlaySession::ApplyScreenSize(const ScreenMapping& mapping) {
-  frontend::ApplyScreenSize(mapping.drawableWidth, mapping.drawableHeight);
+  uiScale_ = frontend::ApplyScreenSize(engine_, mapping.drawableWidth, mapping.drawableHeight);
 }
 
 void PlaySession::Frame(float dt, PixelImage* screenshot) {
@@ -96,6 +104,10 @@ void PlaySession::Frame(float dt, PixelImage* screenshot) {
   ApplyScreenSize(mapping);
   capture_->Arm(builder_, mapping.drawableWidth, mapping.drawableHeight,
                 FrameOptions{overlay_->Visible()});
+  overlay_->RunPressedAction();
+  PlayedFrame played{++frames_, dt, std::move(frameTaps_)};
+  frameTaps_.clear();
+  if (listener_) listener_(played);
   engine_.Step(dt);
   // Cameras enabled during the frame take the window's size before they are drawn.
   ApplyScreenSize(mapping);

@@ -2,11 +2,14 @@
 // PlaySession: the game in a window. Every frame it takes the window's events (a left click or a
 // finger touching down is a tap at that screen point, queued on the UI event system as every
 // other tap; F1 shows the development overlay; Escape or closing the window quits), makes the
-// canvas and the cameras cover the window's drawable pixels, steps the engine, draws what the
-// engine shows and swaps. Run() does this on the real clock at the display's rate.
+// canvas and the cameras cover the window's drawable pixels (in the canvas units of the scene's
+// CanvasScaler, the units taps are in too), runs the overlay button pressed in
+// the last frame, tells the frame listener, steps the engine, draws what the engine shows and
+// swaps. Run() does this on the real clock at the display's rate.
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/runtime/engine.h"
 #include "frontend/font_library.h"
@@ -21,8 +24,18 @@ namespace frontend {
 class DevOverlay;
 class FrameCapture;
 
+/// What one frame of a session played: its number (from 1), its step and the taps queued for it
+/// (screen points, pixels from the bottom-left), in the order they were queued.
+struct PlayedFrame {
+  long long number = 0;
+  float dt = 0;
+  std::vector<engine::Vec2> taps;
+};
+
 class PlaySession {
  public:
+  using FrameListener = std::function<void(const PlayedFrame&)>;
+
   /// Draws `engine` in `window` (whose context is current).
   PlaySession(engine::Engine& engine, Window& window, FontLibrary& fonts, SpriteLibrary& sprites);
   ~PlaySession();
@@ -36,12 +49,16 @@ class PlaySession {
 
   /// Taps queued so far (for tests and transcripts).
   int TapCount() const { return taps_; }
+  /// Called in every Frame just before the engine steps (one listener; null removes it).
+  void SetFrameListener(FrameListener listener) { listener_ = std::move(listener); }
   DevOverlay* Overlay() const { return overlay_.get(); }
   const FrameData& LastFrame() const;
 
  private:
   void QueueTap(const engine::Vec2& point);
   void ApplyScreenSize(const ScreenMapping& mapping);
+  // Pixels per canvas unit in the last frame.
+  float uiScale_ = 1.0f;
 
   engine::Engine& engine_;
   Window& window_;
@@ -49,12 +66,17 @@ class PlaySession {
   GlRenderer renderer_;
   std::unique_ptr<DevOverlay> overlay_;
   FrameCapture* capture_ = nullptr;
+  FrameListener listener_;
+  std::vector<engine::Vec2> frameTaps_;
+  long long frames_ = 0;
   int taps_ = 0;
   double lastDrawSeconds_ = 0;
   double lastFrameSeconds_ = 0;
 };
 
-/// Makes every enabled camera and the canvas cover `width` x `height` screen pixels.
-void ApplyScreenSize(int width, int height);
+/// Makes every enabled camera and the canvas cover a screen of `width` x `height` pixels, in
+/// canvas units of the active scene's CanvasScaler (pixels without one). Returns the pixels per
+/// canvas unit, by which a screen point in pixels is divided to make a tap.
+float ApplyScreenSize(engine::Engine& engine, int width, int height);
 
 }  // namespace frontend

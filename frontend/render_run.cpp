@@ -115,20 +115,38 @@ RenderResult RenderTimes(engine::Engine& engine, OffscreenContext& context, Font
   FrameBuilder builder(fonts, sprites);
   GlRenderer renderer(fonts, sprites);
   FrameCapture& capture = engine.GetSystem<FrameCapture>();
-  capture.Arm(builder, options.width, options.height);
+
+  long long frames = 0;
+  const std::function<double()> runTime = options.runTime ? options.runTime : [&frames, &options] {
+    return static_cast<double>(frames) * options.frameTime;
+  };
+  const std::function<bool()> step = options.step ? options.step : [&engine, &options] {
+    engine.Step(options.frameTime);
+    return true;
+  };
+  constexpr double kSlack = 1e-9;
 
   RenderResult result;
   std::vector<PixelImage> pictures;
   std::vector<std::string> labels;
-  long long frames = 0;
   bool drawnOnce = false;
   for (size_t i = 0; i < times.size(); ++i) {
-    // Frame k ends at start + k * frameTime; the first frame at or past the time is drawn.
-    while (!drawnOnce || static_cast<double>(frames) * options.frameTime < times[i] - 1e-9) {
-      ApplyScreenSize(options.width, options.height);
-      engine.Step(options.frameTime);
+    // The first frame whose end is at or past the time is drawn; only the frames next to it are
+    // built (with half a frame's margin against rounding of the driver's clock).
+    while (!drawnOnce || runTime() < times[i] - kSlack) {
+      if (runTime() + 1.5 * options.frameTime >= times[i])
+        capture.Arm(builder, options.width, options.height);
+      else
+        capture.Disarm();
+      ApplyScreenSize(engine, options.width, options.height);
+      const bool going = step();
       ++frames;
       drawnOnce = true;
+      if (!going) {
+        capture.Disarm();
+        throw std::runtime_error("the run stopped at " + TimeText(runTime()) +
+                                 " s, before the frame at " + TimeText(times[i]) + " s");
+      }
     }
     renderer.Draw(capture.Frame());
     PixelImage picture = renderer.ReadPixels(options.width, options.height);

@@ -1,10 +1,12 @@
 #pragma once
 // RenderRun: pictures of a headless run. The engine is stepped at a fixed frame time from where
-// it stands; when its run time (frames times the frame time) first reaches each requested time,
+// it stands (or by whoever drives the run, such as the autoplay bot's session); when its run time
+// (frames times the frame time, or the driver's own clock) first reaches each requested time,
 // that frame is drawn offscreen and written as a PNG, and at the end a contact sheet shows every
-// frame with its time under it.
+// frame with its time under it. Frames are built for drawing only when one is to be drawn.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,11 @@ struct RenderOptions {
   int width = 1080;
   int height = 1920;
   float frameTime = 1.0f / 60.0f;
+  /// Plays one frame of `frameTime`; false when the run cannot go on. Default: engine.Step.
+  std::function<bool()> step;
+  /// The run time the requested times are on, read between frames. Default: the frames played
+  /// times `frameTime`.
+  std::function<double()> runTime;
 };
 
 struct RenderResult {
@@ -31,7 +38,8 @@ struct RenderResult {
   std::filesystem::path contactSheet;
 };
 
-/// Runs and draws as described above; throws std::runtime_error when a file cannot be written.
+/// Runs and draws as described above; throws std::runtime_error when a file cannot be written
+/// or the run stops before the last time.
 RenderResult RenderTimes(engine::Engine& engine, OffscreenContext& context, FontLibrary& fonts,
                          SpriteLibrary& sprites, const RenderOptions& options);
 

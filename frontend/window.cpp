@@ -22,7 +22,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   // close) is no window.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (driver == "offscreen" || driver == "dummy") {
-    error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)";
+    error = "no display that SDL can open a window on (DISPLAY or WAYLAND_DISPLAY)";
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }

@@ -3,16 +3,25 @@
 //     drawing, swap), on the display in DISPLAY or on a private Xvfb;
 //   - Render: one frame of `sightline render` (engine step, frame data, offscreen drawing and
 //     reading the pixels back), and the same with the PNG written;
-//   - BuildFrame: the frame data alone, without GL.
+//   - BuildFrame: the frame data alone, without GL;
+//   - DemoWindowFrame / DemoRenderFrame: the same two frames on the demo game's first level,
+//     played by the autoplay bot from 7 s of game time on (the first fight at the quay).
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 
+#include "app/autoplay_bot.h"
+#include "app/content_validation.h"
+#include "app/game_start.h"
+#include "app/main_scene.h"
+#include "app/message_log_sink.h"
 #include "app/register_all_types.h"
+#include "app/scene_load_counter.h"
 #include "engine/assets/asset_library.h"
 #include "frontend/frame_builder.h"
 #include "frontend/frame_capture.h"
@@ -21,6 +30,7 @@
 #include "frontend/play_session.h"
 #include "frontend/window.h"
 #include "frontend/xvfb_server.h"
+#include "game/level_flow/game_level.h"
 
 namespace {
 
@@ -94,7 +104,7 @@ void BM_RenderFrame(benchmark::State& state) {
       std::filesystem::temp_directory_path() / "sightline_bench_frame.png";
   state.SetLabel(frontend::GlRenderer::RendererName());
   for (auto _ : state) {
-    frontend::ApplyScreenSize(width, height);
+    frontend::ApplyScreenSize(scene.engine, width, height);
     scene.engine.Step(kFrame);
     renderer.Draw(capture.Frame());
     frontend::PixelImage picture = renderer.ReadPixels(width, height);
@@ -117,7 +127,7 @@ BENCHMARK(BM_RenderFrame)
 void BM_BuildFrame(benchmark::State& state) {
   SceneEngine scene;
   frontend::FrameBuilder builder(scene.fonts, scene.sprites);
-  frontend::ApplyScreenSize(1280, 720);
+  frontend::ApplyScreenSize(scene.engine, 1280, 720);
   scene.engine.Step(kFrame);
   for (auto _ : state) {
     frontend::FrameData frame = builder.Build(scene.engine, 1280, 720);
@@ -125,6 +135,115 @@ void BM_BuildFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMicrosecond);
+
+// The demo game with the bot playing (consent given).
+struct DemoGame {
+  DemoGame() {
+    app::RegisterAllTypes();
+    const std::filesystem::path content = std::filesystem::path(SIGHTLINE_SOURCE_DIR) / "content";
+    app::LoadPhysicsLayers(content);
+    app::StartGame(engine, app::MainSceneFile(content), 1);
+    app::AutoplayBot::Settings settings;
+    settings.consent = true;
+    bot = std::make_unique<app::AutoplayBot>(engine, settings);
+  }
+  void Look() { bot->Look(engine.GetSystem<app::SceneLoadCounter>().Loads()); }
+  // Plays headless (nothing drawn) for `seconds` of game time; false when no level is playing
+  // then.
+  bool PlayInto(double seconds) {
+    while (engine.GetClock().realTime < seconds) {
+      Look();
+      engine.Step(kFrame);
+    }
+    return !engine.GetActiveScene().FindComponents<GameLevel>().empty();
+  }
+  // The game's information lines would drown the figures.
+  app::MessageLogSink messages{std::cerr, engine::LogLevel::Warning};
+  engine::Engine engine;
+  std::unique_ptr<app::AutoplayBot> bot;
+  frontend::FontLibrary fonts;
+  frontend::SpriteLibrary sprites;
+};
+
+void BM_DemoWindowFrame(benchmark::State& state) {
+  std::unique_ptr<frontend::XvfbServer> xvfb;
+  std::string error;
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') {
+    xvfb = frontend::XvfbServer::Start(1920, 1080, error);
+    if (xvfb == nullptr) {
+      state.SkipWithError(("no display and no Xvfb: " + error).c_str());
+      return;
+    }
+  }
+  frontend::WindowOptions options;
+  options.width = static_cast<int>(state.range(0));
+  options.height = static_cast<int>(state.range(1));
+  options.vsync = false;
+  std::unique_ptr<frontend::Window> window = frontend::Window::Open(options, error);
+  if (window == nullptr) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  {
+    DemoGame game;
+    if (!game.PlayInto(7.0)) {
+      state.SkipWithError("the first level did not start");
+      return;
+    }
+    frontend::PlaySession session(game.engine, *window, game.fonts, game.sprites);
+    session.Frame(kFrame);
+    state.SetLabel(frontend::GlRenderer::RendererName());
+    for (auto _ : state) {
+      session.HandleEvents();
+      game.Look();
+      session.Frame(kFrame);
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["meshes"] = static_cast<double>(session.LastFrame().opaque.size() +
+                                                   session.LastFrame().transparent.size());
+  }
+}
+BENCHMARK(BM_DemoWindowFrame)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DemoRenderFrame(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  std::string error;
+  std::unique_ptr<frontend::OffscreenContext> gl =
+      frontend::OffscreenContext::Create(width, height, error);
+  if (gl == nullptr) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  DemoGame game;
+  if (!game.PlayInto(7.0)) {
+    state.SkipWithError("the first level did not start");
+    return;
+  }
+  frontend::FrameBuilder builder(game.fonts, game.sprites);
+  frontend::GlRenderer renderer(game.fonts, game.sprites);
+  auto& capture = game.engine.GetSystem<frontend::FrameCapture>();
+  capture.Arm(builder, width, height);
+  state.SetLabel(frontend::GlRenderer::RendererName());
+  for (auto _ : state) {
+    game.Look();
+    frontend::ApplyScreenSize(game.engine, width, height);
+    game.engine.Step(kFrame);
+    renderer.Draw(capture.Frame());
+    frontend::PixelImage picture = renderer.ReadPixels(width, height);
+    benchmark::DoNotOptimize(picture.Data());
+  }
+  capture.Disarm();
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DemoRenderFrame)
+    ->ArgNames({"w", "h"})
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/image.h"
@@ -46,6 +47,9 @@ void RegisterUiTypes(TypeRegistry& registry) {
   registry.Component<Canvas>("Engine.UI.Canvas")
       .Base<Behaviour>()
       .Field("sortingOrder", &Canvas::sortingOrder);
+  registry.Component<CanvasScaler>("Engine.UI.CanvasScaler")
+      .Base<Behaviour>()
+      .Field("referenceResolution", &CanvasScaler::referenceResolution);
 
   registry.Component<Graphic>("Engine.UI.Graphic")
       .Base<Behaviour>()

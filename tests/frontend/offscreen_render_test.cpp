@@ -36,7 +36,7 @@ TEST_F(OffscreenTest, DrawsTheCubeTheLabelTheLineAndTheButton) {
   frontend::FrameBuilder builder(fonts, sprites);
   frontend::GlRenderer renderer(fonts, sprites);
   EXPECT_FALSE(frontend::GlRenderer::RendererName().empty());
-  frontend::ApplyScreenSize(320, 480);
+  frontend::ApplyScreenSize(Eng(), 320, 480);
   Frames(1);
   renderer.Draw(builder.Build(Eng(), 320, 480));
   const frontend::PixelImage picture = renderer.ReadPixels(320, 480);

@@ -10,6 +10,7 @@
 #include "engine/camera/camera.h"
 #include "engine/ui/canvas.h"
 #include "frontend/dev_overlay.h"
+#include "frontend/game_panel.h"
 #include "frontend/play_session.h"
 #include "frontend/window.h"
 #include "frontend/xvfb_server.h"
@@ -134,6 +135,37 @@ TEST_F(WindowTest, F1ShowsTheOverlayAndEscapeQuits) {
   EXPECT_TRUE(Warnings().empty());
   PushKey(SDLK_ESCAPE);
   EXPECT_FALSE(session->HandleEvents());
+}
+
+TEST_F(WindowTest, GamePanelButtonsRunBeforeTheNextStepAndTheListenerSeesEachFramesTaps) {
+  std::vector<frontend::PlayedFrame> played;
+  session->SetFrameListener([&](const frontend::PlayedFrame& frame) { played.push_back(frame); });
+  int pressed = 0;
+  long long pressedBefore = -1;
+  session->Overlay()->SetGamePanel([&] {
+    frontend::GamePanel panel;
+    panel.lines = {"step"};
+    panel.buttons = {{"Go", true, [&] { ++pressed, pressedBefore = Eng().GetClock().frameCount; }},
+                     {"Off", false, [&] { ++pressed; }}};
+    return panel;
+  });
+  EXPECT_EQ(session->Overlay()->CurrentGamePanel().lines, std::vector<std::string>{"step"});
+  EXPECT_FALSE(session->Overlay()->PressGameButton("Off"));
+  EXPECT_FALSE(session->Overlay()->PressGameButton("None"));
+  EXPECT_TRUE(session->Overlay()->PressGameButton("Go"));
+  EXPECT_EQ(pressed, 0);
+  const long long before = Eng().GetClock().frameCount;
+  PushClick(40, 450);
+  PushClick(200, 470);
+  Frames(2);
+  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(pressedBefore, before);
+  ASSERT_EQ(played.size(), 2u);
+  EXPECT_EQ(played[0].number, 1);
+  EXPECT_FLOAT_EQ(played[0].dt, kFrame);
+  // Screen points from the bottom-left of the 320 x 480 window.
+  EXPECT_EQ(played[0].taps, (std::vector<engine::Vec2>{{40.5f, 29.5f}, {200.5f, 9.5f}}));
+  EXPECT_TRUE(played[1].taps.empty());
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+#include "app/game_start.h"
+
+#include "app/scene_load_counter.h"
+#include "engine/assets/asset_library.h"
+#include "engine/runtime/random.h"
+#include "game/analytics/analytics.h"
+
+namespace app {
+
+void StartGame(engine::Engine& engine, const std::filesystem::path& mainScene, std::uint64_t seed) {
+  engine::Random::Shared().Seed(seed);
+  // The level timer of the analytics events counts from the start of this game.
+  Analytics::ResetStartTime();
+  engine.GetSystem<SceneLoadCounter>();
+  const int index = engine.AddSceneSource(
+      engine::AssetLibrary::FileSceneSource(mainScene.stem().string(), mainScene));
+  engine.LoadSceneNow(index);
+}
+
+}  // namespace app
