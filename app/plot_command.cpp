@@ -201,7 +201,9 @@ int Plot(const PlotOptions& options, const std::filesystem::path& contentRoot, s
       return kExitUsage;
     }
   }
-  const std::string title = "Level " + std::to_string(options.level) + ": " + layout.name;
+  // The name the end screens show; the object's name for a level that has none.
+  const std::string title = "Level " + std::to_string(options.level) + ": " +
+                            (level->Name().empty() ? layout.name : level->Name());
   const std::string svg = LevelSvg(layout, title, transcript ? &overlay : nullptr);
 
   std::ofstream file(options.out, std::ios::out | std::ios::trunc | std::ios::binary);

@@ -74,7 +74,7 @@ class PlotCommandTest : public testing::Test {
 TEST_F(PlotCommandTest, TheLevelsPathEnemiesAndPropsLandWhereTheProjectionPutsThem) {
   ASSERT_EQ(Plot({"--level", "1", "--out", Out()}), 0) << err_.str();
   const std::string svg = ReadText(Out());
-  EXPECT_NE(svg.find(">Level 1: Yard 1</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">Level 1: Yard</text>"), std::string::npos);
   std::smatch scaleMatch;
   ASSERT_TRUE(std::regex_search(svg, scaleMatch, std::regex("data-scale=\"([0-9.]+)\"")));
   const double s = std::stod(scaleMatch[1]);
