@@ -116,10 +116,6 @@ LevelLayout ReadLevelLayout(const engine::SceneObject& root, const engine::Scene
       camera.hasLookAt = true;
       camera.lookAt = target->GetPosition();
     }
-    if (const engine::Transform* target = vcam->follow.Get()) {
-      camera.hasFollow = true;
-      camera.follow = target->GetPosition();
-    }
     cameraIndex[vcam] = layout.cameras.size();
     layout.cameras.push_back(std::move(camera));
   }

@@ -2,7 +2,7 @@
 // LevelLayout: what a top-down plot of a level shows, read from a spawned level: the splines the
 // player's character runs and jumps along (and the others: rails of riders, moving set pieces),
 // enemies and props by kind with their sight cones and boss phases, the virtual cameras with what
-// they follow and look at, and which of them the scenario cuts to, in scenario order.
+// they look at, and which of them the scenario cuts to, in scenario order.
 
 #include <string>
 #include <vector>
@@ -40,8 +40,6 @@ struct LevelLayout {
     /// Where it looks (its own look-at, or the one the cut to it gives), when it has one.
     bool hasLookAt = false;
     engine::Vec3 lookAt{0.0f};
-    bool hasFollow = false;
-    engine::Vec3 follow{0.0f};
     /// Its places among the scenario's camera cuts, from 1 (empty: never cut to).
     std::vector<int> cuts;
   };

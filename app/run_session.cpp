@@ -39,7 +39,7 @@ RunSession::RunSession(Settings settings, RunObserver::Sink sink)
                          {"skill", settings_.bot.skill},
                          {"consent", settings_.bot.consent ? "yes" : "no"},
                          {"autoplay", settings_.autoplay},
-                         {"levels", target_}});
+                         {"levels", settings_.replay && settings_.levels == 0 ? 0 : target_}});
   observer_.AfterFrame(runner_->GetEngine(), runner_->SceneLoads());
 }
 
