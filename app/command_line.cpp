@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/exit_status.h"
+#include "app/plot_command.h"
 #include "app/register_all_types.h"
 #include "app/run_command.h"
 #include "app/types_command.h"
@@ -48,6 +49,8 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   CLI::App* validate = AddValidateCommand(cli, validateOptions);
   RunOptions runOptions;
   CLI::App* run = AddRunCommand(cli, runOptions);
+  PlotOptions plotOptions;
+  CLI::App* plot = AddPlotCommand(cli, plotOptions);
   for (const CommandSet& set : CommandSets()) set.add(cli);
 
   try {
@@ -59,6 +62,7 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   if (types->parsed()) return RunTypes(typesOptions, out, err);
   if (validate->parsed()) return RunValidate(validateOptions, contentRoot, out, err);
   if (run->parsed()) return RunRun(runOptions, contentRoot, out, err);
+  if (plot->parsed()) return RunPlot(plotOptions, contentRoot, out, err);
   for (const CommandSet& set : CommandSets())
     if (std::optional<int> status = set.run(CommandContext{contentRoot, out, err})) return *status;
   out << cli.help();

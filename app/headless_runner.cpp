@@ -13,7 +13,11 @@ HeadlessRunner::HeadlessRunner(const std::filesystem::path& mainScene, std::uint
 HeadlessRunner::~HeadlessRunner() = default;
 
 void HeadlessRunner::Step() {
-  engine_->Step(kFrameSeconds);
+  Step(kFrameSeconds);
+}
+
+void HeadlessRunner::Step(float dt) {
+  engine_->Step(dt);
 }
 
 int HeadlessRunner::SceneLoads() const {

@@ -25,8 +25,10 @@ class HeadlessRunner {
   HeadlessRunner& operator=(const HeadlessRunner&) = delete;
 
   engine::Engine& GetEngine() { return *engine_; }
-  /// Runs one frame.
+  /// Runs one frame of kFrameSeconds.
   void Step();
+  /// Runs one frame of `dt` seconds (a replay plays the steps it recorded).
+  void Step(float dt);
   /// Scenes loaded so far: 1 after construction, one more for every load or reload.
   int SceneLoads() const;
   /// Game seconds since the start (real time of the virtual clock).

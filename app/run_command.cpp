@@ -11,13 +11,17 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <variant>
 
+#include "app/content_digest.h"
 #include "app/content_folder.h"
 #include "app/content_validation.h"
 #include "app/data_folder.h"
 #include "app/main_scene.h"
 #include "app/message_log_sink.h"
 #include "app/progress_line.h"
+#include "app/recording_reader.h"
+#include "app/recording_writer.h"
 #include "app/run_session.h"
 #include "app/transcript.h"
 #include "engine/core/escape_control.h"
@@ -108,9 +112,57 @@ std::shared_ptr<engine::FileKeyValueStore> OpenStore(const std::filesystem::path
   return store;
 }
 
-int Play(const RunOptions& options, const std::filesystem::path& contentRoot,
-         const std::filesystem::path& dataFolder, std::ostream& out, std::ostream& err) {
+std::string Describe(const ContentDigest& digest) {
+  char text[64];
+  std::snprintf(text, sizeof text, "crc32:%08x over %lld files",
+                static_cast<unsigned>(digest.crc32), static_cast<long long>(digest.files));
+  return text;
+}
+
+// Before a replay: says what differs from what the recording started with. A store that is
+// empty gets the recording's start values (nothing is lost); one that holds something else is
+// left as it is.
+void PrepareReplay(const Recording& recording, const std::filesystem::path& contentRoot,
+                   engine::FileKeyValueStore& store, const std::filesystem::path& dataFolder,
+                   std::ostream& err) {
+  if (!recording.complete)
+    err << "sightline run: the recording has no end line (it was cut short); the replay plays "
+           "the "
+        << recording.FrameCount() << " frames it holds\n";
+  const ContentDigest here = DigestContent(contentRoot);
+  if (here != recording.header.content)
+    err << "sightline run: the content differs from the recording's (" << Describe(here)
+        << " here, " << Describe(recording.header.content)
+        << " recorded); the replay plays on and may go another way\n";
+  if (store.Values() == recording.header.store) return;
+  if (store.Values().empty()) {
+    for (const auto& [key, value] : recording.header.store) {
+      if (const int* number = std::get_if<int>(&value))
+        store.SetInt(key, *number);
+      else
+        store.SetString(key, std::get<std::string>(value));
+    }
+    store.Save();
+    return;
+  }
+  err << "sightline run: the save store in " << Quote(dataFolder)
+      << " differs from the one the recording started from; the replay plays on from the store "
+         "as it is (an empty --data-dir starts from the recording's)\n";
+}
+
+int Play(const RunOptions& options, const std::shared_ptr<const Recording>& replay,
+         const std::filesystem::path& contentRoot, const std::filesystem::path& dataFolder,
+         std::ostream& out, std::ostream& err) {
   const MessageLogSink messages(err, engine::LogLevel::Warning);
+  std::ofstream recordFile;
+  if (!options.record.empty()) {
+    recordFile.open(options.record, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!recordFile) {
+      err << "--record " << Quote(options.record)
+          << ": the file cannot be written: " << std::strerror(errno) << "\n";
+      return kUnusable;
+    }
+  }
   std::ofstream file;
   if (!options.transcript.empty()) {
     file.open(options.transcript, std::ios::out | std::ios::trunc);
@@ -122,7 +174,10 @@ int Play(const RunOptions& options, const std::filesystem::path& contentRoot,
   }
   std::ostream& lines = options.transcript.empty() ? out : file;
 
-  engine::Services::SetStore(OpenStore(dataFolder, err));
+  const std::shared_ptr<engine::FileKeyValueStore> store = OpenStore(dataFolder, err);
+  if (replay) PrepareReplay(*replay, contentRoot, *store, dataFolder, err);
+  const engine::StoreValues startStore = store->Values();
+  engine::Services::SetStore(store);
   engine::Services::SetAnalytics(std::make_shared<engine::FileAnalyticsService>(
       dataFolder / engine::FileAnalyticsService::kFileName));
 
@@ -145,7 +200,22 @@ int Play(const RunOptions& options, const std::filesystem::path& contentRoot,
   settings.bot.consent = options.consent == "yes";
   settings.bot.seed = options.seed;
   settings.levelTimeLimit = options.levelTimeLimit;
-  if (!options.autoplay)
+  if (replay) {
+    const RecordingHeader& h = replay->header;
+    settings.levels = h.levels;
+    settings.autoplay = h.autoplay;
+    settings.bot.skill = h.skill;
+    settings.bot.consent = h.consent;
+    settings.bot.seed = h.seed;
+    settings.levelTimeLimit = h.levelTimeLimit;
+    settings.replay = replay;
+  }
+  std::unique_ptr<RecordingWriter> recorder;
+  if (recordFile.is_open()) {
+    recorder = std::make_unique<RecordingWriter>(recordFile);
+    settings.record = recorder.get();
+  }
+  if (!options.autoplay && !replay)
     err << "sightline run: without --autoplay nothing taps; the game waits at its first screen\n";
 
   std::unique_ptr<RunSession> session;
@@ -158,6 +228,19 @@ int Play(const RunOptions& options, const std::filesystem::path& contentRoot,
         << e.Errors().size() << " error(s))\n";
     return kNotPlayable;
   }
+  if (recorder) {
+    RecordingHeader header;
+    header.seed = settings.bot.seed;
+    header.skill = settings.bot.skill;
+    header.consent = settings.bot.consent;
+    header.autoplay = settings.autoplay;
+    // A replay without a level target records none either.
+    header.levels = replay ? replay->header.levels : session->LevelTarget();
+    header.levelTimeLimit = settings.levelTimeLimit;
+    header.content = DigestContent(contentRoot);
+    header.store = startStore;
+    recorder->Begin(header);
+  }
   while (session->Step())
     if (progress)
       progress->Show(session->Observer().CurrentProgress(), session->Observer().LevelEnds());
@@ -165,15 +248,23 @@ int Play(const RunOptions& options, const std::filesystem::path& contentRoot,
     progress->Show(session->Observer().CurrentProgress(), session->Observer().LevelEnds());
     progress->Clear();
   }
+  if (recorder) {
+    recorder->End();
+    if (!recordFile) {
+      err << "sightline run: the recording " << Quote(options.record)
+          << " could not be written in full\n";
+      return kNotPlayable;
+    }
+  }
   lines.flush();
   if (!lines) {
     err << "sightline run: the transcript could not be written in full\n";
     return kNotPlayable;
   }
-  if (session->Ended() == RunSession::End::TimeLimit && options.autoplay) {
+  if (session->Ended() == RunSession::End::TimeLimit && settings.autoplay) {
     err << "sightline run: the autoplay got stuck: no level ended within " << options.levelTimeLimit
         << " s of game time\n";
-    if (options.consent == "no" && ConsentAsked(session->Runner().GetEngine().GetActiveScene()))
+    if (!settings.bot.consent && ConsentAsked(session->Runner().GetEngine().GetActiveScene()))
       err << "sightline run: the consent window is still showing, and with --consent no the bot "
              "does not accept it; --consent yes lets it play\n";
     return kNotPlayable;
@@ -214,6 +305,15 @@ CLI::App* AddRunCommand(CLI::App& cli, RunOptions& options) {
                   "Game seconds a level may last before the run stops")
       ->check(Between(1.0, 1e6))
       ->capture_default_str();
+  run->add_option("--record", options.record,
+                  "Write a recording of the run to this file (docs/recording-format.md)");
+  CLI::Option* replay = run->add_option(
+      "--replay", options.replay,
+      "Play the taps of a recording at their frames, with its time steps and settings, instead "
+      "of the bot");
+  for (const char* name :
+       {"--autoplay", "--skill", "--seed", "--consent", "--levels", "--time-limit"})
+    replay->excludes(run->get_option(name));
   return run;
 }
 
@@ -251,7 +351,18 @@ int RunRun(const RunOptions& options, const std::filesystem::path& contentRoot, 
     return kUnusable;
   }
 
-  const int status = Play(options, contentRoot, dataFolder, out, err);
+  std::shared_ptr<const Recording> replay;
+  if (!options.replay.empty()) {
+    try {
+      replay = std::make_shared<const Recording>(ReadRecordingFile(options.replay));
+    } catch (const RecordingError& e) {
+      err << "--replay " << Quote(options.replay) << ": "
+          << engine::EscapeControlCharacters(e.what()) << "\n";
+      return kUnusable;
+    }
+  }
+
+  const int status = Play(options, replay, contentRoot, dataFolder, out, err);
   // The services hold the data folder's files; a later command in this process starts afresh.
   engine::Services::Reset();
   return status;

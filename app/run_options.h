@@ -23,6 +23,10 @@ struct RunOptions {
   std::string transcriptFormat = "text";
   /// Game seconds one level may last before the run stops.
   double levelTimeLimit = 600;
+  /// Write a recording of the run to this file; empty for none.
+  std::string record;
+  /// Play this recording's taps instead of the bot (its header gives the settings above).
+  std::string replay;
 };
 
 }  // namespace app

@@ -1,7 +1,10 @@
 #include "app/run_session.h"
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
+#include "engine/ui/event_system.h"
 #include "game/level_flow/levels.h"
 
 namespace app {
@@ -16,15 +19,22 @@ int RunSession::CatalogueSize(const engine::Scene& scene) {
 RunSession::RunSession(Settings settings, RunObserver::Sink sink)
     : settings_(std::move(settings)), observer_(std::move(sink)) {
   runner_ = std::make_unique<HeadlessRunner>(settings_.mainScene, settings_.bot.seed);
-  if (settings_.autoplay) bot_ = std::make_unique<AutoplayBot>(runner_->GetEngine(), settings_.bot);
-  target_ = settings_.levels > 0 ? settings_.levels
-                                 : CatalogueSize(runner_->GetEngine().GetActiveScene());
+  if (settings_.replay)
+    replay_ = std::make_unique<RecordingCursor>(*settings_.replay);
+  else if (settings_.autoplay)
+    bot_ = std::make_unique<AutoplayBot>(runner_->GetEngine(), settings_.bot);
+  if (settings_.levels > 0)
+    target_ = settings_.levels;
+  else if (settings_.replay)
+    target_ = std::numeric_limits<int>::max();
+  else
+    target_ = CatalogueSize(runner_->GetEngine().GetActiveScene());
   loadsSeen_ = runner_->SceneLoads();
   observer_.Note("run", {{"seed", settings_.bot.seed},
                          {"skill", settings_.bot.skill},
                          {"consent", settings_.bot.consent ? "yes" : "no"},
                          {"autoplay", settings_.autoplay},
-                         {"levels", target_}});
+                         {"levels", settings_.replay && settings_.levels == 0 ? 0 : target_}});
   observer_.AfterFrame(runner_->GetEngine(), runner_->SceneLoads());
 }
 
@@ -32,8 +42,25 @@ RunSession::~RunSession() = default;
 
 bool RunSession::Step() {
   if (end_ != End::None) return false;
-  if (bot_) bot_->Look(runner_->SceneLoads());
-  runner_->Step();
+  engine::EventSystem& events = runner_->GetEngine().GetSystem<engine::EventSystem>();
+  float dt = HeadlessRunner::kFrameSeconds;
+  if (replay_) {
+    if (!replay_->Next(dt, replayTaps_)) {
+      Stop(End::RecordingEnded, "the recording ended");
+      return false;
+    }
+    for (const engine::Vec2& tap : replayTaps_) events.QueueTap(tap);
+  } else if (bot_) {
+    bot_->Look(runner_->SceneLoads());
+  }
+  if (settings_.record != nullptr) {
+    settings_.record->Frame(dt);
+    const std::vector<engine::Vec2>& pending = events.PendingTaps();
+    for (std::size_t i = std::min(tapsLeftQueued_, pending.size()); i < pending.size(); ++i)
+      settings_.record->Tap(pending[i]);
+  }
+  runner_->Step(dt);
+  tapsLeftQueued_ = static_cast<std::size_t>(events.PendingTapCount());
   const int loads = runner_->SceneLoads();
   observer_.AfterFrame(runner_->GetEngine(), loads);
   if (loads != loadsSeen_) {
@@ -42,7 +69,8 @@ bool RunSession::Step() {
   }
 
   if (observer_.LevelEnds() >= target_) {
-    if (!bot_) {
+    // Somebody closes the end screens when a bot played (or a replay of its taps plays).
+    if (!settings_.autoplay) {
       Stop(End::Levels, std::to_string(target_) + " level end(s)");
       return false;
     }

@@ -8,6 +8,10 @@
 // loaded, so the save holds what closing it paid; without the bot nobody closes it, and the run
 // stops at the report itself.
 //
+// A session can record what it plays (every frame's time step and the taps queued for it, by
+// whoever queued them) and can replay a recording instead of letting the bot look: each frame
+// then takes the recorded time step and taps, and the run ends with the recording at the latest.
+//
 // The session reads and writes the game's services (store, analytics) as installed in
 // engine::Services; it installs none itself.
 
@@ -17,9 +21,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/autoplay_bot.h"
 #include "app/headless_runner.h"
+#include "app/recording.h"
+#include "app/recording_cursor.h"
+#include "app/recording_writer.h"
 #include "app/run_observer.h"
 #include "app/transcript.h"
 
@@ -35,6 +43,12 @@ class RunSession {
     AutoplayBot::Settings bot;
     /// Game seconds one scene load (one level) may last before the run stops.
     double levelTimeLimit = 600;
+    /// Plays this recording's frames and taps (no bot looks). Its header is not read: the
+    /// caller fills the settings above from it. `levels` 0 then means no level target.
+    std::shared_ptr<const Recording> replay;
+    /// Writes every frame played to this writer (it must outlive the session); the caller
+    /// begins and ends it.
+    RecordingWriter* record = nullptr;
   };
 
   enum class End {
@@ -44,6 +58,8 @@ class RunSession {
     Levels,
     /// A level went on past the time limit.
     TimeLimit,
+    /// The replayed recording has no more frames.
+    RecordingEnded,
   };
 
   /// Loads the main scene (throws engine::ContentLoadError), seeds the engine's generator and
@@ -80,6 +96,11 @@ class RunSession {
   RunObserver observer_;
   std::unique_ptr<HeadlessRunner> runner_;
   std::unique_ptr<AutoplayBot> bot_;
+  std::unique_ptr<RecordingCursor> replay_;
+  std::vector<engine::Vec2> replayTaps_;
+  // Taps that the last frame's handlers queued for the next one: not the player's, so not
+  // recorded (a replay's handlers queue them again).
+  std::size_t tapsLeftQueued_ = 0;
   int target_ = 1;
   int loadsAtTarget_ = -1;
   int loadsSeen_ = 0;

@@ -30,6 +30,8 @@ class EventSystem : public EngineSystem {
   /// Queues a tap for the next Input phase.
   void QueueTap(const Vec2& screenPoint);
   int PendingTapCount() const { return static_cast<int>(pending_.size()); }
+  /// The taps queued for the next Input phase, in queue order (what a recorder writes down).
+  const std::vector<Vec2>& PendingTaps() const { return pending_; }
 
   /// Dispatches a tap now (the Input phase calls this for every queued tap). Returns the object
   /// whose handlers received it, or null when it reached no handler.

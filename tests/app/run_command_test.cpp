@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -346,6 +347,94 @@ TEST_F(RunCommandTest, TheDataFolderDefaultsToTheUsersOne) {
   EXPECT_EQ(Save(folder / "sightline")["gl"], 2);
 }
 
+// A recorded run played again from a fresh data folder: the same transcript, byte for byte, and
+// the same save document, whatever the bot did (lost, won, shopped, skipped consent) and whatever
+// save it started from.
+TEST_F(RunCommandTest, AReplayOfARecordingGivesTheSameTranscriptAndSaveDocument) {
+  struct Case {
+    std::string name;
+    std::string content;
+    std::vector<std::string> args;
+    std::string format = "json";
+    // Plays a run first, so that the recorded one starts from a save.
+    bool fromSave = false;
+  };
+  const std::string demo = testing_support::SourceDir() + "/content";
+  const std::vector<Case> cases = {
+      {"skill 0", Content(), {"--skill", "0", "--levels", "2"}},
+      {"skill 0.4", Content(), {"--skill", "0.4", "--seed", "9", "--consent", "yes"}},
+      {"skill 0.8 from a save", Content(), {"--skill", "0.8", "--consent", "yes"}, "json", true},
+      {"text transcript", Content(), {"--skill", "0.6"}, "text"},
+      {"demo game", demo, {"--skill", "1", "--consent", "yes", "--levels", "8"}},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path recorded = folder / (c.name + " recorded");
+    const std::filesystem::path replayed = folder / (c.name + " replayed");
+    const std::string recording = (folder / (c.name + ".rec")).string();
+    const std::vector<std::string> common = {"run", "--content", c.content, "--transcript-format",
+                                             c.format};
+    if (c.fromSave) {
+      std::vector<std::string> first = common;
+      first.insert(first.end(), {"--data-dir", recorded.string(), "--autoplay", "--levels", "2",
+                                 "--consent", "yes"});
+      ASSERT_EQ(Start(SIGHTLINE_PROGRAM, first).status, 0);
+    }
+    std::vector<std::string> record = common;
+    record.insert(record.end(),
+                  {"--data-dir", recorded.string(), "--autoplay", "--record", recording});
+    record.insert(record.end(), c.args.begin(), c.args.end());
+    const Outcome original = Start(SIGHTLINE_PROGRAM, record);
+    ASSERT_EQ(original.status, 0) << c.name << ": " << original.err;
+
+    std::vector<std::string> replay = {
+        "run", "--content", c.content, "--data-dir", replayed.string(), "--replay", recording};
+    // The transcript format is not part of the recording.
+    replay.insert(replay.end(), {"--transcript-format", c.format});
+    const Outcome again = Start(SIGHTLINE_PROGRAM, replay);
+    EXPECT_EQ(again.status, 0) << c.name << ": " << again.err;
+    EXPECT_EQ(again.err, "") << c.name;
+    EXPECT_FALSE(original.out.empty()) << c.name;
+    EXPECT_EQ(again.out, original.out) << c.name;
+    const std::string saved = engine::FileKeyValueStore(recorded).GetString("p", "none");
+    EXPECT_EQ(engine::FileKeyValueStore(replayed).GetString("p", "none"), saved) << c.name;
+    EXPECT_EQ(engine::FileKeyValueStore(replayed).GetInt("GdprConsent", -1),
+              engine::FileKeyValueStore(recorded).GetInt("GdprConsent", -1))
+        << c.name;
+  }
+}
+
+// Against other content, or onto a data folder that holds another save, the replay says what
+// differs and plays on.
+TEST_F(RunCommandTest, AReplayTellsWhenTheContentOrTheStoreDiffersFromTheRecordingsAndPlaysOn) {
+  const std::string recording = (folder / "run.rec").string();
+  const Outcome original = Start(
+      SIGHTLINE_PROGRAM, {"run", "--content", Content(), "--data-dir", (folder / "a").string(),
+                          "--autoplay", "--skill", "1", "--levels", "1", "--record", recording});
+  ASSERT_EQ(original.status, 0) << original.err;
+
+  const std::filesystem::path changed = folder / "changed";
+  std::filesystem::copy(Content(), changed, std::filesystem::copy_options::recursive);
+  std::ofstream(changed / "levels" / "yard.json", std::ios::app) << "\n";
+  const Outcome otherContent =
+      Start(SIGHTLINE_PROGRAM, {"run", "--content", changed.string(), "--data-dir",
+                                (folder / "b").string(), "--replay", recording});
+  EXPECT_EQ(otherContent.status, 0) << otherContent.err;
+  EXPECT_NE(otherContent.err.find("the content differs from the recording's"), std::string::npos)
+      << otherContent.err;
+  EXPECT_EQ(otherContent.out, original.out);  // a blank line changes nothing of the play
+
+  // The data folder the recording was made in now holds the save of its end.
+  const Outcome otherStore =
+      Start(SIGHTLINE_PROGRAM, {"run", "--content", Content(), "--data-dir",
+                                (folder / "a").string(), "--replay", recording});
+  EXPECT_EQ(otherStore.status, 0) << otherStore.err;
+  EXPECT_NE(otherStore.err.find("differs from the one the recording started from"),
+            std::string::npos)
+      << otherStore.err;
+  EXPECT_EQ(otherStore.err.find("the content differs"), std::string::npos) << otherStore.err;
+  EXPECT_NE(otherStore.out.find("stopped: "), std::string::npos) << otherStore.out;
+}
+
 TEST_F(RunCommandTest, WhatAUserCanGetWrongIsOneMessageNamingItAndAFailingStatus) {
   std::filesystem::create_directories(folder / "empty");
   std::filesystem::create_directories(folder / "broken" / "scenes");
@@ -355,6 +444,7 @@ TEST_F(RunCommandTest, WhatAUserCanGetWrongIsOneMessageNamingItAndAFailingStatus
   std::ofstream(folder / "broken" / "scenes" / "main.json")
       << "{\"name\": \"Main\", \"objects\": [";
   std::ofstream(folder / "file") << "not a folder";
+  std::ofstream(folder / "cut.rec") << "sightline-recording 1\nseed 1\nskill 2\n";
   const std::string content = "--content=" + Content();
   const std::string data = "--data-dir=" + (folder / "data").string();
   struct Case {
@@ -376,6 +466,12 @@ TEST_F(RunCommandTest, WhatAUserCanGetWrongIsOneMessageNamingItAndAFailingStatus
       {{content, data, "--seed", "-3"}, "\"-3\" is not a whole number"},
       {{content, data, "--consent", "maybe"}, "maybe"},
       {{content, data, "--transcript-format", "xml"}, "xml"},
+      {{content, data, "--record", (folder / "missing" / "r.rec").string()},
+       "the file cannot be written"},
+      {{content, data, "--replay", (folder / "missing.rec").string()}, "no such file"},
+      {{content, data, "--replay", (folder / "file").string()}, "line 1: not a recording"},
+      {{content, data, "--replay", (folder / "cut.rec").string()}, "line 3: 'skill' must be"},
+      {{content, data, "--replay", (folder / "file").string(), "--seed", "2"}, "excludes"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"run"};

@@ -1,0 +1,28 @@
+#pragma once
+// RecordingCursor: hands out a recording's frames one by one, each with its time step and the
+// taps delivered in it, as a replay plays them.
+
+#include <cstdint>
+#include <vector>
+
+#include "app/recording.h"
+
+namespace app {
+
+class RecordingCursor {
+ public:
+  explicit RecordingCursor(const Recording& recording) : recording_(recording) {}
+  /// The next frame's time step and the taps delivered in it; false once every frame has played.
+  bool Next(float& dt, std::vector<engine::Vec2>& taps);
+  /// Frames played so far.
+  std::int64_t Frame() const { return frame_; }
+
+ private:
+  const Recording& recording_;
+  std::size_t run_ = 0;
+  std::int64_t inRun_ = 0;
+  std::size_t tap_ = 0;
+  std::int64_t frame_ = 0;
+};
+
+}  // namespace app
