@@ -122,7 +122,8 @@ int Play(const RunOptions& options, const std::filesystem::path& contentRoot,
   }
   std::ostream& lines = options.transcript.empty() ? out : file;
 
-  engine::Services::SetStore(OpenStore(dataFolder, err));
+  const std::shared_ptr<engine::FileKeyValueStore> store = OpenStore(dataFolder, err);
+  engine::Services::SetStore(store);
   engine::Services::SetAnalytics(std::make_shared<engine::FileAnalyticsService>(
       dataFolder / engine::FileAnalyticsService::kFileName));
 
@@ -168,6 +169,14 @@ int Play(const RunOptions& options, const std::filesystem::path& contentRoot,
   lines.flush();
   if (!lines) {
     err << "sightline run: the transcript could not be written in full\n";
+    return kNotPlayable;
+  }
+  // A run that could not keep what it played did not do what it was asked to.
+  if (store->FailedSaves() > 0) {
+    err << "sightline run: " << store->FailedSaves()
+        << " save(s) failed (the errors above say why); what was played since the last save "
+           "that succeeded is lost, and the data folder "
+        << Quote(dataFolder) << " still holds that save\n";
     return kNotPlayable;
   }
   if (session->Ended() == RunSession::End::TimeLimit && options.autoplay) {
