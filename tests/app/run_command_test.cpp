@@ -373,6 +373,10 @@ TEST_F(RunCommandTest, WhatAUserCanGetWrongIsOneMessageNamingItAStatusAndNothing
        [](const fs::path& data) {
          fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
        }},
+      {{"run", content, "--autoplay"},
+       2,
+       "holds the save file \"store-b.slot\", which cannot be opened: Permission denied",
+       [](const fs::path& data) { fs::permissions(data / "store-b.slot", fs::perms::none); }},
       // A full disk: the saves of the run fail, the one before stays.
       {{"run", content, "--autoplay", "--levels", "2"},
        1,
@@ -440,6 +444,8 @@ TEST_F(RunCommandTest, WhatAUserCanGetWrongIsOneMessageNamingItAStatusAndNothing
     setup.fileSizeLimit = c.fileSizeLimit;
     const Outcome run = Start(SIGHTLINE_PROGRAM, c.args, setup);
     fs::permissions(data, fs::perms::owner_all);
+    for (const auto& file : fs::directory_iterator(data))
+      fs::permissions(file.path(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(run.status, c.status) << row << "\n" << run.err;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << row << "\n" << run.err;
     // A command that could not run at all writes nothing else.
