@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "app/content_validation.h"
@@ -16,6 +17,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "game/level_flow/game_loader.h"
+#include "game/ui/level_fail_screen.h"
+#include "game/ui/level_win_screen.h"
 #include "game/ui/shop_window.h"
 #include "game/ui/skills_bank.h"
 #include "tests/app/save_rules.h"
@@ -41,6 +44,20 @@ SaveRules RulesOf(engine::Scene& scene) {
         rules.prices[static_cast<int>(ability)] = info.cost;
   }
   return rules;
+}
+
+// Which end screen of the scene was closed first: that one decides the level (a level reported
+// twice shows both, and only the first close pays, advances and reloads). Listening changes
+// nothing: the screens hide whoever listens.
+void FollowEndScreens(engine::Scene& scene, std::optional<LevelResult>& closed) {
+  closed.reset();
+  for (Ui::LevelEndScreen* screen : scene.FindComponents<Ui::LevelEndScreen>()) {
+    const LevelResult result =
+        dynamic_cast<Ui::LevelWinScreen*>(screen) != nullptr ? LevelResult::Win : LevelResult::Loss;
+    screen->OnClosed.Subscribe([&closed, result] {
+      if (!closed) closed = result;
+    });
+  }
 }
 
 }  // namespace
@@ -104,6 +121,8 @@ void SoakRun::Play() {
     const SaveRules rules = RulesOf(run.Runner().GetEngine().GetActiveScene());
     const bool consentAtStart = store->HasKey(kConsentKey);
     int loads = run.Runner().SceneLoads();
+    std::optional<LevelResult> closed;
+    FollowEndScreens(run.Runner().GetEngine().GetActiveScene(), closed);
     const double tapChance = settings_.randomTapsPerSecond * app::HeadlessRunner::kFrameSeconds;
 
     bool playing = true;
@@ -123,15 +142,19 @@ void SoakRun::Play() {
       // One level has passed: its lobby, its play and its end screen.
       ++counters_.levels;
       const Json after = Document(*store);
+      const auto reported = [&results](const char* kind) {
+        return std::find(results.begin(), results.end(), kind) != results.end();
+      };
+      if (reported("win") && reported("lose")) ++counters_.mixedReports;
       LevelResult result = LevelResult::Either;
-      if (results.empty()) {
+      if (results.empty())
         Fault("the scene was reloaded without a level end");
-      } else if (std::all_of(results.begin(), results.end(),
-                             [&](const std::string& r) { return r == results.front(); })) {
-        result = results.front() == "win" ? LevelResult::Win : LevelResult::Loss;
-      } else {
-        ++counters_.mixedReports;
-      }
+      else if (!closed)
+        Fault("the scene was reloaded without an end screen closed");
+      else if (!reported(*closed == LevelResult::Win ? "win" : "lose"))
+        Fault("the level was closed as a result it did not report");
+      else
+        result = *closed;
       for (const std::string& fault : rules.Violations(before, after, result)) Fault(fault);
       const bool won = after.value("gl", 1) == before.value("gl", 1) + 1;
       (won ? counters_.wins : counters_.losses)++;
@@ -156,6 +179,7 @@ void SoakRun::Play() {
       }
       before = after;
       results.clear();
+      FollowEndScreens(run.Runner().GetEngine().GetActiveScene(), closed);
       if (app::AutoplayBot* bot = run.Bot()) bot->SetSkill(random.Range(0.0, 1.0));
     }
     if (run.Ended() == app::RunSession::End::TimeLimit) Fault("the bot got stuck in a level");

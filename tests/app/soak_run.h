@@ -40,7 +40,7 @@ class SoakRun {
     int levels = 0;
     int wins = 0;
     int losses = 0;
-    /// Levels reported twice with different results (either outcome is accepted).
+    /// Levels reported both as won and as lost (the end screen closed first decides).
     int mixedReports = 0;
     int purchases = 0;
     int equips = 0;
