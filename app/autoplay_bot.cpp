@@ -95,9 +95,16 @@ void AutoplayBot::NewScene() {
   nextFightTap_ = 0;
   buying_.reset();
   bought_.clear();
-  shop_ = wonLastLevel_ ? ShopVisit::Due : ShopVisit::None;
+  shop_ = Draw(wonLastLevel_ ? settings_.shopAfterWin : settings_.shopAfterLoss) ? ShopVisit::Due
+                                                                                 : ShopVisit::None;
   shopStep_ = now_;
   wonLastLevel_ = false;
+}
+
+bool AutoplayBot::Draw(double chance) {
+  if (chance <= 0.0) return false;
+  if (chance >= 1.0) return true;
+  return random_.Chance(chance);
 }
 
 void AutoplayBot::Look(int sceneLoads) {

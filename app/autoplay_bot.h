@@ -4,7 +4,8 @@
 // where a finger would land; it never calls game code that a tap would not reach. What it does,
 // first things first:
 //   1. the consent window: taps accept when told to consent, else leaves it alone;
-//   2. the win and fail screens: taps their close button (after a win it visits the shop next);
+//   2. the win and fail screens: taps their close button (after a win it visits the shop next,
+//      or with the chances its settings give);
 //   3. the shop, after a win: opens it, buys in screen order every locked offer whose price
 //      label is at most the coin label, equips the last one bought, closes it;
 //   4. the tutorial screen and the tutorial overlay (at its pointer);
@@ -54,6 +55,10 @@ class AutoplayBot {
     /// Whether to accept the privacy policy when the consent window shows.
     bool consent = false;
     std::uint64_t seed = 1;
+    /// Chances that the bot visits the shop in the lobby after a won level, and after a lost one
+    /// or at the start of a run.
+    double shopAfterWin = 1.0;
+    double shopAfterLoss = 0.0;
   };
 
   /// Seconds a screen element shows before the bot taps it (plus up to kReadJitter).
@@ -67,6 +72,10 @@ class AutoplayBot {
   /// Looks at the screen and queues at most one tap for the next frame. `sceneLoads` is the
   /// engine's count of loaded scenes: what the bot remembers of a scene ends with it.
   void Look(int sceneLoads);
+
+  /// Changes the skill from the next look on (0 to 1).
+  void SetSkill(double skill) { settings_.skill = skill; }
+  double Skill() const { return settings_.skill; }
 
   /// Taps queued so far.
   int Taps() const { return taps_; }
@@ -99,6 +108,8 @@ class AutoplayBot {
   };
 
   void NewScene();
+  /// True with `chance`; draws from the generator only for a chance strictly between 0 and 1.
+  bool Draw(double chance);
   /// Finds the screen pieces again when the scene's hierarchy has changed since the last look.
   void FindScreens(engine::Scene& scene);
   void Tap(const engine::Vec2& point);

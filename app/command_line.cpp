@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
+#include "app/content_folder.h"
 #include "app/exit_status.h"
 #include "app/plot_command.h"
 #include "app/register_all_types.h"
@@ -39,8 +40,11 @@ int RunCommandLine(int argc, const char* const* argv, std::ostream& out, std::os
   cli.require_subcommand(0, 1);
   // Options of the program are accepted after the command too (`sightline validate --content x`).
   cli.fallthrough();
-  std::string contentRoot = "content";
-  cli.add_option("--content", contentRoot, "Folder of the game's content")->capture_default_str();
+  std::string contentRoot = DefaultContentFolder().string();
+  cli.add_option("--content", contentRoot,
+                 "Folder of the game's content (default: the one installed beside the program, "
+                 "or the source tree's for a program in a build tree)")
+      ->capture_default_str();
 
   // Each command adds itself and its options here and runs below.
   TypesOptions typesOptions;

@@ -1,5 +1,7 @@
 #include "app/content_folder.h"
 
+#include <system_error>
+
 namespace app {
 namespace {
 
@@ -36,6 +38,26 @@ std::string ContentFolderProblem(const std::filesystem::path& folder) {
   std::filesystem::directory_iterator listing(folder, ec);
   if (ec) return "cannot be read: " + ec.message();
   return {};
+}
+
+std::filesystem::path DefaultContentFolder(const std::filesystem::path& binary,
+                                           const std::filesystem::path& relativeToBinary,
+                                           const std::filesystem::path& sourceContent) {
+  std::error_code ec;
+  if (!binary.empty()) {
+    const std::filesystem::path installed =
+        (binary.parent_path() / relativeToBinary).lexically_normal();
+    if (std::filesystem::is_directory(installed, ec)) return installed;
+  }
+  return sourceContent;
+}
+
+std::filesystem::path DefaultContentFolder() {
+  std::error_code ec;
+  // The program's own file, whatever folder it was started from or through which link.
+  const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return DefaultContentFolder(ec ? std::filesystem::path() : binary, SIGHTLINE_CONTENT_FROM_BINARY,
+                              std::filesystem::path(SIGHTLINE_SOURCE_DIR) / "content");
 }
 
 }  // namespace app

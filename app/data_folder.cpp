@@ -7,7 +7,9 @@
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "engine/storage/file_key_value_store.h"
 #include "engine/storage/user_data_folder.h"
 
 namespace app {
@@ -34,6 +36,20 @@ std::string DataFolderProblem(const std::filesystem::path& folder) {
   if (fd < 0) return std::string("cannot be written: ") + std::strerror(errno);
   ::close(fd);
   ::unlink(probe.c_str());
+  // A save file that the game may not open is the user's to mend (it belongs to another user,
+  // say); read as damaged it would be set aside and the game would start afresh.
+  std::vector<std::string> storeFiles(engine::FileKeyValueStore::kSlotFileNames.begin(),
+                                      engine::FileKeyValueStore::kSlotFileNames.end());
+  storeFiles.push_back(engine::FileKeyValueStore::kLegacyFileName);
+  for (const std::string& name : storeFiles) {
+    const std::filesystem::path file = folder / name;
+    if (!std::filesystem::is_regular_file(file, ec)) continue;
+    const int store = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    if (store < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+      return "holds the save file \"" + name +
+             "\", which cannot be opened: " + std::strerror(errno);
+    if (store >= 0) ::close(store);
+  }
   return {};
 }
 

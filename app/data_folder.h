@@ -12,9 +12,10 @@ namespace app {
 /// ~/.local/share/sightline). Throws engine::StorageError when no user folder is known.
 std::filesystem::path DataFolder(const std::string& option);
 
-/// Makes `folder` (with its parents) and creates and removes a file in it. Returns what is wrong
-/// ("is a regular file, not a folder", "cannot be written: Permission denied"), or empty when
-/// the game can keep its files there.
+/// Makes `folder` (with its parents), creates and removes a file in it and opens the save store's
+/// files that are there for reading and writing. Returns what is wrong ("is not a folder",
+/// "cannot be written: Permission denied", "holds the save file \"store-a.slot\", which cannot be
+/// opened: Permission denied"), or empty when the game can keep its files there.
 std::string DataFolderProblem(const std::filesystem::path& folder);
 
 }  // namespace app

@@ -1,5 +1,6 @@
 // sightline: the game's command line.
 
+#include <csignal>
 #include <iostream>
 
 #include "app/command_line.h"
@@ -8,6 +9,9 @@
 #endif
 
 int main(int argc, char** argv) {
+  // A file-size limit (ulimit -f) makes a write past it fail with EFBIG, which the save path
+  // reports and survives, instead of killing the program in the middle of a save.
+  std::signal(SIGXFSZ, SIG_IGN);
 #ifdef SIGHTLINE_WITH_FRONTEND
   app::InstallFrontendCommands();
 #endif

@@ -261,6 +261,14 @@ int Play(const RunOptions& options, const std::shared_ptr<const Recording>& repl
     err << "sightline run: the transcript could not be written in full\n";
     return kNotPlayable;
   }
+  // A run that could not keep what it played did not do what it was asked to.
+  if (store->FailedSaves() > 0) {
+    err << "sightline run: " << store->FailedSaves()
+        << " save(s) failed (the errors above say why); what was played since the last save "
+           "that succeeded is lost, and the data folder "
+        << Quote(dataFolder) << " still holds that save\n";
+    return kNotPlayable;
+  }
   if (session->Ended() == RunSession::End::TimeLimit && settings.autoplay) {
     err << "sightline run: the autoplay got stuck: no level ended within " << options.levelTimeLimit
         << " s of game time\n";

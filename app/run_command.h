@@ -4,8 +4,9 @@
 // play itself.
 //
 // Exit status: 0 when the run played what it was asked to; 1 when the content cannot be played
-// (a broken main scene or layer settings) or the autoplay bot got stuck (a level went on past
-// the time limit); 2 when an option's value or a folder cannot be used (the message names it).
+// (a broken main scene or layer settings), the autoplay bot got stuck (a level went on past the
+// time limit) or a save failed (a full or failing disk; the store keeps the save before); 2 when
+// an option's value or a folder cannot be used (the message names it).
 
 #include <CLI/CLI.hpp>
 

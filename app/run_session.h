@@ -86,6 +86,7 @@ class RunSession {
   const RunObserver& Observer() const { return observer_; }
   HeadlessRunner& Runner() { return *runner_; }
   const AutoplayBot* Bot() const { return bot_.get(); }
+  AutoplayBot* Bot() { return bot_.get(); }
 
  private:
   void Stop(End end, const std::string& reason);

@@ -221,6 +221,7 @@ bool FileKeyValueStore::Save() {
   if (saveRefused_) {
     Log::Error("Key-value store not saved: a file in " + Quoted(folder_) +
                " could not be read or set aside and is kept as it is");
+    ++failedSaves_;
     return false;
   }
   const int target = currentSlot_ == 0 ? 1 : 0;
@@ -242,6 +243,7 @@ bool FileKeyValueStore::Save() {
   } catch (const std::exception& e) {
     Log::Error("Key-value store could not be saved to " + Quoted(SlotPath(target)) + ": " +
                e.what());
+    ++failedSaves_;
     return false;
   }
   currentSlot_ = target;

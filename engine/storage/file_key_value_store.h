@@ -85,6 +85,8 @@ class FileKeyValueStore final : public KeyValueStore {
   std::uint64_t SaveNumber() const { return saveNumber_; }
   /// Where unreadable files found when the store was made were moved, in the order found.
   const std::vector<std::filesystem::path>& SetAsidePaths() const { return setAsidePaths_; }
+  /// Saves that failed since the store was made (each one logged with its reason).
+  int FailedSaves() const { return failedSaves_; }
   /// Fault injection for tests: called during every Save() at the stages of the slot write.
   void SetWriteHook(OverwriteHook hook) { hook_ = std::move(hook); }
 
@@ -110,6 +112,7 @@ class FileKeyValueStore final : public KeyValueStore {
   bool folderFlushed_ = false;
   std::vector<std::filesystem::path> setAsidePaths_;
   bool saveRefused_ = false;
+  int failedSaves_ = 0;
   OverwriteHook hook_;
 };
 

@@ -6,10 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -22,10 +19,10 @@
 #include <vector>
 
 #include "engine/storage/file_key_value_store.h"
+#include "game/player_data/player.h"
+#include "tests/app/child_process.h"
 #include "tests/engine/storage/temp_folder.h"
 #include "tests/support/engine_test.h"
-
-extern char** environ;
 
 namespace {
 
@@ -34,54 +31,8 @@ using Json = nlohmann::ordered_json;
 using storage_test::ReadText;
 using storage_test::TempFolder;
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-/// Runs `program` with `args`, standard output and error into files; `environment` entries
-/// ("NAME=value") replace or add to the test's own environment.
-Outcome Start(const std::string& program, const std::vector<std::string>& args,
-              const std::vector<std::string>& environment = {}) {
-  TempFolder io;
-  const std::string outPath = (io / "out").string();
-  const std::string errPath = (io / "err").string();
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&files, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-
-  std::vector<std::string> argvText = {program};
-  argvText.insert(argvText.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : argvText) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  std::map<std::string, std::string> variables;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry = *e;
-    variables[entry.substr(0, entry.find('='))] = entry;
-  }
-  for (const std::string& entry : environment) variables[entry.substr(0, entry.find('='))] = entry;
-  std::vector<std::string> envText;
-  for (const auto& [name, entry] : variables) envText.push_back(entry);
-  std::vector<char*> envp;
-  for (std::string& e : envText) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  pid_t pid = 0;
-  Outcome outcome;
-  if (posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), envp.data()) == 0) {
-    int wstatus = 0;
-    ::waitpid(pid, &wstatus, 0);
-    outcome.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  }
-  posix_spawn_file_actions_destroy(&files);
-  outcome.out = ReadText(outPath);
-  outcome.err = ReadText(errPath);
-  return outcome;
-}
+using app_test::Outcome;
+using app_test::Start;
 
 std::vector<Json> JsonLines(const std::string& text) {
   std::vector<Json> lines;
@@ -342,7 +293,7 @@ TEST_F(RunCommandTest, ADamagedStoreIsKeptAsideAndTheGameStartsAfresh) {
 TEST_F(RunCommandTest, TheDataFolderDefaultsToTheUsersOne) {
   const Outcome run =
       Start(SIGHTLINE_PROGRAM, {"run", "--content", Content(), "--autoplay", "--levels", "1"},
-            {"XDG_DATA_HOME=" + folder.Path().string()});
+            app_test::ChildSetup{{"XDG_DATA_HOME=" + folder.Path().string()}, {}, {}, true});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Save(folder / "sightline")["gl"], 2);
 }
@@ -435,53 +386,173 @@ TEST_F(RunCommandTest, AReplayTellsWhenTheContentOrTheStoreDiffersFromTheRecordi
   EXPECT_NE(otherStore.out.find("stopped: "), std::string::npos) << otherStore.out;
 }
 
-TEST_F(RunCommandTest, WhatAUserCanGetWrongIsOneMessageNamingItAndAFailingStatus) {
-  std::filesystem::create_directories(folder / "empty");
-  std::filesystem::create_directories(folder / "broken" / "scenes");
-  std::filesystem::create_directories(folder / "broken" / "settings");
-  std::filesystem::copy_file(Content() + "/settings/physics_layers.json",
-                             folder / "broken" / "settings" / "physics_layers.json");
+// Every row starts with the game of one won level saved in the user's data folder
+// (XDG_DATA_HOME), which a run uses unless --data-dir names another; after the row the saved
+// document must be as it was, or kept aside whole where it could not be read.
+TEST_F(RunCommandTest, WhatAUserCanGetWrongIsOneMessageNamingItAStatusAndNothingLost) {
+  namespace fs = std::filesystem;
+  const fs::path saved = folder / "saved";
+  ASSERT_EQ(Play(saved, {"--skill", "1", "--levels", "1"}).status, 0);
+  const Json savedDocument = Save(saved);
+  ASSERT_EQ(savedDocument["gl"], 2);
+
+  // Content folders with one fault each.
+  fs::create_directories(folder / "empty");
+  fs::create_directories(folder / "broken" / "scenes");
+  fs::create_directories(folder / "broken" / "settings");
+  fs::copy_file(Content() + "/settings/physics_layers.json",
+                folder / "broken" / "settings" / "physics_layers.json");
   std::ofstream(folder / "broken" / "scenes" / "main.json")
       << "{\"name\": \"Main\", \"objects\": [";
+  for (const char* copy : {"broken-level", "broken-layers", "unreadable"})
+    fs::copy(Content(), folder / copy, fs::copy_options::recursive);
+  std::ofstream(folder / "broken-level" / "levels" / "pier.json", std::ios::trunc)
+      << "{\"name\": \"Pier\", ";
+  std::ofstream(folder / "broken-layers" / "settings" / "physics_layers.json", std::ios::trunc)
+      << "{\"layers\": [\"Default\", 7]}";
+  fs::permissions(folder / "unreadable", fs::perms::none);
   std::ofstream(folder / "file") << "not a folder";
   std::ofstream(folder / "cut.rec") << "sightline-recording 1\nseed 1\nskill 2\n";
   const std::string content = "--content=" + Content();
-  const std::string data = "--data-dir=" + (folder / "data").string();
+  const std::string scene = Content() + "/scenes/main.json";
+
+  // What a row does to its user data folder (`data`, holding the saved game) before the run, and
+  // what it leaves there to be checked afterwards: by default the document unchanged.
+  using Setup = std::function<void(const fs::path& data)>;
+  using Kept = std::function<void(const fs::path& data, const Outcome& run)>;
+  const Kept unchanged = [&](const fs::path& data, const Outcome&) {
+    EXPECT_EQ(Save(data), savedDocument);
+  };
+  const std::string damagedDocument = "{\"c\": 5";
   struct Case {
     std::vector<std::string> args;
+    int status;
     std::string message;
+    Setup setup = {};
+    std::optional<long> fileSizeLimit = {};
+    Kept kept = {};
   };
   const std::vector<Case> cases = {
-      {{"--content", (folder / "missing").string()}, "the content folder does not exist"},
-      {{"--content", (folder / "empty").string()}, "has no main scene"},
-      {{"--content", (folder / "broken").string(), data}, "broken/scenes/main.json"},
-      {{content, "--data-dir", (folder / "file").string()}, "the data folder is not a folder"},
-      {{content, "--data-dir", (folder / "file" / "data").string()},
+      // The content folder.
+      {{"run", "--content", (folder / "missing").string()}, 2, "the content folder does not exist"},
+      {{"run", "--content", (folder / "file").string()}, 2, "is a regular file, not a folder"},
+      {{"run", "--content", (folder / "unreadable").string()},
+       2,
+       "cannot be read: Permission denied"},
+      {{"run", "--content", (folder / "empty").string()}, 1, "has no main scene"},
+      {{"run", "--content", (folder / "broken").string()}, 1, "broken/scenes/main.json"},
+      {{"run", "--content", (folder / "broken-level").string(), "--autoplay"},
+       1,
+       "broken-level/scenes/../levels/pier.json: : not valid JSON"},
+      {{"run", "--content", (folder / "broken-layers").string()}, 1, "the layer settings of"},
+      {{"validate", "--content", (folder / "missing").string()},
+       2,
+       "the content folder does not exist"},
+      {{"validate", "--content", (folder / "broken-level").string()}, 1, "pier.json: error:"},
+      {{"validate", content, (folder / "missing.json").string()}, 1, "the file does not exist"},
+      // The data folder.
+      {{"run", content, "--data-dir", (folder / "file").string()},
+       2,
+       "the data folder is not a folder"},
+      {{"run", content, "--data-dir", (folder / "file" / "data").string()},
+       2,
        "the data folder cannot be made"},
-      {{content, data, "--transcript", (folder / "missing" / "t.txt").string()},
+      {{"run", content, "--autoplay"},
+       2,
+       "/xdg/sightline\" cannot be written: Permission denied",
+       [](const fs::path& data) {
+         fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+       }},
+      {{"run", content, "--autoplay"},
+       2,
+       "holds the save file \"store-b.slot\", which cannot be opened: Permission denied",
+       [](const fs::path& data) { fs::permissions(data / "store-b.slot", fs::perms::none); }},
+      // A full disk: the saves of the run fail, the one before stays.
+      {{"run", content, "--autoplay", "--levels", "2"},
+       1,
+       "save(s) failed (the errors above say why)",
+       {},
+       64,
+       [&](const fs::path& data, const Outcome& run) {
+         EXPECT_NE(run.err.find("could not be saved to"), std::string::npos) << run.err;
+         EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
+         unchanged(data, run);
+       }},
+      // A damaged save: kept aside, the game goes on from a fresh one.
+      {{"run", content, "--autoplay", "--levels", "1"},
+       0,
+       "Player data under \"p\" cannot be read",
+       [&](const fs::path& data) {
+         engine::FileKeyValueStore store(data);
+         store.SetString("p", damagedDocument);
+         ASSERT_TRUE(store.Save());
+       },
+       {},
+       [&](const fs::path& data, const Outcome& run) {
+         const engine::FileKeyValueStore store(data);
+         EXPECT_EQ(store.GetString(Velmora::Player::Player::kSetAsideKey), damagedDocument);
+         EXPECT_EQ(Json::parse(store.GetString("p"))["gl"], 2);
+         EXPECT_NE(run.out.find("level 1 \"Yard\" won"), std::string::npos) << run.out;
+       }},
+      {{"run", content, "--transcript", (folder / "missing" / "t.txt").string()},
+       2,
        "the file cannot be written"},
-      {{content, data, "--skill", "1.5"}, "\"1.5\" is not a number between 0 and 1"},
-      {{content, data, "--skill", "nan"}, "\"nan\" is not a number between 0 and 1"},
-      {{content, data, "--levels", "0"}, "--levels"},
-      {{content, data, "--seed", "-3"}, "\"-3\" is not a whole number"},
-      {{content, data, "--consent", "maybe"}, "maybe"},
-      {{content, data, "--transcript-format", "xml"}, "xml"},
-      {{content, data, "--record", (folder / "missing" / "r.rec").string()},
+      // Values of the command line.
+      {{"run", content, "--skill", "1.5"}, 2, "\"1.5\" is not a number between 0 and 1"},
+      {{"run", content, "--skill", "nan"}, 2, "\"nan\" is not a number between 0 and 1"},
+      {{"run", content, "--levels", "0"}, 2, "--levels"},
+      {{"run", content, "--levels", "many"}, 2, "--levels: Value many"},
+      {{"run", content, "--levels"}, 2, "--levels: 1 required"},
+      {{"run", content, "--seed", "-3"}, 2, "\"-3\" is not a whole number"},
+      {{"run", content, "--consent", "maybe"}, 2, "maybe"},
+      {{"run", content, "--transcript-format", "xml"}, 2, "xml"},
+      {{"run", content, "--time-limit", "0"}, 2, "\"0\" is not a number between 1 and"},
+      {{"run", content, "--fast"}, 2, "--fast"},
+      {{"validate", content, "--format", "xml"}, 2, "xml not in {text,json}"},
+      {{"types", "No.Such"}, 2, "unknown type 'No.Such'"},
+      {{"types", "--markdown", "--schema"}, 2, "--markdown excludes --schema"},
+      {{"replay-everything"}, 2, "replay-everything"},
+      {{"--content"}, 2, "--content"},
+      {{"play", content, "--scene", (folder / "missing.json").string()}, 2, "no such scene file"},
+      {{"play", content, "--scene", scene, "--size", "big"}, 2, "expected WIDTHxHEIGHT"},
+      {{"play", content, "--scene", scene, "--seed", "-1"}, 2, "--seed"},
+      {{"render", content, "--scene", scene, "--at", "1,soon", "--out", folder.Path().string()},
+       2,
+       "\"soon\" is not a time in seconds"},
+      {{"render", content, "--scene", scene, "--at", "1"}, 2, "--out is required"},
+      // Recordings.
+      {{"run", content, "--record", (folder / "missing" / "r.rec").string()},
+       2,
        "the file cannot be written"},
-      {{content, data, "--replay", (folder / "missing.rec").string()}, "no such file"},
-      {{content, data, "--replay", (folder / "file").string()}, "line 1: not a recording"},
-      {{content, data, "--replay", (folder / "cut.rec").string()}, "line 3: 'skill' must be"},
-      {{content, data, "--replay", (folder / "file").string(), "--seed", "2"}, "excludes"},
+      {{"run", content, "--replay", (folder / "missing.rec").string()}, 2, "no such file"},
+      {{"run", content, "--replay", (folder / "file").string()}, 2, "line 1: not a recording"},
+      {{"run", content, "--replay", (folder / "cut.rec").string()}, 2, "line 3: 'skill' must be"},
+      {{"run", content, "--replay", (folder / "file").string(), "--seed", "2"}, 2, "excludes"},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> args = {"run"};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    const Outcome run = Start(SIGHTLINE_PROGRAM, args);
-    EXPECT_NE(run.status, 0) << c.message;
-    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-    EXPECT_EQ(run.out, "") << c.message;
+    std::string row;
+    for (const std::string& a : c.args) row += a + " ";
+    TempFolder user;
+    const fs::path data = user / "xdg" / "sightline";
+    fs::create_directories(data.parent_path());
+    fs::copy(saved, data, fs::copy_options::recursive);
+    if (c.setup) c.setup(data);
+    app_test::ChildSetup setup;
+    setup.environment = {"XDG_DATA_HOME=" + (user / "xdg").string()};
+    setup.fileSizeLimit = c.fileSizeLimit;
+    const Outcome run = Start(SIGHTLINE_PROGRAM, c.args, setup);
+    fs::permissions(data, fs::perms::owner_all);
+    for (const auto& file : fs::directory_iterator(data))
+      fs::permissions(file.path(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(run.status, c.status) << row << "\n" << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << row << "\n" << run.err;
+    // A command that could not run at all writes nothing else.
+    if (c.status == 2) {
+      EXPECT_EQ(run.out, "") << row;
+    }
+    (c.kept ? c.kept : unchanged)(data, run);
   }
-  EXPECT_FALSE(std::filesystem::exists(folder / "data" / "store-a.slot"));
+  fs::permissions(folder / "unreadable", fs::perms::owner_all);
 }
 
 }  // namespace
