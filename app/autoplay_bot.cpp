@@ -95,8 +95,11 @@ void AutoplayBot::NewScene() {
   nextFightTap_ = 0;
   buying_.reset();
   bought_.clear();
-  shop_ = Draw(wonLastLevel_ ? settings_.shopAfterWin : settings_.shopAfterLoss) ? ShopVisit::Due
-                                                                                 : ShopVisit::None;
+  // A run that goes on from a save starts where a won level's lobby would, with coins to spend.
+  startOfRun_ = scenesSeen_++ == 0;
+  const bool likeAfterWin = wonLastLevel_ || startOfRun_;
+  shop_ = Draw(likeAfterWin ? settings_.shopAfterWin : settings_.shopAfterLoss) ? ShopVisit::Due
+                                                                                : ShopVisit::None;
   shopStep_ = now_;
   wonLastLevel_ = false;
 }
@@ -228,6 +231,12 @@ bool AutoplayBot::VisitShop() {
               tutorShown || (tutor.Get() != nullptr && view_.TapPoint(tutor->GetSceneObject()));
         if (!patient || tutorShown) shop_ = ShopVisit::None;
         return false;
+      }
+      if (startOfRun_) {
+        // The coin label fills in during the first frames; without coins there is nothing to buy.
+        const std::optional<int> coins = CoinsShown();
+        if (coins ? *coins <= 0 : !patient) shop_ = ShopVisit::None;
+        if (!coins || *coins <= 0) return false;
       }
       const int before = taps_;
       TapWhenRead(open->GetSceneObject(), point);

@@ -55,8 +55,8 @@ class AutoplayBot {
     /// Whether to accept the privacy policy when the consent window shows.
     bool consent = false;
     std::uint64_t seed = 1;
-    /// Chances that the bot visits the shop in the lobby after a won level, and after a lost one
-    /// or at the start of a run.
+    /// Chances that the bot visits the shop in the lobby after a won level (and at the start of
+    /// a run that has coins to spend, as a game going on from a save may), and after a lost one.
     double shopAfterWin = 1.0;
     double shopAfterLoss = 0.0;
   };
@@ -148,6 +148,9 @@ class AutoplayBot {
   double nextFightTap_ = 0;
 
   bool wonLastLevel_ = false;
+  // The first scene of the run: its shop visit is made only when coins show.
+  bool startOfRun_ = true;
+  int scenesSeen_ = 0;
   ShopVisit shop_ = ShopVisit::None;
   double shopStep_ = 0;  // when the shop visit's current step began
   int coins_ = 0;

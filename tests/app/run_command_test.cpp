@@ -203,17 +203,23 @@ TEST_F(RunCommandTest, AtSkillZeroTheFirstFightIsLostAndTheCountersStay) {
   EXPECT_TRUE(Named(JsonLines(run.out), "shot").empty());
   EXPECT_EQ(Save(folder.Path()), Json::object());
 
-  // After a win, a lost second level leaves the document as the win left it.
+  // After a win, a lost second level leaves the document as the win left it, but for what the
+  // bot bought with the coins won before the level started.
   ASSERT_EQ(Play(folder.Path(), {"--skill", "1", "--levels", "1"}).status, 0);
-  const Json won = Save(folder.Path());
-  EXPECT_EQ(won["gl"], 2);
+  Json expected = Save(folder.Path());
+  EXPECT_EQ(expected["gl"], 2);
   run = Play(folder.Path(), {"--skill", "0", "--levels", "1"});
   ASSERT_EQ(run.status, 0) << run.err;
   ends = LevelEnds(JsonLines(run.out));
   ASSERT_EQ(ends.size(), 1u);
   EXPECT_EQ(ends[0]["level_number"], 2);
   EXPECT_EQ(ends[0]["result"], "lose");
-  EXPECT_EQ(Save(folder.Path()), won);
+  const std::vector<Json> purchases = Named(JsonLines(run.out), "purchase");
+  ASSERT_EQ(purchases.size(), 1u);  // the 100 coins of the win buy the first offer
+  expected["c"] = purchases[0]["coins"];
+  expected["ownAbilities"] = Json::array({0, 1});
+  expected["currAbility"] = 1;
+  EXPECT_EQ(Save(folder.Path()), expected);
 }
 
 TEST_F(RunCommandTest, ASecondRunOnTheSameDataFolderGoesOnFromTheSavedLevel) {
