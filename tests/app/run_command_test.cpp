@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -24,8 +21,7 @@
 #include "engine/storage/file_key_value_store.h"
 #include "tests/engine/storage/temp_folder.h"
 #include "tests/support/engine_test.h"
-
-extern char** environ;
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -34,53 +30,11 @@ using Json = nlohmann::ordered_json;
 using storage_test::ReadText;
 using storage_test::TempFolder;
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Outcome = testing_support::ProgramOutcome;
 
-/// Runs `program` with `args`, standard output and error into files; `environment` entries
-/// ("NAME=value") replace or add to the test's own environment.
 Outcome Start(const std::string& program, const std::vector<std::string>& args,
               const std::vector<std::string>& environment = {}) {
-  TempFolder io;
-  const std::string outPath = (io / "out").string();
-  const std::string errPath = (io / "err").string();
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&files, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-
-  std::vector<std::string> argvText = {program};
-  argvText.insert(argvText.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : argvText) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  std::map<std::string, std::string> variables;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string entry = *e;
-    variables[entry.substr(0, entry.find('='))] = entry;
-  }
-  for (const std::string& entry : environment) variables[entry.substr(0, entry.find('='))] = entry;
-  std::vector<std::string> envText;
-  for (const auto& [name, entry] : variables) envText.push_back(entry);
-  std::vector<char*> envp;
-  for (std::string& e : envText) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  pid_t pid = 0;
-  Outcome outcome;
-  if (posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), envp.data()) == 0) {
-    int wstatus = 0;
-    ::waitpid(pid, &wstatus, 0);
-    outcome.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  }
-  posix_spawn_file_actions_destroy(&files);
-  outcome.out = ReadText(outPath);
-  outcome.err = ReadText(errPath);
-  return outcome;
+  return testing_support::RunProgram(program, args, environment);
 }
 
 std::vector<Json> JsonLines(const std::string& text) {
