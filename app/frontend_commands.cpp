@@ -3,8 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -206,8 +206,9 @@ int Play(const PlayArgs& args, const CommandContext& context) {
 
     std::optional<Transcript> transcript;
     if (!args.transcript.empty())
-      transcript.emplace(transcriptFile, args.transcriptFormat == "json" ? Transcript::Format::Json
-                                                                         : Transcript::Format::Text);
+      transcript.emplace(transcriptFile, args.transcriptFormat == "json"
+                                             ? Transcript::Format::Json
+                                             : Transcript::Format::Text);
     WindowRun::Settings run;
     run.seed = setup.seed;
     run.content = DigestContent(setup.contentRoot);
@@ -220,13 +221,15 @@ int Play(const PlayArgs& args, const CommandContext& context) {
     session.SetFrameListener([&windowRun](const frontend::PlayedFrame& frame) {
       windowRun.BeforeStep(frame.dt, frame.taps, frame.screen);
     });
-    session.SetSteppedListener([&windowRun](const frontend::PlayedFrame&) { windowRun.AfterStep(); });
+    session.SetSteppedListener(
+        [&windowRun](const frontend::PlayedFrame&) { windowRun.AfterStep(); });
     const int status = session.Run();
     windowRun.Quit();
     recordFile.flush();
     transcriptFile.flush();
     if ((recordFile.is_open() && !recordFile) || (transcriptFile.is_open() && !transcriptFile)) {
-      context.err << "sightline play: the " << (recordFile.is_open() && !recordFile ? "recording" : "transcript")
+      context.err << "sightline play: the "
+                  << (recordFile.is_open() && !recordFile ? "recording" : "transcript")
                   << " could not be written in full\n";
       return 1;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // Recording: one run as it can be played again: the settings it started with, a digest of the
 // content it played, the save store it started from, every frame's time step and the taps
-// delivered in each frame, and the screen size the game was shown at. The text form is written by RecordingWriter and read by
-// ReadRecording; docs/recording-format.md describes it.
+// delivered in each frame, and the screen size the game was shown at. The text form is written by
+// RecordingWriter and read by ReadRecording; docs/recording-format.md describes it.
 //
 // Frames are kept as runs of equal time steps, so a long run costs memory in proportion to its
 // taps and changes of time step, not to its frames.

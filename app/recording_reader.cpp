@@ -144,8 +144,8 @@ class Reader {
               const std::vector<std::string_view>& words) {
     RecordingHeader& h = recording_.header;
     if (key == "store") return Store(line.substr(key.size()));
-    static const char* const kKeys[] = {"seed",       "skill",   "consent", "autoplay", "levels",
-                                        "time-limit", "content", "screen"};
+    static const char* const kKeys[] = {"seed",   "skill",      "consent", "autoplay",
+                                        "levels", "time-limit", "content", "screen"};
     bool known = false;
     for (const char* k : kKeys) known = known || key == k;
     if (!known) Fail("unknown header line " + Shown(key));

@@ -118,11 +118,8 @@ TEST(RecordingTest, AWindowsScreenSizesAndItsStopReasonReadBack) {
   RecordingHeader header = SampleHeader();
   header.screen = start;
   const std::vector<Played> frames = {
-      {dt, {}, start},
-      {dt, {{10.0f, 20.0f}}, start},
-      {dt, {}, wide},  // resized between two frames
-      {dt, {}, wide},
-      {dt, {{1.0f, 2.0f}}, start},  // and back
+      {dt, {}, start}, {dt, {{10.0f, 20.0f}}, start}, {dt, {}, wide},  // resized between two frames
+      {dt, {}, wide},  {dt, {{1.0f, 2.0f}}, start},                    // and back
   };
   const std::string text = Write(header, frames, "the player quit \"\x01\"");
   const Recording read = ReadRecording(text);
@@ -140,7 +137,8 @@ TEST(RecordingTest, AWindowsScreenSizesAndItsStopReasonReadBack) {
 
   // Without a screen in the header the first size is a change at frame 0; until then (and in an
   // older recording without any) the replay keeps the headless screen.
-  const Recording noHeader = ReadRecording(Write(SampleHeader(), {{dt, {}, std::nullopt}, {dt, {}, wide}}));
+  const Recording noHeader =
+      ReadRecording(Write(SampleHeader(), {{dt, {}, std::nullopt}, {dt, {}, wide}}));
   EXPECT_EQ(PlayAll(noHeader), (std::vector<Played>{{dt, {}, std::nullopt}, {dt, {}, wide}}));
 }
 

@@ -7,8 +7,8 @@
 
 #include <stb_image.h>
 
-#include "engine/ui/screen_size.h"
 #include "engine/assets/asset_library.h"
+#include "engine/ui/screen_size.h"
 #include "frontend/frame_builder.h"
 #include "frontend/gl_renderer.h"
 #include "frontend/offscreen_context.h"

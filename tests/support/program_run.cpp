@@ -14,7 +14,7 @@ extern char** environ;
 namespace testing_support {
 
 ProgramOutcome RunProgram(const std::string& program, const std::vector<std::string>& args,
-              const std::vector<std::string>& environment) {
+                          const std::vector<std::string>& environment) {
   storage_test::TempFolder io;
   const std::string outPath = (io / "out").string();
   const std::string errPath = (io / "err").string();
