@@ -334,8 +334,9 @@ void InstallFrontendCommands() {
   set.add = [play, render](CLI::App& cli) {
     CLI::App* p = cli.add_subcommand("play", "Play in a window (F1: development overlay)");
     p->fallthrough();
-    p->add_option("--scene", play->scene,
-                  "Scene file to play instead of the game (the content's main scene)");
+    CLI::Option* playScene =
+        p->add_option("--scene", play->scene,
+                      "Scene file to play instead of the game (the content's main scene)");
     p->add_option("--data-dir", play->dataDir,
                   "Folder of the save store and analytics (default: the user's data folder)");
     p->add_option("--seed", play->seed, "Seed of the run's random numbers");
@@ -343,7 +344,9 @@ void InstallFrontendCommands() {
         ->capture_default_str();
     p->add_option("--record", play->record,
                   "Write a recording of the run to this file, which `sightline run --replay` "
-                  "plays again (docs/recording-format.md)");
+                  "plays again (docs/recording-format.md); the game only, as a replay plays "
+                  "the content's main scene")
+        ->excludes(playScene);
     p->add_option("--transcript", play->transcript,
                   "Write the run's transcript, as `sightline run` writes it, to this file");
     p->add_option("--transcript-format", play->transcriptFormat, "text, or json for JSON Lines")
