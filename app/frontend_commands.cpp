@@ -1,16 +1,20 @@
 #include "app/frontend_commands.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/content_digest.h"
 #include "app/content_folder.h"
 #include "app/content_validation.h"
 #include "app/exit_status.h"
@@ -19,6 +23,8 @@
 #include "app/main_scene.h"
 #include "app/message_log_sink.h"
 #include "app/run_session.h"
+#include "app/transcript.h"
+#include "app/window_run.h"
 #include "engine/assets/asset_library.h"
 #include "engine/core/escape_control.h"
 #include "engine/reflect/content_error.h"
@@ -65,12 +71,14 @@ void StartScene(engine::Engine& engine, const SessionSetup& setup) {
 }
 
 // The overlay's game panel: the playing scenario steps, and buttons that end the level at once.
-frontend::GamePanel GamePanelOf(engine::Engine& engine) {
+// While the run is recorded or transcribed the buttons are disabled: ending a level by hand is
+// neither a tap nor a time step, so a replay could not do it again.
+frontend::GamePanel GamePanelOf(engine::Engine& engine, bool logged) {
   frontend::GamePanel panel;
   const engine::Scene& scene = engine.GetActiveScene();
   panel.lines = LevelControls::PlayingSteps(scene);
   panel.heading = panel.lines.empty() ? "No scenario step is playing" : "Scenario steps playing:";
-  const bool inPlay = LevelControls::LevelInPlay(scene);
+  const bool inPlay = LevelControls::LevelInPlay(scene) && !logged;
   for (const bool win : {true, false})
     panel.buttons.push_back({win ? "Win level" : "Lose level", inPlay, [&engine, win] {
                                LevelControls::EndLevel(engine.GetActiveScene(), win);
@@ -132,6 +140,7 @@ int ReportContentErrors(const engine::ContentLoadError& e, std::ostream& err) {
 struct PlayArgs {
   CLI::App* command = nullptr;
   std::string scene, dataDir, size = "540x960";
+  std::string record, transcript, transcriptFormat = "text";
   std::uint32_t seed = 1;
 };
 
@@ -154,6 +163,25 @@ int Play(const PlayArgs& args, const CommandContext& context) {
     return kUsageError;
   }
   if (const int status = Prepare(setup, context, true); status != 0) return status;
+  std::ofstream recordFile, transcriptFile;
+  if (!args.record.empty()) {
+    recordFile.open(args.record, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!recordFile) {
+      context.err << "--record " << Quoted(args.record)
+                  << ": the file cannot be written: " << std::strerror(errno) << "\n";
+      return kUsageError;
+    }
+  }
+  if (!args.transcript.empty()) {
+    transcriptFile.open(args.transcript, std::ios::out | std::ios::trunc);
+    if (!transcriptFile) {
+      context.err << "--transcript " << Quoted(args.transcript)
+                  << ": the file cannot be written: " << std::strerror(errno) << "\n";
+      return kUsageError;
+    }
+  }
+  // What the store holds before the game touches it: where a replay starts from.
+  const engine::StoreValues startStore = WindowRun::InstalledStoreValues();
   const MessageLogSink messages(context.err, engine::LogLevel::Warning);
   // A window belongs to a desktop: the policy pages open in its browser (web addresses only).
   auto device = std::make_shared<engine::SystemDeviceServices>();
@@ -172,8 +200,40 @@ int Play(const PlayArgs& args, const CommandContext& context) {
     engine::Engine engine;
     StartScene(engine, setup);
     frontend::PlaySession session(engine, *window, fonts, sprites);
-    session.Overlay()->SetGamePanel([&engine] { return GamePanelOf(engine); });
-    return session.Run();
+    const bool logged = !args.record.empty() || !args.transcript.empty();
+    session.Overlay()->SetGamePanel([&engine, logged] { return GamePanelOf(engine, logged); });
+    if (!logged) return session.Run();
+
+    std::optional<Transcript> transcript;
+    if (!args.transcript.empty())
+      transcript.emplace(transcriptFile, args.transcriptFormat == "json"
+                                             ? Transcript::Format::Json
+                                             : Transcript::Format::Text);
+    WindowRun::Settings run;
+    run.seed = setup.seed;
+    run.content = DigestContent(setup.contentRoot);
+    run.store = startStore;
+    run.screen = {window->Mapping().drawableWidth, window->Mapping().drawableHeight};
+    if (recordFile.is_open()) run.record = &recordFile;
+    if (transcript)
+      run.transcript = [&transcript](const TranscriptEntry& entry) { transcript->Write(entry); };
+    WindowRun windowRun(engine, std::move(run));
+    session.SetFrameListener([&windowRun](const frontend::PlayedFrame& frame) {
+      windowRun.BeforeStep(frame.dt, frame.taps, frame.screen);
+    });
+    session.SetSteppedListener(
+        [&windowRun](const frontend::PlayedFrame&) { windowRun.AfterStep(); });
+    const int status = session.Run();
+    windowRun.Quit();
+    recordFile.flush();
+    transcriptFile.flush();
+    if ((recordFile.is_open() && !recordFile) || (transcriptFile.is_open() && !transcriptFile)) {
+      context.err << "sightline play: the "
+                  << (recordFile.is_open() && !recordFile ? "recording" : "transcript")
+                  << " could not be written in full\n";
+      return 1;
+    }
+    return status;
   } catch (const engine::ContentLoadError& e) {
     return ReportContentErrors(e, context.err);
   } catch (const std::exception& e) {
@@ -274,12 +334,23 @@ void InstallFrontendCommands() {
   set.add = [play, render](CLI::App& cli) {
     CLI::App* p = cli.add_subcommand("play", "Play in a window (F1: development overlay)");
     p->fallthrough();
-    p->add_option("--scene", play->scene,
-                  "Scene file to play instead of the game (the content's main scene)");
+    CLI::Option* playScene =
+        p->add_option("--scene", play->scene,
+                      "Scene file to play instead of the game (the content's main scene)");
     p->add_option("--data-dir", play->dataDir,
                   "Folder of the save store and analytics (default: the user's data folder)");
     p->add_option("--seed", play->seed, "Seed of the run's random numbers");
     p->add_option("--size", play->size, "Window size in points, WIDTHxHEIGHT")
+        ->capture_default_str();
+    p->add_option("--record", play->record,
+                  "Write a recording of the run to this file, which `sightline run --replay` "
+                  "plays again (docs/recording-format.md); the game only, as a replay plays "
+                  "the content's main scene")
+        ->excludes(playScene);
+    p->add_option("--transcript", play->transcript,
+                  "Write the run's transcript, as `sightline run` writes it, to this file");
+    p->add_option("--transcript-format", play->transcriptFormat, "text, or json for JSON Lines")
+        ->check(CLI::IsMember({"text", "json"}))
         ->capture_default_str();
     play->command = p;
 

@@ -1,9 +1,10 @@
 #pragma once
 // StartGame: the start of the game in an engine, the same for the headless run, the window and
-// the render command. It seeds the engine's generator, starts the analytics level timer afresh,
-// adds the content's main scene as the engine's one build scene (so that the game's scene
-// reloads load it again), and loads it. The engine's SceneLoadCounter is made first, so it counts
-// that load. The save store and the analytics service are whatever engine::Services holds.
+// the render command. It seeds the engine's generator, puts the canvas back to its default size
+// of 1080 x 1920 (a window applies its own from its first frame on), starts the analytics level
+// timer afresh, adds the content's main scene as the engine's one build scene (so that the game's
+// scene reloads load it again), and loads it. The engine's SceneLoadCounter is made first, so it
+// counts that load. The save store and the analytics service are whatever engine::Services holds.
 
 #include <cstdint>
 #include <filesystem>

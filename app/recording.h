@@ -1,19 +1,21 @@
 #pragma once
 // Recording: one run as it can be played again: the settings it started with, a digest of the
 // content it played, the save store it started from, every frame's time step and the taps
-// delivered in each frame. The text form is written by RecordingWriter and read by
-// ReadRecording; docs/recording-format.md describes it.
+// delivered in each frame, and the screen size the game was shown at. The text form is written by
+// RecordingWriter and read by ReadRecording; docs/recording-format.md describes it.
 //
 // Frames are kept as runs of equal time steps, so a long run costs memory in proportion to its
 // taps and changes of time step, not to its frames.
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/storage/memory_key_value_store.h"
+#include "engine/ui/screen_size.h"
 
 namespace app {
 
@@ -41,6 +43,10 @@ struct RecordingHeader {
   ContentDigest content;
   /// The save store's values when the run started.
   engine::StoreValues store;
+  /// The drawable size of the screen from the first frame on, which a replay applies before and
+  /// after every frame (engine::ApplyScreenSize). None: the screen of a headless run (the canvas
+  /// at its default size, the cameras as authored), which a replay leaves as it is.
+  std::optional<engine::ScreenSize> screen;
 };
 
 /// A run of `count` frames of the same time step.
@@ -56,12 +62,23 @@ struct RecordedTap {
   engine::Vec2 point{0.0f};
 };
 
+/// From frame `frame` on, the screen has the drawable size `size`.
+struct RecordedScreen {
+  std::int64_t frame = 0;
+  engine::ScreenSize size;
+};
+
 struct Recording {
   RecordingHeader header;
   /// The frames in order.
   std::vector<RecordedFrames> frames;
   /// The taps in frame order; several taps of one frame in the order they were queued.
   std::vector<RecordedTap> taps;
+  /// Changes of the screen size in mid-run, in frame order, at most one per frame.
+  std::vector<RecordedScreen> screens;
+  /// Why the recorded run stopped, when its end line says (a window's run: the player quit);
+  /// empty otherwise.
+  std::string stopReason;
   /// False when the file stopped before its end line (a run cut short); what it has is kept.
   bool complete = true;
 

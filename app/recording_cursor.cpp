@@ -13,6 +13,9 @@ bool RecordingCursor::Next(float& dt, std::vector<engine::Vec2>& taps) {
   taps.clear();
   const std::vector<RecordedTap>& all = recording_.taps;
   while (tap_ < all.size() && all[tap_].frame == frame_) taps.push_back(all[tap_++].point);
+  const std::vector<RecordedScreen>& screens = recording_.screens;
+  while (screenChange_ < screens.size() && screens[screenChange_].frame == frame_)
+    screen_ = screens[screenChange_++].size;
   ++inRun_;
   ++frame_;
   return true;

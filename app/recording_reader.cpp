@@ -22,6 +22,8 @@ namespace {
 constexpr float kMaxCoordinate = 1e7f;
 // Longest time step of one frame, in seconds.
 constexpr float kMaxStep = 1.0f;
+// Widest and tallest screen, in pixels.
+constexpr std::int64_t kMaxScreen = 100'000;
 
 std::string Shown(std::string_view text) {
   constexpr std::size_t kShown = 60;
@@ -119,7 +121,8 @@ class Reader {
     const std::string_view key = words.front();
     if (key == "f") return Frames(words);
     if (key == "t") return Tap(words);
-    if (key == "end") return End(words);
+    if (key == "s") return ScreenChange(words);
+    if (key == "end") return End(line, words);
     if (headerDone_) Fail("header line " + Shown(key) + " after the first frame");
     Header(key, line, words);
   }
@@ -142,7 +145,7 @@ class Reader {
     RecordingHeader& h = recording_.header;
     if (key == "store") return Store(line.substr(key.size()));
     static const char* const kKeys[] = {"seed",   "skill",      "consent", "autoplay",
-                                        "levels", "time-limit", "content"};
+                                        "levels", "time-limit", "content", "screen"};
     bool known = false;
     for (const char* k : kKeys) known = known || key == k;
     if (!known) Fail("unknown header line " + Shown(key));
@@ -168,6 +171,15 @@ class Reader {
             "count, not " +
             Shown(line.substr(key.size() + 1)));
       h.content = {value, *count};
+      return;
+    }
+    if (key == "screen") {
+      const std::optional<engine::ScreenSize> size =
+          words.size() == 3 ? Size(words[1], words[2]) : std::nullopt;
+      if (!size)
+        Fail("'screen' must be a width and a height in pixels, each a whole number from 1 to " +
+             std::to_string(kMaxScreen) + ", not " + Shown(line.substr(key.size())));
+      h.screen = *size;
       return;
     }
     if (words.size() != 2) Fail("'" + name + "' takes one value");
@@ -269,9 +281,46 @@ class Reader {
     recording_.taps.push_back({*frame, {*x, *y}});
   }
 
-  void End(const std::vector<std::string_view>& words) {
+  static std::optional<engine::ScreenSize> Size(std::string_view width, std::string_view height) {
+    const std::optional<std::int64_t> w = Whole(width, 1, kMaxScreen);
+    const std::optional<std::int64_t> h = Whole(height, 1, kMaxScreen);
+    if (!w || !h) return std::nullopt;
+    return engine::ScreenSize{static_cast<int>(*w), static_cast<int>(*h)};
+  }
+
+  // `s FRAME W H`: the screen's size from frame FRAME on, which is the next frame to start.
+  void ScreenChange(const std::vector<std::string_view>& words) {
     FinishHeader();
-    if (words.size() != 3) Fail("the end line must be \"end FRAMES TAPS\"");
+    if (words.size() != 4) Fail("a screen size line must be \"s FRAME W H\"");
+    const std::optional<std::int64_t> frame = Whole(words[1], 0, limits_.frames);
+    if (!frame || *frame != frames_)
+      Fail("a screen size must name the next frame (" + std::to_string(frames_) + "), not " +
+           Shown(words[1]));
+    const std::optional<engine::ScreenSize> size = Size(words[2], words[3]);
+    if (!size)
+      Fail("a screen size must be a width and a height in pixels, each a whole number from 1 to " +
+           std::to_string(kMaxScreen) + ", not " +
+           Shown(std::string(words[2]) + " " + std::string(words[3])));
+    std::vector<RecordedScreen>& screens = recording_.screens;
+    if (!screens.empty() && screens.back().frame == *frame)
+      Fail("a second screen size for frame " + std::to_string(*frame));
+    if (static_cast<std::int64_t>(screens.size()) >= limits_.screenChanges)
+      Fail("more than " + std::to_string(limits_.screenChanges) + " screen size changes");
+    screens.push_back({*frame, *size});
+  }
+
+  // `end FRAMES TAPS`, optionally followed by why the run stopped as a quoted text.
+  void End(std::string_view line, const std::vector<std::string_view>& words) {
+    FinishHeader();
+    if (words.size() > 3) {
+      const std::size_t at = words[0].size() + words[1].size() + words[2].size() + 3;
+      std::string_view rest = line.substr(at);
+      const std::optional<std::string> reason = TakeQuoted(rest);
+      if (!reason || !rest.empty() || reason->empty())
+        Fail("the end line's reason must be one quoted text, not " + Shown(line.substr(at)));
+      recording_.stopReason = *reason;
+    }
+    if (words.size() < 3) Fail("the end line must be \"end FRAMES TAPS\"");
     const std::optional<std::int64_t> frames = Whole(words[1], 0, limits_.frames);
     const std::optional<std::int64_t> taps = Whole(words[2], 0, limits_.taps);
     const auto taken = static_cast<std::int64_t>(recording_.taps.size());

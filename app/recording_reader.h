@@ -22,6 +22,7 @@ struct RecordingLimits {
   std::int64_t frames = 1'000'000'000;
   std::int64_t taps = 10'000'000;
   std::int64_t storeValues = 256;
+  std::int64_t screenChanges = 1'000'000;
 };
 
 /// A recording that cannot be read: the line (from 1; 0 for the file as a whole) and why.

@@ -26,12 +26,22 @@ void RecordingWriter::Begin(const RecordingHeader& header) {
        << "levels " << header.levels << '\n'
        << "time-limit " << Number(header.levelTimeLimit) << '\n'
        << "content " << digest << '\n';
+  if (header.screen)
+    out_ << "screen " << header.screen->width << ' ' << header.screen->height << '\n';
+  screen_ = header.screen;
   for (const auto& [key, value] : header.store) {
     if (const int* number = std::get_if<int>(&value))
       out_ << "store " << Quoted(key) << " int " << *number << '\n';
     else
       out_ << "store " << Quoted(key) << " text " << Quoted(std::get<std::string>(value)) << '\n';
   }
+}
+
+void RecordingWriter::Screen(const engine::ScreenSize& size) {
+  if (screen_ == size) return;
+  FlushRun();
+  out_ << "s " << frames_ << ' ' << size.width << ' ' << size.height << '\n';
+  screen_ = size;
 }
 
 void RecordingWriter::Frame(float dt) {
@@ -50,9 +60,11 @@ void RecordingWriter::Tap(const engine::Vec2& point) {
   ++taps_;
 }
 
-void RecordingWriter::End() {
+void RecordingWriter::End(std::string_view reason) {
   FlushRun();
-  out_ << "end " << frames_ << ' ' << taps_ << '\n';
+  out_ << "end " << frames_ << ' ' << taps_;
+  if (!reason.empty()) out_ << ' ' << Quoted(reason);
+  out_ << '\n';
   out_.flush();
 }
 

@@ -4,15 +4,18 @@
 //
 //   RecordingWriter writer(file);
 //   writer.Begin(header);
-//   every frame:  writer.Frame(dt);  then  writer.Tap(point)  for each tap this frame delivers
-//   at the end:   writer.End();
+//   every frame:  writer.Screen(size);  (when the run is shown on a screen)
+//                 writer.Frame(dt);  then  writer.Tap(point)  for each tap this frame delivers
+//   at the end:   writer.End();  or  writer.End("the player quit");
 //
 // Frames of the same time step without taps are written as one line once the run of them ends,
 // so the stream lags behind by at most that run; End() writes it and the closing line. A stream
 // left without End() reads back as a recording cut short.
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
+#include <string_view>
 
 #include "app/recording.h"
 
@@ -25,12 +28,16 @@ class RecordingWriter {
 
   /// Writes the header. Call once, first.
   void Begin(const RecordingHeader& header);
+  /// The drawable screen size of the frame about to start; a size other than the last one
+  /// (the header's at first) is written as a change from that frame on.
+  void Screen(const engine::ScreenSize& size);
   /// Starts the next frame, of time step `dt`.
   void Frame(float dt);
   /// A tap delivered in the frame last started (at least one Frame() must come first).
   void Tap(const engine::Vec2& point);
-  /// Writes what is pending and the closing line; nothing may follow.
-  void End();
+  /// Writes what is pending and the closing line, with why the run stopped when `reason` is not
+  /// empty (a replay reports it as its own stop); nothing may follow.
+  void End(std::string_view reason = {});
 
   std::int64_t Frames() const { return frames_; }
   std::int64_t Taps() const { return taps_; }
@@ -44,6 +51,7 @@ class RecordingWriter {
   // The run of frames not written yet.
   std::int64_t runCount_ = 0;
   float runDt_ = 0;
+  std::optional<engine::ScreenSize> screen_;
 };
 
 }  // namespace app

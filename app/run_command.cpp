@@ -239,6 +239,7 @@ int Play(const RunOptions& options, const std::shared_ptr<const Recording>& repl
     header.levelTimeLimit = settings.levelTimeLimit;
     header.content = DigestContent(contentRoot);
     header.store = startStore;
+    if (replay) header.screen = replay->header.screen;
     recorder->Begin(header);
   }
   while (session->Step())
@@ -249,7 +250,8 @@ int Play(const RunOptions& options, const std::shared_ptr<const Recording>& repl
     progress->Clear();
   }
   if (recorder) {
-    recorder->End();
+    const bool replayEnded = replay && session->Ended() == RunSession::End::RecordingEnded;
+    recorder->End(replayEnded ? replay->stopReason : std::string());
     if (!recordFile) {
       err << "sightline run: the recording " << Quote(options.record)
           << " could not be written in full\n";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/ui/event_system.h"
+#include "engine/ui/screen_size.h"
 #include "game/level_flow/levels.h"
 
 namespace app {
@@ -44,22 +45,30 @@ bool RunSession::Step() {
   if (end_ != End::None) return false;
   engine::EventSystem& events = runner_->GetEngine().GetSystem<engine::EventSystem>();
   float dt = HeadlessRunner::kFrameSeconds;
+  // A recording made in a window gives the screen size of each frame; the replay applies it
+  // where the window did, before the frame and again after it.
+  std::optional<engine::ScreenSize> screen;
   if (replay_) {
     if (!replay_->Next(dt, replayTaps_)) {
-      Stop(End::RecordingEnded, "the recording ended");
+      const std::string& reason = settings_.replay->stopReason;
+      Stop(End::RecordingEnded, reason.empty() ? "the recording ended" : reason);
       return false;
     }
+    screen = replay_->Screen();
+    if (screen) engine::ApplyScreenSize(runner_->GetEngine(), screen->width, screen->height);
     for (const engine::Vec2& tap : replayTaps_) events.QueueTap(tap);
   } else if (bot_) {
     bot_->Look(runner_->SceneLoads());
   }
   if (settings_.record != nullptr) {
+    if (screen) settings_.record->Screen(*screen);
     settings_.record->Frame(dt);
     const std::vector<engine::Vec2>& pending = events.PendingTaps();
     for (std::size_t i = std::min(tapsLeftQueued_, pending.size()); i < pending.size(); ++i)
       settings_.record->Tap(pending[i]);
   }
   runner_->Step(dt);
+  if (screen) engine::ApplyScreenSize(runner_->GetEngine(), screen->width, screen->height);
   tapsLeftQueued_ = static_cast<std::size_t>(events.PendingTapCount());
   const int loads = runner_->SceneLoads();
   observer_.AfterFrame(runner_->GetEngine(), loads);

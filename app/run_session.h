@@ -10,7 +10,9 @@
 //
 // A session can record what it plays (every frame's time step and the taps queued for it, by
 // whoever queued them) and can replay a recording instead of letting the bot look: each frame
-// then takes the recorded time step and taps, and the run ends with the recording at the latest.
+// then takes the recorded time step and taps (and, for a window's recording, shows the game at
+// the recorded screen size before and after the frame, as the window did), and the run ends with
+// the recording at the latest.
 //
 // The session reads and writes the game's services (store, analytics) as installed in
 // engine::Services; it installs none itself.

@@ -7,10 +7,8 @@
 #include <cmath>
 #include <thread>
 
-#include "engine/camera/camera.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/screen_size.h"
 #include "frontend/dev_overlay.h"
 #include "frontend/frame_capture.h"
 
@@ -21,18 +19,6 @@ namespace {
 constexpr float kMaxFrameSeconds = 0.1f;
 
 }  // namespace
-
-float ApplyScreenSize(engine::Engine& engine, int width, int height) {
-  const engine::Vec2 pixels{static_cast<float>(width), static_cast<float>(height)};
-  const float scale = engine::CanvasScaler::SceneScaleFactor(engine.GetActiveScene(), pixels);
-  const engine::Vec2 units = pixels / scale;
-  engine::Canvas::SetScreenSize(units);
-  for (engine::Camera* camera : engine::Camera::AllEnabled()) {
-    camera->pixelWidth = std::max(1, static_cast<int>(std::lround(units.x)));
-    camera->pixelHeight = std::max(1, static_cast<int>(std::lround(units.y)));
-  }
-  return scale;
-}
 
 PlaySession::PlaySession(engine::Engine& engine, Window& window, FontLibrary& fonts,
                          SpriteLibrary& sprites)
@@ -94,7 +80,7 @@ bool PlaySession::HandleEvents() {
 }
 
 void PlaySession::ApplyScreenSize(const ScreenMapping& mapping) {
-  uiScale_ = frontend::ApplyScreenSize(engine_, mapping.drawableWidth, mapping.drawableHeight);
+  uiScale_ = engine::ApplyScreenSize(engine_, mapping.drawableWidth, mapping.drawableHeight);
 }
 
 void PlaySession::Frame(float dt, PixelImage* screenshot) {
@@ -105,12 +91,14 @@ void PlaySession::Frame(float dt, PixelImage* screenshot) {
   capture_->Arm(builder_, mapping.drawableWidth, mapping.drawableHeight,
                 FrameOptions{overlay_->Visible()});
   overlay_->RunPressedAction();
-  PlayedFrame played{++frames_, dt, std::move(frameTaps_)};
+  PlayedFrame played{++frames_, dt, std::move(frameTaps_),
+                     engine::ScreenSize{mapping.drawableWidth, mapping.drawableHeight}};
   frameTaps_.clear();
   if (listener_) listener_(played);
   engine_.Step(dt);
   // Cameras enabled during the frame take the window's size before they are drawn.
   ApplyScreenSize(mapping);
+  if (stepped_) stepped_(played);
   const Clock::time_point drawStart = Clock::now();
   window_.BindFramebuffer();
   renderer_.Draw(capture_->Frame());

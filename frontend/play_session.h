@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/runtime/engine.h"
+#include "engine/ui/screen_size.h"
 #include "frontend/font_library.h"
 #include "frontend/frame_builder.h"
 #include "frontend/gl_renderer.h"
@@ -24,12 +25,14 @@ namespace frontend {
 class DevOverlay;
 class FrameCapture;
 
-/// What one frame of a session played: its number (from 1), its step and the taps queued for it
-/// (screen points, pixels from the bottom-left), in the order they were queued.
+/// What one frame of a session played: its number (from 1), its step, the taps queued for it
+/// (screen points in canvas units from the bottom-left, as the engine takes them), in the order
+/// they were queued, and the drawable size in pixels that the frame applied.
 struct PlayedFrame {
   long long number = 0;
   float dt = 0;
   std::vector<engine::Vec2> taps;
+  engine::ScreenSize screen;
 };
 
 class PlaySession {
@@ -51,6 +54,9 @@ class PlaySession {
   int TapCount() const { return taps_; }
   /// Called in every Frame just before the engine steps (one listener; null removes it).
   void SetFrameListener(FrameListener listener) { listener_ = std::move(listener); }
+  /// Called in every Frame just after the engine stepped and the screen size was applied again,
+  /// before drawing (one listener; null removes it).
+  void SetSteppedListener(FrameListener listener) { stepped_ = std::move(listener); }
   DevOverlay* Overlay() const { return overlay_.get(); }
   const FrameData& LastFrame() const;
 
@@ -67,16 +73,12 @@ class PlaySession {
   std::unique_ptr<DevOverlay> overlay_;
   FrameCapture* capture_ = nullptr;
   FrameListener listener_;
+  FrameListener stepped_;
   std::vector<engine::Vec2> frameTaps_;
   long long frames_ = 0;
   int taps_ = 0;
   double lastDrawSeconds_ = 0;
   double lastFrameSeconds_ = 0;
 };
-
-/// Makes every enabled camera and the canvas cover a screen of `width` x `height` pixels, in
-/// canvas units of the active scene's CanvasScaler (pixels without one). Returns the pixels per
-/// canvas unit, by which a screen point in pixels is divided to make a tap.
-float ApplyScreenSize(engine::Engine& engine, int width, int height);
 
 }  // namespace frontend

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "engine/ui/screen_size.h"
 #include "frontend/frame_builder.h"
 #include "frontend/frame_capture.h"
 #include "frontend/gl_renderer.h"
 #include "frontend/offscreen_context.h"
-#include "frontend/play_session.h"
 
 namespace frontend {
 namespace {
@@ -138,7 +138,7 @@ RenderResult RenderTimes(engine::Engine& engine, OffscreenContext& context, Font
         capture.Arm(builder, options.width, options.height);
       else
         capture.Disarm();
-      ApplyScreenSize(engine, options.width, options.height);
+      engine::ApplyScreenSize(engine, options.width, options.height);
       const bool going = step();
       ++frames;
       drawnOnce = true;

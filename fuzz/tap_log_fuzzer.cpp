@@ -3,10 +3,12 @@
 // For every input: the recording reads or a RecordingError is raised, nothing else; the error
 // names a line of the input (or 0 for the file as a whole) and holds no raw control character.
 // A recording that reads is written again by RecordingWriter, and that text reads back to the
-// same header and plays the same frames, bit for bit, and the same taps.
+// same header and plays the same frames, bit for bit, the same taps, the same screen sizes and
+// the same stop reason.
 
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@ namespace {
 struct Played {
   std::uint32_t dtBits = 0;
   std::vector<engine::Vec2> taps;
+  std::optional<engine::ScreenSize> screen;
   bool operator==(const Played&) const = default;
 };
 
@@ -29,14 +32,15 @@ std::vector<Played> PlayAll(const app::Recording& recording) {
   app::RecordingCursor cursor(recording);
   float dt = 0;
   std::vector<engine::Vec2> taps;
-  while (cursor.Next(dt, taps)) played.push_back({std::bit_cast<std::uint32_t>(dt), taps});
+  while (cursor.Next(dt, taps))
+    played.push_back({std::bit_cast<std::uint32_t>(dt), taps, cursor.Screen()});
   return played;
 }
 
 bool SameHeader(const app::RecordingHeader& a, const app::RecordingHeader& b) {
   return a.seed == b.seed && a.skill == b.skill && a.consent == b.consent &&
          a.autoplay == b.autoplay && a.levels == b.levels && a.levelTimeLimit == b.levelTimeLimit &&
-         a.content == b.content && a.store == b.store;
+         a.content == b.content && a.store == b.store && a.screen == b.screen;
 }
 
 }  // namespace
@@ -65,10 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   writer.Begin(recording.header);
   const std::vector<Played> played = PlayAll(recording);
   for (const Played& frame : played) {
+    if (frame.screen) writer.Screen(*frame.screen);
     writer.Frame(std::bit_cast<float>(frame.dtBits));
     for (const engine::Vec2& tap : frame.taps) writer.Tap(tap);
   }
-  writer.End();
+  writer.End(recording.stopReason);
   fuzz::Check(writer.Taps() == static_cast<std::int64_t>(recording.taps.size()),
               "a tap is not played in its frame");
 
@@ -80,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   fuzz::Check(reread.complete, "a written recording reads as cut short");
   fuzz::Check(SameHeader(reread.header, recording.header), "the header changed on the way");
-  fuzz::Check(PlayAll(reread) == played, "the frames or taps changed on the way");
+  fuzz::Check(PlayAll(reread) == played, "the frames, taps or screen sizes changed on the way");
+  fuzz::Check(reread.stopReason == recording.stopReason, "the stop reason changed on the way");
   return 0;
 }

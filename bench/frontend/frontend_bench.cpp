@@ -23,6 +23,7 @@
 #include "app/register_all_types.h"
 #include "app/scene_load_counter.h"
 #include "engine/assets/asset_library.h"
+#include "engine/ui/screen_size.h"
 #include "frontend/frame_builder.h"
 #include "frontend/frame_capture.h"
 #include "frontend/gl_renderer.h"
@@ -104,7 +105,7 @@ void BM_RenderFrame(benchmark::State& state) {
       std::filesystem::temp_directory_path() / "sightline_bench_frame.png";
   state.SetLabel(frontend::GlRenderer::RendererName());
   for (auto _ : state) {
-    frontend::ApplyScreenSize(scene.engine, width, height);
+    engine::ApplyScreenSize(scene.engine, width, height);
     scene.engine.Step(kFrame);
     renderer.Draw(capture.Frame());
     frontend::PixelImage picture = renderer.ReadPixels(width, height);
@@ -127,7 +128,7 @@ BENCHMARK(BM_RenderFrame)
 void BM_BuildFrame(benchmark::State& state) {
   SceneEngine scene;
   frontend::FrameBuilder builder(scene.fonts, scene.sprites);
-  frontend::ApplyScreenSize(scene.engine, 1280, 720);
+  engine::ApplyScreenSize(scene.engine, 1280, 720);
   scene.engine.Step(kFrame);
   for (auto _ : state) {
     frontend::FrameData frame = builder.Build(scene.engine, 1280, 720);
@@ -228,7 +229,7 @@ void BM_DemoRenderFrame(benchmark::State& state) {
   state.SetLabel(frontend::GlRenderer::RendererName());
   for (auto _ : state) {
     game.Look();
-    frontend::ApplyScreenSize(game.engine, width, height);
+    engine::ApplyScreenSize(game.engine, width, height);
     game.engine.Step(kFrame);
     renderer.Draw(capture.Frame());
     frontend::PixelImage picture = renderer.ReadPixels(width, height);

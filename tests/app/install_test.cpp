@@ -7,16 +7,16 @@
 #include <fstream>
 #include <string>
 
-#include "tests/app/child_process.h"
 #include "tests/engine/storage/temp_folder.h"
+#include "tests/support/child_process.h"
 #include "tests/support/engine_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using app_test::ChildSetup;
-using app_test::Outcome;
-using app_test::Start;
+using testing_support::ChildSetup;
+using testing_support::Outcome;
+using testing_support::Start;
 
 class InstallTest : public testing::Test {
  protected:

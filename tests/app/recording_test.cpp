@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,10 +21,14 @@ using app::RecordingHeader;
 using app::RecordingLimits;
 using app::RecordingWriter;
 
-// One played frame: its time step and its taps.
+// One played frame: its time step, its taps and its screen.
 struct Played {
+  Played(float step = 0, std::vector<engine::Vec2> points = {},
+         std::optional<engine::ScreenSize> size = std::nullopt)
+      : dt(step), taps(std::move(points)), screen(size) {}
   float dt = 0;
   std::vector<engine::Vec2> taps;
+  std::optional<engine::ScreenSize> screen;
   bool operator==(const Played&) const = default;
 };
 
@@ -31,8 +36,26 @@ std::vector<Played> PlayAll(const Recording& recording) {
   std::vector<Played> played;
   app::RecordingCursor cursor(recording);
   Played frame;
-  while (cursor.Next(frame.dt, frame.taps)) played.push_back(frame);
+  while (cursor.Next(frame.dt, frame.taps)) {
+    frame.screen = cursor.Screen();
+    played.push_back(frame);
+  }
   return played;
+}
+
+// Writes `frames` after `header`, each frame's screen first when it has one.
+std::string Write(const RecordingHeader& header, const std::vector<Played>& frames,
+                  const std::string& reason = {}) {
+  std::ostringstream text;
+  RecordingWriter writer(text);
+  writer.Begin(header);
+  for (const Played& frame : frames) {
+    if (frame.screen) writer.Screen(*frame.screen);
+    writer.Frame(frame.dt);
+    for (const engine::Vec2& tap : frame.taps) writer.Tap(tap);
+  }
+  writer.End(reason);
+  return text.str();
 }
 
 RecordingHeader SampleHeader() {
@@ -66,17 +89,12 @@ TEST(RecordingTest, WhatTheWriterWritesReadsBackBitForBit) {
       {0.0f, {}},
       {odd, {{5.0f, 5.0f}}},
   };
-  std::ostringstream text;
-  RecordingWriter writer(text);
-  writer.Begin(SampleHeader());
-  for (const Played& frame : frames) {
-    writer.Frame(frame.dt);
-    for (const engine::Vec2& tap : frame.taps) writer.Tap(tap);
-  }
-  writer.End();
-
-  const Recording read = ReadRecording(text.str());
+  const std::string text = Write(SampleHeader(), frames);
+  const Recording read = ReadRecording(text);
   EXPECT_TRUE(read.complete);
+  EXPECT_EQ(read.stopReason, "");
+  EXPECT_FALSE(read.header.screen.has_value());
+  EXPECT_TRUE(read.screens.empty());
   EXPECT_EQ(read.header.seed, SampleHeader().seed);
   EXPECT_EQ(read.header.skill, SampleHeader().skill);
   EXPECT_TRUE(read.header.consent);
@@ -88,8 +106,40 @@ TEST(RecordingTest, WhatTheWriterWritesReadsBackBitForBit) {
   EXPECT_EQ(PlayAll(read), frames);
   EXPECT_EQ(read.FrameCount(), 8);
   // Equal steps without taps share a line: 3 frame lines before the second tap's frame ends.
-  EXPECT_NE(text.str().find("\nf 3 0.016666668\nt 2 840 130\n"), std::string::npos) << text.str();
-  EXPECT_NE(text.str().find("\nend 8 4\n"), std::string::npos);
+  EXPECT_NE(text.find("\nf 3 0.016666668\nt 2 840 130\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nend 8 4\n"), std::string::npos);
+}
+
+// A window's run: the screen it started on in the header, a change of size from the frame that
+// first had it, sizes repeated frame after frame written once, and why the run stopped.
+TEST(RecordingTest, AWindowsScreenSizesAndItsStopReasonReadBack) {
+  const float dt = 0.016f;
+  const engine::ScreenSize start{360, 640}, wide{1280, 720};
+  RecordingHeader header = SampleHeader();
+  header.screen = start;
+  const std::vector<Played> frames = {
+      {dt, {}, start}, {dt, {{10.0f, 20.0f}}, start}, {dt, {}, wide},  // resized between two frames
+      {dt, {}, wide},  {dt, {{1.0f, 2.0f}}, start},                    // and back
+  };
+  const std::string text = Write(header, frames, "the player quit \"\x01\"");
+  const Recording read = ReadRecording(text);
+  EXPECT_EQ(read.header.screen, start);
+  EXPECT_EQ(PlayAll(read), frames);
+  ASSERT_EQ(read.screens.size(), 2u);
+  EXPECT_EQ(read.screens[0].frame, 2);
+  EXPECT_EQ(read.screens[1].frame, 4);
+  EXPECT_EQ(read.stopReason, "the player quit \"\x01\"");
+  EXPECT_NE(text.find("\nscreen 360 640\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nt 1 10 20\ns 2 1280 720\nf 2 0.016\ns 4 360 640\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\nend 5 2 \"the player quit \\\"\\u0001\\\"\"\n"), std::string::npos)
+      << text;
+
+  // Without a screen in the header the first size is a change at frame 0; until then (and in an
+  // older recording without any) the replay keeps the headless screen.
+  const Recording noHeader =
+      ReadRecording(Write(SampleHeader(), {{dt, {}, std::nullopt}, {dt, {}, wide}}));
+  EXPECT_EQ(PlayAll(noHeader), (std::vector<Played>{{dt, {}, std::nullopt}, {dt, {}, wide}}));
 }
 
 TEST(RecordingTest, ARecordingCutShortKeepsWhatItHolds) {
@@ -146,6 +196,20 @@ TEST(RecordingTest, ABrokenRecordingNamesItsLineAndWhatIsWrong) {
       {h + "f 5 0.1\nend 5 0\nf 1 0.1\n", 11, "nothing may follow the end line"},
       {h + "f 5 0.1\nx\n", 10, "header line \"x\" after the first frame"},
       {h + "\x01\x1b[2J\n", 9, "unknown header line \"\\x01\\x1B[2J\""},
+      {h + "screen 360\n", 9, "'screen' must be a width and a height in pixels"},
+      {h + "screen 0 640\n", 9, "each a whole number from 1 to 100000"},
+      {h + "screen 360 640.5\n", 9, "'screen' must be"},
+      {h + "screen 360 640\nscreen 1 1\n", 10, "'screen' is given twice (first on line 9)"},
+      {h + "f 5 0.1\nscreen 360 640\n", 10, "header line \"screen\" after the first frame"},
+      {h + "f 5 0.1\ns 4 360 640\n", 10, "a screen size must name the next frame (5), not \"4\""},
+      {h + "s 1 360 640\n", 9, "must name the next frame (0)"},
+      {h + "f 5 0.1\ns 5 360 100001\n", 10, "a screen size must be a width and a height"},
+      {h + "f 5 0.1\ns 5 -1 640\n", 10, "a screen size must be a width and a height"},
+      {h + "f 5 0.1\ns 5 360\n", 10, "a screen size line must be \"s FRAME W H\""},
+      {h + "s 0 360 640\ns 0 1 1\n", 10, "a second screen size for frame 0"},
+      {h + "f 5 0.1\nend 5 0 quit\n", 10, "the end line's reason must be one quoted text"},
+      {h + "f 5 0.1\nend 5 0 \"a\" \"b\"\n", 10, "the end line's reason must be one quoted"},
+      {h + "f 5 0.1\nend 5 0 \"\"\n", 10, "the end line's reason must be one quoted text"},
   };
   for (const Case& c : cases) {
     try {
@@ -166,6 +230,7 @@ TEST(RecordingTest, SizesBeyondTheLimitsAreRefused) {
   limits.frames = 100;
   limits.taps = 2;
   limits.storeValues = 1;
+  limits.screenChanges = 1;
   const std::string h = kValidHeader;
   struct Case {
     std::string text;
@@ -178,6 +243,7 @@ TEST(RecordingTest, SizesBeyondTheLimitsAreRefused) {
       {h + "f 101 0.1\n", "the frame count must be a whole number from 1 to 100"},
       {h + "f 60 0.1\nf 41 0.1\n", "more than 100 frames"},
       {h + "f 1 0.1\nt 0 1 1\nt 0 1 1\nt 0 1 1\n", "more than 2 taps"},
+      {h + "s 0 1 1\nf 1 0.1\ns 1 2 2\n", "more than 1 screen size changes"},
   };
   for (const Case& c : cases) {
     try {

@@ -20,8 +20,8 @@
 
 #include "engine/storage/file_key_value_store.h"
 #include "game/player_data/player.h"
-#include "tests/app/child_process.h"
 #include "tests/engine/storage/temp_folder.h"
+#include "tests/support/child_process.h"
 #include "tests/support/engine_test.h"
 
 namespace {
@@ -31,8 +31,8 @@ using Json = nlohmann::ordered_json;
 using storage_test::ReadText;
 using storage_test::TempFolder;
 
-using app_test::Outcome;
-using app_test::Start;
+using testing_support::Outcome;
+using testing_support::Start;
 
 std::vector<Json> JsonLines(const std::string& text) {
   std::vector<Json> lines;
@@ -299,7 +299,7 @@ TEST_F(RunCommandTest, ADamagedStoreIsKeptAsideAndTheGameStartsAfresh) {
 TEST_F(RunCommandTest, TheDataFolderDefaultsToTheUsersOne) {
   const Outcome run =
       Start(SIGHTLINE_PROGRAM, {"run", "--content", Content(), "--autoplay", "--levels", "1"},
-            app_test::ChildSetup{{"XDG_DATA_HOME=" + folder.Path().string()}, {}, {}, true});
+            testing_support::ChildSetup{{"XDG_DATA_HOME=" + folder.Path().string()}, {}, {}, true});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Save(folder / "sightline")["gl"], 2);
 }
@@ -543,7 +543,7 @@ TEST_F(RunCommandTest, WhatAUserCanGetWrongIsOneMessageNamingItAStatusAndNothing
     fs::create_directories(data.parent_path());
     fs::copy(saved, data, fs::copy_options::recursive);
     if (c.setup) c.setup(data);
-    app_test::ChildSetup setup;
+    testing_support::ChildSetup setup;
     setup.environment = {"XDG_DATA_HOME=" + (user / "xdg").string()};
     setup.fileSizeLimit = c.fileSizeLimit;
     const Outcome run = Start(SIGHTLINE_PROGRAM, c.args, setup);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-namespace app_test {
+namespace testing_support {
 namespace {
 
 using Json = nlohmann::json;
@@ -124,4 +124,4 @@ std::vector<std::string> SaveRules::Violations(const Json& before, const Json& a
   return faults;
 }
 
-}  // namespace app_test
+}  // namespace testing_support

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace app_test {
+namespace testing_support {
 
 enum class LevelResult { Win, Loss, Either };
 
@@ -30,4 +30,4 @@ struct SaveRules {
   static std::vector<int> Bought(const nlohmann::json& before, const nlohmann::json& after);
 };
 
-}  // namespace app_test
+}  // namespace testing_support

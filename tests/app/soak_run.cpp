@@ -23,7 +23,7 @@
 #include "game/ui/skills_bank.h"
 #include "tests/app/save_rules.h"
 
-namespace app_test {
+namespace testing_support {
 namespace {
 
 using Json = nlohmann::json;
@@ -202,4 +202,4 @@ void SoakRun::Play() {
   engine::PhysicsLayers::Reset();
 }
 
-}  // namespace app_test
+}  // namespace testing_support

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace app_test {
+namespace testing_support {
 
 class SoakRun {
  public:
@@ -74,4 +74,4 @@ class SoakRun {
   std::vector<std::string> faults_;
 };
 
-}  // namespace app_test
+}  // namespace testing_support

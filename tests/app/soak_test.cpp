@@ -16,9 +16,9 @@
 
 namespace {
 
-using app_test::LevelResult;
-using app_test::SaveRules;
-using app_test::SoakRun;
+using testing_support::LevelResult;
+using testing_support::SaveRules;
+using testing_support::SoakRun;
 using SaveJson = nlohmann::json;
 
 TEST(SaveRulesTest, EachWayTheDocumentCanMoveWronglyAcrossALevelIsFound) {

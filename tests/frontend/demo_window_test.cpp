@@ -11,19 +11,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 
+#include "app/content_digest.h"
 #include "app/content_validation.h"
 #include "app/game_start.h"
 #include "app/main_scene.h"
 #include "app/player_view.h"
 #include "app/scene_load_counter.h"
+#include "app/transcript.h"
+#include "app/window_run.h"
 #include "engine/camera/camera.h"
 #include "engine/core/hierarchy_path.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
+#include "engine/services/services.h"
+#include "engine/storage/file_key_value_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
@@ -37,6 +45,8 @@
 #include "game/ui/level_end_screen.h"
 #include "game/ui/level_win_screen.h"
 #include "game/ui/tutor_screen.h"
+#include "tests/engine/storage/temp_folder.h"
+#include "tests/support/child_process.h"
 #include "tests/support/engine_test.h"
 
 namespace demo_window_test {
@@ -103,12 +113,14 @@ class DemoWindowTest : public testing_support::EngineTest {
     xvfb = frontend::XvfbServer::Start(1024, 768, error);
     ASSERT_NE(xvfb, nullptr) << error;
     frontend::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
+    options.width = width;
+    options.height = height;
     options.vsync = false;
     window = frontend::Window::Open(options, error);
     ASSERT_NE(window, nullptr) << error;
     savedScreen = engine::Canvas::ScreenSize();
+    // A fresh save: the game starts at its first level whatever an earlier test played.
+    engine::Services::Reset();
     const std::filesystem::path content = testing_support::SourceDir() + "/content";
     ASSERT_TRUE(app::LoadPhysicsLayers(content).empty());
     app::StartGame(Eng(), app::MainSceneFile(content), 1);
@@ -121,16 +133,24 @@ class DemoWindowTest : public testing_support::EngineTest {
     window.reset();
     xvfb.reset();
     engine::Canvas::SetScreenSize(savedScreen);
+    engine::Services::Reset();
+  }
+
+  // The time step of the next frame: 1/60 s, or with `varySteps` the uneven steps of a real
+  // clock.
+  float NextStep() {
+    static constexpr float kUneven[] = {0.0171234f, 0.0139871f, 0.0201113f, 0.016f};
+    return varySteps ? kUneven[steps++ % 4] : kFrame;
   }
 
   // A point in canvas units (from the bottom-left) as a picture's pixel (from the top-left).
   engine::Vec2 PicturePoint(const engine::Vec2& units) const {
-    const float scale = static_cast<float>(kWidth) / engine::Canvas::ScreenSize().x;
-    return {units.x * scale, static_cast<float>(kHeight) - units.y * scale};
+    const float scale = static_cast<float>(width) / engine::Canvas::ScreenSize().x;
+    return {units.x * scale, static_cast<float>(height) - units.y * scale};
   }
   engine::Rect PictureRect(const engine::Rect& units) const {
     const engine::Vec2 topLeft = PicturePoint(engine::Vec2{units.x, units.y + units.height});
-    const float scale = static_cast<float>(kWidth) / engine::Canvas::ScreenSize().x;
+    const float scale = static_cast<float>(width) / engine::Canvas::ScreenSize().x;
     return {topLeft.x, topLeft.y, units.width * scale, units.height * scale};
   }
 
@@ -149,13 +169,13 @@ class DemoWindowTest : public testing_support::EngineTest {
   frontend::PixelImage Frame() {
     frontend::PixelImage picture;
     EXPECT_TRUE(session->HandleEvents());
-    session->Frame(kFrame, &picture);
+    session->Frame(NextStep(), &picture);
     return picture;
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) {
       session->HandleEvents();
-      session->Frame(kFrame);
+      session->Frame(NextStep());
     }
   }
 
@@ -215,6 +235,10 @@ class DemoWindowTest : public testing_support::EngineTest {
   std::unique_ptr<frontend::PlaySession> session;
   std::unique_ptr<app::PlayerView> view;
   engine::Vec2 savedScreen;
+  // The window's size in points (and pixels: no high-DPI scaling under Xvfb).
+  int width = kWidth, height = kHeight;
+  bool varySteps = false;
+  int steps = 0;
   bool closedWin = false;
   // The scene loads when the win screen was closed.
   std::optional<int> loadsAfterWin;
@@ -301,6 +325,93 @@ TEST_F(DemoWindowTest, ClicksPlayTheFirstLevelToAWinThatTheCoinLabelShows) {
   EXPECT_TRUE(HasGlyphs(*coinsBefore, coinBox, coinColor));
   EXPECT_TRUE(HasGlyphs(picture, *after, coinColor));
   EXPECT_GT(ChangedPixels(*coinsBefore, picture, coinBox), 5);
+}
+
+// The window 4:3, wider than the canvas scaler's reference: the game sees 1440 x 1920 canvas
+// units and cameras of that shape, not the headless run's 1080 x 1920, so a replay that did not
+// take the window's size would aim its rays and lay out its buttons elsewhere. The frames take
+// uneven steps, as on a real clock.
+class DemoWindowRecordingTest : public DemoWindowTest {
+ protected:
+  DemoWindowRecordingTest() {
+    width = 480;
+    height = 640;
+    varySteps = true;
+  }
+};
+
+// The first level played by clicks in the window through its win to the next level's start,
+// recorded and transcribed as `sightline play --record --transcript` does it; the program then
+// replays the recording headless onto an empty data folder: the same transcript, byte for byte,
+// and the same save.
+TEST_F(DemoWindowRecordingTest, AWindowsRecordedRunReplaysHeadlessToTheSameTranscriptAndSave) {
+  storage_test::TempFolder folder;
+  const std::filesystem::path content = testing_support::SourceDir() + "/content";
+  const std::filesystem::path recording = folder / "window.rec";
+  std::ofstream recordFile(recording, std::ios::out | std::ios::trunc | std::ios::binary);
+  std::ostringstream transcriptText;
+  app::Transcript transcript(transcriptText, app::Transcript::Format::Json);
+  app::WindowRun::Settings settings;
+  settings.content = app::DigestContent(content);
+  settings.store = app::WindowRun::InstalledStoreValues();
+  settings.screen = {window->Mapping().drawableWidth, window->Mapping().drawableHeight};
+  settings.record = &recordFile;
+  settings.transcript = [&transcript](const app::TranscriptEntry& e) { transcript.Write(e); };
+  app::WindowRun run(Eng(), settings);
+  session->SetFrameListener([&run](const frontend::PlayedFrame& frame) {
+    run.BeforeStep(frame.dt, frame.taps, frame.screen);
+  });
+  session->SetSteppedListener([&run](const frontend::PlayedFrame&) { run.AfterStep(); });
+
+  const auto levelStarts = [&transcriptText] {
+    const std::string text = transcriptText.str();
+    int count = 0;
+    for (std::size_t at = text.find("\"event\":\"level_start\""); at != std::string::npos;
+         at = text.find("\"event\":\"level_start\"", at + 1))
+      ++count;
+    return count;
+  };
+  int clicks = 0;
+  for (int look = 0; look < 60 * 60 / kLookFrames && levelStarts() < 2; ++look) {
+    Frames(kLookFrames);
+    view->Refresh(SceneLoads());
+    if (ClickScreens()) {
+      ++clicks;
+      continue;
+    }
+    for (const app::SeenTarget& target : view->ShootableTargets())
+      if (target.enemy) {
+        Click(target.screenPoint);
+        ++clicks;
+        break;
+      }
+  }
+  ASSERT_TRUE(closedWin) << "the level was not won by clicks";
+  ASSERT_EQ(levelStarts(), 2) << "the next level did not start";
+  Frames(30);
+  run.Quit();
+  session->SetFrameListener(nullptr);
+  session->SetSteppedListener(nullptr);
+  recordFile.close();
+  ASSERT_TRUE(recordFile) << "the recording could not be written";
+  EXPECT_GT(session->TapCount(), 0);
+  EXPECT_EQ(session->TapCount(), clicks);
+  const std::string windowSave = engine::Services::Store().GetString("p", "none");
+  const int windowConsent = engine::Services::Store().GetInt("GdprConsent", -1);
+  EXPECT_NE(windowSave, "none");
+  EXPECT_NE(transcriptText.str().find("\"result\":\"win\""), std::string::npos);
+  EXPECT_NE(transcriptText.str().find("\"reason\":\"the player quit\""), std::string::npos);
+
+  const std::filesystem::path data = folder / "replay data";
+  std::filesystem::create_directories(data);
+  const testing_support::Outcome replay = testing_support::Start(
+      SIGHTLINE_PROGRAM, {"run", "--content", content.string(), "--data-dir", data.string(),
+                          "--replay", recording.string(), "--transcript-format", "json"});
+  EXPECT_EQ(replay.status, 0) << replay.err;
+  EXPECT_EQ(replay.err, "");
+  EXPECT_EQ(replay.out, transcriptText.str());
+  EXPECT_EQ(engine::FileKeyValueStore(data).GetString("p", "none"), windowSave);
+  EXPECT_EQ(engine::FileKeyValueStore(data).GetInt("GdprConsent", -1), windowConsent);
 }
 
 }  // namespace

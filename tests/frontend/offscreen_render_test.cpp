@@ -8,10 +8,10 @@
 #include <stb_image.h>
 
 #include "engine/assets/asset_library.h"
+#include "engine/ui/screen_size.h"
 #include "frontend/frame_builder.h"
 #include "frontend/gl_renderer.h"
 #include "frontend/offscreen_context.h"
-#include "frontend/play_session.h"
 #include "frontend/render_run.h"
 #include "tests/frontend/scene_pixels.h"
 #include "tests/support/engine_test.h"
@@ -36,7 +36,7 @@ TEST_F(OffscreenTest, DrawsTheCubeTheLabelTheLineAndTheButton) {
   frontend::FrameBuilder builder(fonts, sprites);
   frontend::GlRenderer renderer(fonts, sprites);
   EXPECT_FALSE(frontend::GlRenderer::RendererName().empty());
-  frontend::ApplyScreenSize(Eng(), 320, 480);
+  engine::ApplyScreenSize(Eng(), 320, 480);
   Frames(1);
   renderer.Draw(builder.Build(Eng(), 320, 480));
   const frontend::PixelImage picture = renderer.ReadPixels(320, 480);

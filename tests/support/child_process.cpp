@@ -1,4 +1,4 @@
-#include "tests/app/child_process.h"
+#include "tests/support/child_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-namespace app_test {
+namespace testing_support {
 namespace {
 
 std::vector<char*> Pointers(std::vector<std::string>& texts) {
@@ -104,4 +104,4 @@ Outcome Start(const std::string& program, const std::vector<std::string>& args,
   return outcome;
 }
 
-}  // namespace app_test
+}  // namespace testing_support

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace app_test {
+namespace testing_support {
 
 struct Outcome {
   /// The exit status, or -1 when the program did not exit by itself (a signal).
@@ -34,4 +34,4 @@ struct ChildSetup {
 Outcome Start(const std::string& program, const std::vector<std::string>& args,
               const ChildSetup& setup = {});
 
-}  // namespace app_test
+}  // namespace testing_support
