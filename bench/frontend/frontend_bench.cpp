@@ -51,27 +51,33 @@ struct SceneEngine {
   frontend::SpriteLibrary sprites;
 };
 
-void BM_WindowFrame(benchmark::State& state) {
-  std::unique_ptr<frontend::XvfbServer> xvfb;
+// A window of state.range(0) x state.range(1) pixels without vsync, on the display or on a
+// private Xvfb server kept in `xvfb`; null (and the benchmark skipped) when none opens.
+std::unique_ptr<frontend::Window> OpenBenchWindow(benchmark::State& state,
+                                                  std::unique_ptr<frontend::XvfbServer>& xvfb) {
   std::string error;
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || *display == '\0') {
     xvfb = frontend::XvfbServer::Start(1920, 1080, error);
     if (xvfb == nullptr) {
       state.SkipWithError(("no display and no Xvfb: " + error).c_str());
-      return;
+      return nullptr;
     }
   }
+  frontend::WindowOptions options;
+  options.width = static_cast<int>(state.range(0));
+  options.height = static_cast<int>(state.range(1));
+  options.vsync = false;
+  std::unique_ptr<frontend::Window> window = frontend::Window::Open(options, error);
+  if (window == nullptr) state.SkipWithError(error.c_str());
+  return window;
+}
+
+void BM_WindowFrame(benchmark::State& state) {
+  std::unique_ptr<frontend::XvfbServer> xvfb;
   {
-    frontend::WindowOptions options;
-    options.width = static_cast<int>(state.range(0));
-    options.height = static_cast<int>(state.range(1));
-    options.vsync = false;
-    std::unique_ptr<frontend::Window> window = frontend::Window::Open(options, error);
-    if (window == nullptr) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
+    std::unique_ptr<frontend::Window> window = OpenBenchWindow(state, xvfb);
+    if (window == nullptr) return;
     SceneEngine scene;
     frontend::PlaySession session(scene.engine, *window, scene.fonts, scene.sprites);
     session.Frame(kFrame);
@@ -163,29 +169,13 @@ struct DemoGame {
   engine::Engine engine;
   std::unique_ptr<app::AutoplayBot> bot;
   frontend::FontLibrary fonts;
-  frontend::SpriteLibrary sprites;
+  frontend::SpriteLibrary sprites{std::filesystem::path(SIGHTLINE_SOURCE_DIR) / "content"};
 };
 
 void BM_DemoWindowFrame(benchmark::State& state) {
   std::unique_ptr<frontend::XvfbServer> xvfb;
-  std::string error;
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || *display == '\0') {
-    xvfb = frontend::XvfbServer::Start(1920, 1080, error);
-    if (xvfb == nullptr) {
-      state.SkipWithError(("no display and no Xvfb: " + error).c_str());
-      return;
-    }
-  }
-  frontend::WindowOptions options;
-  options.width = static_cast<int>(state.range(0));
-  options.height = static_cast<int>(state.range(1));
-  options.vsync = false;
-  std::unique_ptr<frontend::Window> window = frontend::Window::Open(options, error);
-  if (window == nullptr) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  std::unique_ptr<frontend::Window> window = OpenBenchWindow(state, xvfb);
+  if (window == nullptr) return;
   {
     DemoGame game;
     if (!game.PlayInto(7.0)) {

@@ -231,7 +231,7 @@ class DemoWindowTest : public testing_support::EngineTest {
   std::unique_ptr<frontend::XvfbServer> xvfb;
   std::unique_ptr<frontend::Window> window;
   frontend::FontLibrary fonts;
-  frontend::SpriteLibrary sprites;
+  frontend::SpriteLibrary sprites{testing_support::SourceDir() + "/content"};
   std::unique_ptr<frontend::PlaySession> session;
   std::unique_ptr<app::PlayerView> view;
   engine::Vec2 savedScreen;
