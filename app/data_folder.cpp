@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/escape_control.h"
 #include "engine/storage/file_key_value_store.h"
 #include "engine/storage/user_data_folder.h"
 
@@ -51,6 +52,20 @@ std::string DataFolderProblem(const std::filesystem::path& folder) {
     if (store >= 0) ::close(store);
   }
   return {};
+}
+
+std::shared_ptr<engine::FileKeyValueStore> OpenSaveStore(const std::filesystem::path& folder,
+                                                         std::ostream& err,
+                                                         const std::string& command) {
+  auto quote = [](const std::filesystem::path& path) {
+    return "\"" + engine::EscapeControlCharacters(path.string()) + "\"";
+  };
+  auto store = std::make_shared<engine::FileKeyValueStore>(folder);
+  for (const std::filesystem::path& aside : store->SetAsidePaths())
+    err << command << ": a file of the save store in " << quote(folder)
+        << " could not be read; it was kept as " << quote(aside)
+        << " and the game goes on from what could be read, or from a fresh save\n";
+  return store;
 }
 
 }  // namespace app

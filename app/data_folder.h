@@ -4,7 +4,11 @@
 // clear message at the start instead of errors at the first save.
 
 #include <filesystem>
+#include <memory>
+#include <ostream>
 #include <string>
+
+#include "engine/storage/file_key_value_store.h"
 
 namespace app {
 
@@ -17,5 +21,11 @@ std::filesystem::path DataFolder(const std::string& option);
 /// "cannot be written: Permission denied", "holds the save file \"store-a.slot\", which cannot be
 /// opened: Permission denied"), or empty when the game can keep its files there.
 std::string DataFolderProblem(const std::filesystem::path& folder);
+
+/// Opens the save store in `folder` and tells `err`, as `command` ("sightline run"), of every
+/// file of it that could not be read and was kept aside.
+std::shared_ptr<engine::FileKeyValueStore> OpenSaveStore(const std::filesystem::path& folder,
+                                                         std::ostream& err,
+                                                         const std::string& command);
 
 }  // namespace app

@@ -17,6 +17,7 @@
 #include "app/content_digest.h"
 #include "app/content_folder.h"
 #include "app/content_validation.h"
+#include "app/data_folder.h"
 #include "app/exit_status.h"
 #include "app/game_start.h"
 #include "app/level_controls.h"
@@ -30,10 +31,10 @@
 #include "engine/reflect/content_error.h"
 #include "engine/runtime/engine.h"
 #include "engine/services/desktop_address_opener.h"
+#include "engine/services/file_analytics_service.h"
 #include "engine/services/services.h"
 #include "engine/services/system_device_services.h"
 #include "engine/storage/storage_error.h"
-#include "engine/storage/user_data_folder.h"
 #include "frontend/dev_overlay.h"
 #include "frontend/font_library.h"
 #include "frontend/game_panel.h"
@@ -110,24 +111,21 @@ int Prepare(SessionSetup& setup, const CommandContext& context, bool persistentD
   for (const engine::ContentError& e : LoadPhysicsLayers(setup.contentRoot))
     context.err << e.ToString() << "\n";
   if (persistentData) {
-    if (setup.dataDir.empty()) {
-      try {
-        setup.dataDir = engine::UserDataFolder();
-      } catch (const engine::StorageError& e) {
-        context.err << "no data folder: " << e.what() << " (give one with --data-dir)\n";
-        return kUsageError;
-      }
-    }
-    std::filesystem::create_directories(setup.dataDir, ec);
-    const std::filesystem::path probe = setup.dataDir / ".write-test";
-    std::ofstream(probe) << "";
-    if (ec || !std::filesystem::exists(probe)) {
-      context.err << "--data-dir " << Quoted(setup.dataDir) << ": the data folder cannot be "
-                  << "written" << (ec ? ": " + ec.message() : std::string()) << "\n";
+    // The same folder and the same checks as `sightline run`, so one save serves both.
+    try {
+      setup.dataDir = DataFolder(setup.dataDir.string());
+    } catch (const engine::StorageError& e) {
+      context.err << "no data folder: " << e.what() << " (give one with --data-dir)\n";
       return kUsageError;
     }
-    std::filesystem::remove(probe, ec);
-    engine::Services::UsePersistentDefaults(setup.dataDir);
+    if (const std::string problem = DataFolderProblem(setup.dataDir); !problem.empty()) {
+      context.err << "--data-dir " << Quoted(setup.dataDir) << ": the data folder " << problem
+                  << "\n";
+      return kUsageError;
+    }
+    engine::Services::SetStore(OpenSaveStore(setup.dataDir, context.err, "sightline"));
+    engine::Services::SetAnalytics(std::make_shared<engine::FileAnalyticsService>(
+        setup.dataDir / engine::FileAnalyticsService::kFileName));
   }
   return 0;
 }

@@ -102,16 +102,6 @@ bool ConsentAsked(const engine::Scene& scene) {
 }
 
 // The store in `folder`, and a note for every unreadable file it had to set aside.
-std::shared_ptr<engine::FileKeyValueStore> OpenStore(const std::filesystem::path& folder,
-                                                     std::ostream& err) {
-  auto store = std::make_shared<engine::FileKeyValueStore>(folder);
-  for (const std::filesystem::path& aside : store->SetAsidePaths())
-    err << "sightline run: a file of the save store in " << Quote(folder)
-        << " could not be read; it was kept as " << Quote(aside)
-        << " and the game goes on from what could be read, or from a fresh save\n";
-  return store;
-}
-
 std::string Describe(const ContentDigest& digest) {
   char text[64];
   std::snprintf(text, sizeof text, "crc32:%08x over %lld files",
@@ -174,7 +164,8 @@ int Play(const RunOptions& options, const std::shared_ptr<const Recording>& repl
   }
   std::ostream& lines = options.transcript.empty() ? out : file;
 
-  const std::shared_ptr<engine::FileKeyValueStore> store = OpenStore(dataFolder, err);
+  const std::shared_ptr<engine::FileKeyValueStore> store =
+      OpenSaveStore(dataFolder, err, "sightline run");
   if (replay) PrepareReplay(*replay, contentRoot, *store, dataFolder, err);
   const engine::StoreValues startStore = store->Values();
   engine::Services::SetStore(store);

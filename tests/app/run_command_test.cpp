@@ -473,6 +473,16 @@ TEST_F(RunCommandTest, WhatAUserCanGetWrongIsOneMessageNamingItAStatusAndNothing
        2,
        "holds the save file \"store-b.slot\", which cannot be opened: Permission denied",
        [](const fs::path& data) { fs::permissions(data / "store-b.slot", fs::perms::none); }},
+      {{"play", content},
+       2,
+       "holds the save file \"store-b.slot\", which cannot be opened: Permission denied",
+       [](const fs::path& data) { fs::permissions(data / "store-b.slot", fs::perms::none); }},
+      {{"play", content},
+       2,
+       "/xdg/sightline\": the data folder cannot be written: Permission denied",
+       [](const fs::path& data) {
+         fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+       }},
       // A full disk: the saves of the run fail, the one before stays.
       {{"run", content, "--autoplay", "--levels", "2"},
        1,
