@@ -214,7 +214,11 @@ int Play(const PlayArgs& args, const CommandContext& context) {
     run.screen = {window->Mapping().drawableWidth, window->Mapping().drawableHeight};
     if (recordFile.is_open()) run.record = &recordFile;
     if (transcript)
-      run.transcript = [&transcript](const TranscriptEntry& entry) { transcript->Write(entry); };
+      run.transcript = [&transcript, &transcriptFile](const TranscriptEntry& entry) {
+        // Each line reaches the file at once, so a window that is killed leaves what it played.
+        transcript->Write(entry);
+        transcriptFile.flush();
+      };
     WindowRun windowRun(engine, std::move(run));
     session.SetFrameListener([&windowRun](const frontend::PlayedFrame& frame) {
       windowRun.BeforeStep(frame.dt, frame.taps, frame.screen);
