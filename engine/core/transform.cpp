@@ -41,8 +41,18 @@ Vec3 Transform::TransformVector(const Vec3& local) const {
   return parent_ != nullptr ? parent_->TransformVector(v) : v;
 }
 
+void Transform::EnsureWorldPose() const {
+  if (world_.at == poseChanges_) return;
+  world_.position = parent_->TransformPoint(localPosition_);
+  world_.rotation = glm::normalize(parent_->GetRotation() * localRotation_);
+  world_.scale = parent_->GetLossyScale() * localScale_;
+  world_.at = poseChanges_;
+}
+
 Vec3 Transform::GetPosition() const {
-  return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (parent_ == nullptr) return localPosition_;
+  EnsureWorldPose();
+  return world_.position;
 }
 
 void Transform::SetPosition(const Vec3& p) {
@@ -51,8 +61,9 @@ void Transform::SetPosition(const Vec3& p) {
 }
 
 Quat Transform::GetRotation() const {
-  return parent_ != nullptr ? glm::normalize(parent_->GetRotation() * localRotation_)
-                            : localRotation_;
+  if (parent_ == nullptr) return localRotation_;
+  EnsureWorldPose();
+  return world_.rotation;
 }
 
 void Transform::SetRotation(const Quat& q) {
@@ -67,7 +78,9 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
 }
 
 Vec3 Transform::GetLossyScale() const {
-  return parent_ != nullptr ? parent_->GetLossyScale() * localScale_ : localScale_;
+  if (parent_ == nullptr) return localScale_;
+  EnsureWorldPose();
+  return world_.scale;
 }
 
 void Transform::LookAt(const Vec3& target, const Vec3& up) {

@@ -107,6 +107,18 @@ class Transform : public Component {
   // Child objects owned through their parent's transform.
   std::vector<std::unique_ptr<SceneObject>> ownedChildren_;
   static inline unsigned long long poseChanges_ = 0;
+
+  // The world pose as last computed, and the pose change count it was computed at: while the
+  // count is the same no transform has changed, so the same arithmetic would give the same bits.
+  // Children share their parents' values, so a walk over many transforms computes each once.
+  struct WorldPose {
+    unsigned long long at = ~0ull;
+    Vec3 position{0.0f};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1.0f};
+  };
+  mutable WorldPose world_;
+  void EnsureWorldPose() const;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -79,6 +81,57 @@ TEST_F(TransformTest, WorldPoseComposesThroughParents) {
   ExpectNear(parent.InverseTransformPoint(child.GetPosition()), {0, 0, 1});
   child.SetPosition({10, 5, 0});
   ExpectNear(child.GetLocalPosition(), {0, 2.5f, 0});
+}
+
+// World poses are kept between changes; every kind of change to any ancestor must show in the
+// grandchild's next read, which is checked against its freshly composed matrix.
+TEST_F(TransformTest, AKeptWorldPoseFollowsEveryChangeAboveIt) {
+  auto& root = Create("root").GetTransform();
+  auto& middle = Create("middle").GetTransform();
+  auto& leaf = Create("leaf").GetTransform();
+  auto& other = Create("other").GetTransform();
+  other.SetPosition({-3, 2, 0});
+  middle.SetParent(&root, false);
+  leaf.SetParent(&middle, false);
+  leaf.SetLocalPosition({0, 0, 1});
+  leaf.SetLocalEulerAngles({10, 0, 0});
+
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"root local position",
+       [&] {
+         root.SetLocalPosition({1, 2, 3});
+       }},
+      {"root local rotation",
+       [&] {
+         root.SetLocalEulerAngles({0, 45, 0});
+       }},
+      {"root local scale",
+       [&] {
+         root.SetLocalScale({2, 2, 2});
+       }},
+      {"middle world position",
+       [&] {
+         middle.SetPosition({4, 0, 0});
+       }},
+      {"middle world rotation",
+       [&] {
+         middle.SetEulerAngles({0, 0, 30});
+       }},
+      {"middle reparented", [&] { middle.SetParent(&other, false); }},
+      {"middle unparented", [&] { middle.SetParent(nullptr, true); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    (void)leaf.GetPosition();  // keep the pose before the change
+    (void)leaf.GetRotation();
+    change();
+    const engine::Mat4 world = leaf.LocalToWorldMatrix();
+    ExpectNear(leaf.GetPosition(), Vec3(world[3]), 1e-4f);
+    ExpectNear(leaf.Forward(), glm::normalize(Vec3(world * engine::Vec4(0, 0, 1, 0))), 1e-4f);
+    const Vec3 scale{glm::length(Vec3(world[0])), glm::length(Vec3(world[1])),
+                     glm::length(Vec3(world[2]))};
+    ExpectNear(leaf.GetLossyScale(), scale, 1e-4f);
+  }
 }
 
 TEST_F(TransformTest, SetParentKeepsOrResetsTheWorldPose) {
