@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
 #include "engine/reflect/method_arg.h"
 
 namespace engine {
 
-class SceneObject;
 Object* FirstComponentMatching(SceneObject& object, const std::function<bool(Object*)>& match);
 
 template <class T>
