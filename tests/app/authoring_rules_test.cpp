@@ -136,6 +136,11 @@ const BrokenCopy kCases[] = {
      "/objects/13/children/2/components/0",
      "the magazine indicator slides by its own rectangular transform: its object needs \"rect\": "
      "true"},
+    {"shop-weapon-modes", "scenes/main.json",
+     R"([{"op": "remove", "path": "/objects/9/children/5/children/0/components/1/fields/modes/3"}])",
+     "/objects/13/children/8/components/1/fields/skillsBank",
+     "the shop sells Stone, for which the weapon 'Gun' has no mode: equipping it changes nothing",
+     true},
     {"path-nodes", "levels/harbour/3_crane_row.json",
      R"([{"op": "replace", "path": "/object/children/5/children/7/components/0/fields/path/nodes",
           "value": []}])",
