@@ -21,33 +21,22 @@
 #include "app/recording_writer.h"
 #include "app/register_all_types.h"
 #include "app/run_session.h"
+#include "bench/bot_run_settings.h"
 #include "engine/core/log.h"
 #include "engine/services/services.h"
 #include "engine/storage/memory_key_value_store.h"
 
 namespace {
 
-std::filesystem::path ContentRoot() {
-  const std::filesystem::path source = SIGHTLINE_SOURCE_DIR;
-  if (std::filesystem::exists(app::MainSceneFile(source / "content"))) return source / "content";
-  return source / "tests/app/content/run";
-}
-
-app::RunSession::Settings Settings() {
-  app::RunSession::Settings settings;
-  settings.mainScene = app::MainSceneFile(ContentRoot());
-  settings.autoplay = true;
-  settings.bot.skill = 1.0;
-  settings.bot.consent = true;
-  return settings;
-}
+using bench_support::BotRunSettings;
+using bench_support::ContentRoot;
 
 // Plays the bot's run, recorded; returns the recording's text and the game seconds played.
 std::string Record(double& seconds) {
   engine::Services::SetStore(std::make_shared<engine::MemoryKeyValueStore>());
   std::ostringstream text;
   app::RecordingWriter writer(text);
-  app::RunSession::Settings settings = Settings();
+  app::RunSession::Settings settings = BotRunSettings();
   settings.record = &writer;
   app::RunSession session(settings, [](const app::TranscriptEntry&) {});
   app::RecordingHeader header;
@@ -93,7 +82,7 @@ void BM_Replay(benchmark::State& state) {
   for (auto _ : state) {
     const auto recording = std::make_shared<const app::Recording>(app::ReadRecording(text));
     engine::Services::SetStore(std::make_shared<engine::MemoryKeyValueStore>());
-    app::RunSession::Settings settings = Settings();
+    app::RunSession::Settings settings = BotRunSettings();
     settings.replay = recording;
     settings.levels = recording->header.levels;
     app::RunSession session(settings, [](const app::TranscriptEntry&) {});

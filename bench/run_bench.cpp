@@ -32,6 +32,7 @@
 #include "app/register_all_types.h"
 #include "app/run_observer.h"
 #include "app/run_session.h"
+#include "bench/bot_run_settings.h"
 #include "engine/core/log.h"
 #include "engine/services/file_analytics_service.h"
 #include "engine/services/services.h"
@@ -40,13 +41,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench_support::BotRunSettings;
+using bench_support::ContentRoot;
 
-std::filesystem::path ContentRoot() {
-  const std::filesystem::path source = SIGHTLINE_SOURCE_DIR;
-  if (std::filesystem::exists(app::MainSceneFile(source / "content"))) return source / "content";
-  return source / "tests/app/content/run";
-}
+using Clock = std::chrono::steady_clock;
 
 void Prepare() {
   app::RegisterAllTypes();
@@ -77,15 +75,6 @@ class SaveData {
   std::filesystem::path folder_;
 };
 
-app::RunSession::Settings Settings() {
-  app::RunSession::Settings settings;
-  settings.mainScene = app::MainSceneFile(ContentRoot());
-  settings.autoplay = true;
-  settings.bot.skill = 1.0;
-  settings.bot.consent = true;
-  return settings;
-}
-
 void BM_WholeRun(benchmark::State& state) {
   Prepare();
   engine::CapturingLogSink quiet;
@@ -93,7 +82,7 @@ void BM_WholeRun(benchmark::State& state) {
   long long frames = 0;
   for (auto _ : state) {
     SaveData save(state.range(0) != 0);
-    app::RunSession session(Settings(), {});
+    app::RunSession session(BotRunSettings(), {});
     if (session.Play() != app::RunSession::End::Levels) state.SkipWithError("the run got stuck");
     gameSeconds += session.Runner().Seconds();
     frames += session.Runner().Frames();
@@ -118,7 +107,7 @@ void BM_FightFrame(benchmark::State& state) {
   std::vector<double> step, all;
   for (auto _ : state) {
     SaveData save(false);
-    const app::RunSession::Settings settings = Settings();
+    const app::RunSession::Settings settings = BotRunSettings();
     // The session's own loop, taken apart to time its pieces.
     app::RunObserver observer({});
     app::HeadlessRunner runner(settings.mainScene);

@@ -73,6 +73,16 @@ std::unique_ptr<frontend::Window> OpenBenchWindow(benchmark::State& state,
   return window;
 }
 
+// An offscreen context of `width` x `height`; null (and the benchmark skipped) when none opens.
+std::unique_ptr<frontend::OffscreenContext> OpenBenchContext(benchmark::State& state, int width,
+                                                             int height) {
+  std::string error;
+  std::unique_ptr<frontend::OffscreenContext> gl =
+      frontend::OffscreenContext::Create(width, height, error);
+  if (gl == nullptr) state.SkipWithError(error.c_str());
+  return gl;
+}
+
 void BM_WindowFrame(benchmark::State& state) {
   std::unique_ptr<frontend::XvfbServer> xvfb;
   {
@@ -95,13 +105,8 @@ BENCHMARK(BM_WindowFrame)->Args({1280, 720})->Unit(benchmark::kMillisecond)->Use
 void BM_RenderFrame(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   const bool png = state.range(2) != 0;
-  std::string error;
-  std::unique_ptr<frontend::OffscreenContext> gl =
-      frontend::OffscreenContext::Create(width, height, error);
-  if (gl == nullptr) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  std::unique_ptr<frontend::OffscreenContext> gl = OpenBenchContext(state, width, height);
+  if (gl == nullptr) return;
   SceneEngine scene;
   frontend::FrameBuilder builder(scene.fonts, scene.sprites);
   frontend::GlRenderer renderer(scene.fonts, scene.sprites);
@@ -200,13 +205,8 @@ BENCHMARK(BM_DemoWindowFrame)->Args({1280, 720})->Unit(benchmark::kMillisecond)-
 
 void BM_DemoRenderFrame(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-  std::string error;
-  std::unique_ptr<frontend::OffscreenContext> gl =
-      frontend::OffscreenContext::Create(width, height, error);
-  if (gl == nullptr) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  std::unique_ptr<frontend::OffscreenContext> gl = OpenBenchContext(state, width, height);
+  if (gl == nullptr) return;
   DemoGame game;
   if (!game.PlayInto(7.0)) {
     state.SkipWithError("the first level did not start");
