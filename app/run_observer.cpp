@@ -41,13 +41,6 @@ std::shared_ptr<T> Bound() {
   return held != nullptr ? *held : nullptr;
 }
 
-std::string AbilityName(WeaponAbility ability) {
-  const engine::EnumInfo* info =
-      engine::TypeRegistry::Global().FindEnum(std::type_index(typeid(WeaponAbility)));
-  const std::string* name = info != nullptr ? info->NameOf(static_cast<int>(ability)) : nullptr;
-  return name != nullptr ? *name : std::to_string(static_cast<int>(ability));
-}
-
 std::string PathOf(const IShootTarget& target) {
   const auto* component = dynamic_cast<const engine::Component*>(&target);
   return component != nullptr ? engine::HierarchyPath(component->GetSceneObject()) : "?";
@@ -226,7 +219,7 @@ void RunObserver::OnAbilitiesChanged() {
   for (const WeaponAbility ability : abilities_->OwnSkills()) {
     if (std::find(owned_.begin(), owned_.end(), ability) != owned_.end()) continue;
     owned_.push_back(ability);
-    Json fields{{"ability", AbilityName(ability)}};
+    Json fields{{"ability", engine::EnumValueName(ability)}};
     const auto price = std::find_if(prices_.begin(), prices_.end(), [ability](const auto& offer) {
       return offer.first == ability;
     });
@@ -236,7 +229,7 @@ void RunObserver::OnAbilitiesChanged() {
   }
   if (abilities_->CurrentSkill() != equipped_) {
     equipped_ = abilities_->CurrentSkill();
-    Emit("equip", Json{{"ability", AbilityName(equipped_)}});
+    Emit("equip", Json{{"ability", engine::EnumValueName(equipped_)}});
   }
 }
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "app/authoring_rules.h"
@@ -27,13 +26,6 @@ void CheckMagIndicators(AuthoringCheck& check) {
                   "needs \"rect\": true");
 }
 
-std::string AbilityText(Weapon::Ammo::WeaponAbility ability) {
-  const engine::EnumInfo* info =
-      engine::TypeRegistry::Global().FindEnum(std::type_index(typeid(Weapon::Ammo::WeaponAbility)));
-  const std::string* name = info != nullptr ? info->NameOf(static_cast<int>(ability)) : nullptr;
-  return name != nullptr ? *name : std::to_string(static_cast<int>(ability));
-}
-
 // An ability bought for a weapon without a mode for it changes nothing when equipped (the
 // weapon warns at run time). Shop and character are both in the scene, the offers usually in a
 // catalogue template it places.
@@ -54,8 +46,8 @@ void CheckShopModes(AuthoringCheck& check) {
                                       });
         if (!mode)
           check.Warning(*shop, "skillsBank",
-                        "the shop sells " + AbilityText(offer.skill) + ", for which the weapon '" +
-                            weapon->GetSceneObject().GetName() +
+                        "the shop sells " + engine::EnumValueName(offer.skill) +
+                            ", for which the weapon '" + weapon->GetSceneObject().GetName() +
                             "' has no mode: equipping it changes nothing");
       }
   }

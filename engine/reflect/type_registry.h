@@ -392,4 +392,14 @@ class TypeRegistry {
   std::vector<std::type_index> enumOrder_;
 };
 
+/// The registered name of an enumeration value ("Stone"), or its number when the enumeration or
+/// the value is not registered.
+template <class E>
+std::string EnumValueName(E value) {
+  const int number = static_cast<int>(value);
+  if (const EnumInfo* info = TypeRegistry::Global().FindEnum(std::type_index(typeid(E))))
+    if (const std::string* name = info->NameOf(number)) return *name;
+  return std::to_string(number);
+}
+
 }  // namespace engine

@@ -1,27 +1,12 @@
 #include "game/weapons/multiskin_weapon.h"
 
 #include <string>
-#include <typeindex>
 
 #include "engine/core/log.h"
 #include "engine/reflect/type_registry.h"
 #include "game/player_data/abilities_holder.h"
 
 namespace Weapon {
-
-namespace {
-
-// The ability's registered name ("Stone"), or its number when the enumeration is unknown.
-std::string AbilityName(Ammo::WeaponAbility ability) {
-  const int value = static_cast<int>(ability);
-  const engine::EnumInfo* info =
-      engine::TypeRegistry::Global().FindEnum(std::type_index(typeid(Ammo::WeaponAbility)));
-  if (info != nullptr)
-    if (const std::string* name = info->NameOf(value)) return *name;
-  return std::to_string(value);
-}
-
-}  // namespace
 
 void MultiskinWeapon::Awake() {
   GenericWeapon::Awake();
@@ -50,7 +35,8 @@ void MultiskinWeapon::OnWeaponAbilityChange(Ammo::WeaponAbility newMode) {
     if (engine::SceneObject* mesh = record.mesh.Get()) mesh->SetActive(false);
   auto found = cache_.find(newMode);
   if (found == cache_.end()) {
-    engine::Log::Warning("Ability " + AbilityName(newMode) + " not found in weapon!", this);
+    engine::Log::Warning("Ability " + engine::EnumValueName(newMode) + " not found in weapon!",
+                         this);
     return;
   }
   ammo = found->second.ammo;
