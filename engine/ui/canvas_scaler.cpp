@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
+#include "engine/core/hierarchy_revision.h"
+#include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 
@@ -17,8 +21,20 @@ float CanvasScaler::ScaleFactor(const Vec2& screenPixels) const {
 }
 
 float CanvasScaler::SceneScaleFactor(const Scene& scene, const Vec2& screenPixels) {
-  for (const CanvasScaler* scaler : scene.FindComponents<CanvasScaler>())
-    if (scaler->IsEnabled() && scaler->GetSceneObject().IsActiveInHierarchy())
+  // Asked before and after every frame: the scene is searched again only when its hierarchy
+  // changed (a walk over a level's objects costs more than the rest of a quiet frame).
+  static const Scene* searched = nullptr;
+  static std::uint64_t searchedAt = 0;
+  static std::vector<Ref<CanvasScaler>> found;
+  if (searched != &scene || searchedAt != HierarchyRevision()) {
+    const std::vector<CanvasScaler*> scalers = scene.FindComponents<CanvasScaler>();
+    found.assign(scalers.begin(), scalers.end());
+    searched = &scene;
+    searchedAt = HierarchyRevision();
+  }
+  for (const Ref<CanvasScaler>& ref : found)
+    if (const CanvasScaler* scaler = ref.Get();
+        scaler != nullptr && scaler->IsEnabled() && scaler->GetSceneObject().IsActiveInHierarchy())
       return scaler->ScaleFactor(screenPixels);
   return 1.0f;
 }
