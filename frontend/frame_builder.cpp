@@ -8,6 +8,7 @@
 #include "engine/camera/camera_blender.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/debug_lines.h"
+#include "engine/render/environment.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
@@ -70,10 +71,16 @@ struct SceneRenderers {
   std::vector<engine::SkinnedMeshRenderer*> skinned;
   std::vector<engine::LineRenderer*> lines;
   std::vector<engine::ParticleEffect*> particles;
+  /// The last enabled environment in hierarchy order.
+  const engine::Environment* environment = nullptr;
 
   void Collect(engine::SceneObject& object) {
     if (!object.IsActiveInHierarchy()) return;
     for (const auto& c : object.Components()) {
+      if (auto* env = dynamic_cast<engine::Environment*>(c.get())) {
+        if (env->IsEnabled()) environment = env;
+        continue;
+      }
       auto* renderer = dynamic_cast<engine::Renderer*>(c.get());
       if (renderer == nullptr || !renderer->IsEnabled()) continue;
       if (auto* m = dynamic_cast<engine::MeshRenderer*>(renderer))
@@ -89,6 +96,27 @@ struct SceneRenderers {
       Collect(child->GetSceneObject());
   }
 };
+
+Vec3 Rgb(const Color& c) {
+  return {c.r, c.g, c.b};
+}
+
+EnvironmentData ReadEnvironment(const engine::Environment& env) {
+  EnvironmentData d;
+  d.authored = true;
+  d.toSun = env.ToSun();
+  d.sunColor = Rgb(env.sunColor);
+  d.sunIntensity = env.sunIntensity;
+  d.skyColor = Rgb(env.skyColor);
+  d.groundColor = Rgb(env.groundColor);
+  d.ambientIntensity = env.ambientIntensity;
+  d.horizonColor = Rgb(env.horizonColor);
+  d.shadowStrength = std::clamp(env.shadowStrength, 0.0f, 1.0f);
+  d.fogColor = Rgb(env.fogColor);
+  d.fogStart = env.fogStart;
+  d.fogEnd = env.fogEnd;
+  return d;
+}
 
 // A camera-facing ribbon through `points` with widths interpolated along its length.
 void AddRibbon(const std::vector<Vec3>& points, float startWidth, float endWidth, const Vec4& color,
@@ -272,10 +300,12 @@ FrameData FrameBuilder::Build(engine::Engine& engine, int width, int height,
     v.cameraPosition = t.GetPosition();
     v.cameraRight = t.Right();
     v.cameraUp = t.Up();
+    v.cameraForward = t.Forward();
   }
 
   SceneRenderers renderers;
   for (engine::SceneObject* root : scene.GetRootObjects()) renderers.Collect(*root);
+  if (renderers.environment != nullptr) frame.environment = ReadEnvironment(*renderers.environment);
 
   if (frame.view.hasCamera) {
     const ViewData& view = frame.view;

@@ -72,6 +72,24 @@ struct UiBatch {
   int vertexCount = 0;
 };
 
+/// The scene's light and air, in authored (sRGB) colours; see engine::Environment.
+struct EnvironmentData {
+  /// False: the scene has no environment; the clear colour shows behind everything, the sun
+  /// keeps its default, and there is no fog.
+  bool authored = false;
+  Vec3 toSun = glm::normalize(Vec3{-0.35f, 1.0f, -0.55f});
+  Vec3 sunColor{1.0f, 0.96f, 0.88f};
+  float sunIntensity = 1.0f;
+  Vec3 skyColor{0.62f, 0.66f, 0.72f};
+  Vec3 groundColor{0.36f, 0.34f, 0.32f};
+  float ambientIntensity = 0.55f;
+  Vec3 horizonColor{0.78f, 0.85f, 0.92f};
+  float shadowStrength = 0.7f;
+  Vec3 fogColor{0.78f, 0.85f, 0.92f};
+  float fogStart = 0.0f;
+  float fogEnd = 0.0f;
+};
+
 struct ViewData {
   bool hasCamera = false;
   Mat4 view{1.0f};
@@ -79,6 +97,7 @@ struct ViewData {
   Vec3 cameraPosition{0.0f};
   Vec3 cameraRight{1, 0, 0};
   Vec3 cameraUp{0, 1, 0};
+  Vec3 cameraForward{0, 0, 1};
 };
 
 struct FrameData {
@@ -90,6 +109,7 @@ struct FrameData {
   Vec2 uiSize{0, 0};
   Vec4 clearColor{0.16f, 0.18f, 0.22f, 1.0f};
   ViewData view;
+  EnvironmentData environment;
   std::vector<MeshDraw> opaque;
   /// Back to front.
   std::vector<MeshDraw> transparent;
