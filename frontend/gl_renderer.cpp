@@ -274,7 +274,7 @@ Mat4 GlRenderer::ShadowPass(const FrameData& frame) {
   const EnvironmentData& env = frame.environment;
   const ViewData& view = frame.view;
   const float radius = settings_.shadowRadius;
-  const Vec3 focus = view.cameraPosition + view.cameraForward * (radius * 0.9f);
+  const Vec3 focus = view.cameraPosition + view.cameraForward * radius;
   const Vec3 toSun = env.toSun;
   const Vec3 up = std::abs(toSun.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
   Mat4 lightView = glm::lookAtRH(Vec3{0.0f}, -toSun, up);

@@ -30,9 +30,9 @@ struct RendererSettings {
   /// Samples per pixel of the world (capped at what the implementation offers; 0 or 1: none).
   int samples = 4;
   /// Texels along a side of the shadow map; 0 draws no shadows.
-  int shadowMapSize = 1024;
+  int shadowMapSize = 2048;
   /// Half the width of the square around the camera's focus that casts and takes shadows.
-  float shadowRadius = 16.0f;
+  float shadowRadius = 30.0f;
 };
 
 class GlRenderer {

@@ -1,0 +1,223 @@
+// The demo game's look, checked on pictures of its first level drawn offscreen while the autoplay
+// bot plays it: the sun's shadows on the ground under the enemies, the sky fading from its top to
+// the horizon, and the aim point at the screen's centre never hidden by the player's character
+// while shooting is on.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "app/content_validation.h"
+#include "app/main_scene.h"
+#include "app/register_all_types.h"
+#include "app/run_session.h"
+#include "engine/camera/camera.h"
+#include "engine/render/environment.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/services/services.h"
+#include "engine/ui/canvas.h"
+#include "frontend/frame_builder.h"
+#include "frontend/gl_renderer.h"
+#include "frontend/offscreen_context.h"
+#include "game/enemies/generic_enemy.h"
+#include "game/player/player_character.h"
+#include "game/weapons/tap_to_shoot_handler.h"
+#include "tests/support/engine_test.h"
+
+namespace frontend_test {
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+using frontend::PixelImage;
+using frontend::Rgba;
+
+// The headless run's screen is 1080 x 1920; pictures keep its shape.
+constexpr int kWidth = 540, kHeight = 960;
+
+float Luminance(Rgba c) {
+  return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
+
+// The darkest luminance of the 5 x 5 pixels around (x, y) from the top-left: far away, a shadow
+// on the ground is only a few pixels high.
+float DarkestAround(const PixelImage& picture, Vec2 at) {
+  float darkest = 1e9f;
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx)
+      darkest = std::min(
+          darkest, Luminance(picture.At(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy)));
+  return darkest;
+}
+
+class DemoLookTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    app::RegisterAllTypes();
+    engine::Services::Reset();
+    saved_ = engine::Canvas::ScreenSize();
+    std::string error;
+    gl_ = frontend::OffscreenContext::Create(kWidth, kHeight, error);
+    if (gl_ == nullptr) GTEST_SKIP() << "no offscreen OpenGL here: " << error;
+    const auto content = std::filesystem::path(testing_support::SourceDir()) / "content";
+    ASSERT_TRUE(app::LoadPhysicsLayers(content).empty());
+    app::RunSession::Settings settings;
+    settings.mainScene = app::MainSceneFile(content);
+    settings.levels = 1;
+    settings.autoplay = true;
+    settings.bot.consent = true;
+    settings.bot.seed = 1;
+    session_ = std::make_unique<app::RunSession>(settings, nullptr);
+    ASSERT_TRUE(session_->PlayUntilLevel(1).has_value());
+    builder_ = std::make_unique<frontend::FrameBuilder>(fonts_, sprites_);
+    renderer_ = std::make_unique<frontend::GlRenderer>(fonts_, sprites_);
+  }
+  void TearDown() override {
+    renderer_.reset();
+    session_.reset();
+    engine::Services::Reset();
+    engine::Canvas::SetScreenSize(saved_);
+  }
+
+  engine::Engine& Eng() { return session_->Runner().GetEngine(); }
+  engine::Scene& Scene() { return Eng().GetActiveScene(); }
+
+  int StandingEnemies() {
+    int n = 0;
+    for (Enemy::GenericEnemy* enemy : Scene().FindComponents<Enemy::GenericEnemy>())
+      n += enemy->IsActiveAndEnabled() ? 1 : 0;
+    return n;
+  }
+  bool Shooting() {
+    for (TapToShootHandler* handler : Scene().FindComponents<TapToShootHandler>())
+      if (handler->IsActiveAndEnabled()) return true;
+    return false;
+  }
+  // Plays until shooting is on at a squad of at least two enemies.
+  void PlayToTheFirstSquad() {
+    for (int frame = 0; frame < 60 * 60 && !(Shooting() && StandingEnemies() >= 2); ++frame)
+      ASSERT_TRUE(session_->Step());
+    ASSERT_TRUE(Shooting());
+  }
+
+  PixelImage Draw(const frontend::FrameData& frame) {
+    renderer_->Draw(frame);
+    return renderer_->ReadPixels(kWidth, kHeight);
+  }
+
+  // Where a world point shows in a picture (from the top-left), through the main camera.
+  static std::optional<Vec2> Spot(const Vec3& world) {
+    const engine::Camera* camera = engine::Camera::Main();
+    const Vec3 s = camera->WorldToScreenPoint(world);
+    if (s.z <= 0) return std::nullopt;
+    const Vec2 p{s.x * kWidth / static_cast<float>(camera->pixelWidth),
+                 kHeight - s.y * kHeight / static_cast<float>(camera->pixelHeight)};
+    if (p.x < 2 || p.y < 2 || p.x > kWidth - 3 || p.y > kHeight - 3) return std::nullopt;
+    return p;
+  }
+
+  frontend::FontLibrary fonts_;
+  frontend::SpriteLibrary sprites_{std::filesystem::path(testing_support::SourceDir()) / "content"};
+  std::unique_ptr<frontend::OffscreenContext> gl_;
+  std::unique_ptr<app::RunSession> session_;
+  std::unique_ptr<frontend::FrameBuilder> builder_;
+  std::unique_ptr<frontend::GlRenderer> renderer_;
+  engine::Vec2 saved_;
+};
+
+TEST_F(DemoLookTest, EnemiesCastShadowsOnTheGroundAndTheSkyFadesToTheHorizon) {
+  PlayToTheFirstSquad();
+  const frontend::FrameData frame = builder_->Build(Eng(), kWidth, kHeight);
+  ASSERT_TRUE(frame.environment.authored);
+  const PixelImage picture = Draw(frame);
+  const Vec3 toSun = frame.environment.toSun;
+  ASSERT_GT(toSun.y, 0.2f);
+
+  // The shadow of an enemy's chest lies where the sun's ray through it meets the ground; the
+  // same spot mirrored to the enemy's other side is in the sun.
+  int compared = 0;
+  for (Enemy::GenericEnemy* enemy : Scene().FindComponents<Enemy::GenericEnemy>()) {
+    if (!enemy->IsActiveAndEnabled()) continue;
+    const Vec3 feet = enemy->GetTransform().GetPosition();
+    const Vec3 chest = feet + Vec3{0, 1.1f, 0};
+    const Vec3 shadow = chest - toSun * (chest.y - feet.y) / toSun.y;
+    const Vec3 away = shadow - feet;
+    const Vec3 sunny = feet + Vec3{-away.x, 0, away.z};
+    const std::optional<Vec2> inShadow = Spot(shadow), inSun = Spot(sunny);
+    if (!inShadow || !inSun) continue;
+    ++compared;
+    EXPECT_LT(DarkestAround(picture, *inShadow), 0.8f * DarkestAround(picture, *inSun))
+        << enemy->GetSceneObject().GetName() << " at " << feet.x << ", " << feet.z;
+  }
+  EXPECT_GE(compared, 2);
+
+  // The sky: the top of the picture and just above the horizon are different colours, and the
+  // harbour's sky is bluer at the top.
+  const engine::Camera* camera = engine::Camera::Main();
+  Vec3 ahead = camera->GetTransform().Forward();
+  ahead.y = 0;
+  const std::optional<Vec2> horizon =
+      Spot(camera->GetTransform().GetPosition() + glm::normalize(ahead) * 250.0f);
+  ASSERT_TRUE(horizon.has_value());
+  const Rgba top = picture.At(kWidth / 2, 3);
+  const Rgba low = picture.At(kWidth / 2, static_cast<int>(horizon->y) - 6);
+  const int difference =
+      std::abs(top.r - low.r) + std::abs(top.g - low.g) + std::abs(top.b - low.b);
+  EXPECT_GT(difference, 60);
+  EXPECT_GT(top.b - top.r, low.b - low.r);
+}
+
+TEST_F(DemoLookTest, ThePlayersCharacterNeverCoversTheAimPointWhileShooting) {
+  const PlayerCharacter* player = nullptr;
+  for (PlayerCharacter* p : Scene().FindComponents<PlayerCharacter>()) player = p;
+  ASSERT_NE(player, nullptr);
+  // Everything the character draws: its body and its gun.
+  std::set<const void*> own;
+  for (engine::MeshRenderer* r :
+       player->GetSceneObject().GetComponentsInChildren<engine::MeshRenderer>(true))
+    own.insert(r);
+  for (engine::SkinnedMeshRenderer* r :
+       player->GetSceneObject().GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
+    own.insert(r);
+  ASSERT_FALSE(own.empty());
+
+  int looked = 0, seen = 0;
+  for (int frame = 0; frame < 60 * 90; ++frame) {
+    if (!session_->Step() || session_->Observer().LevelEnds() > 0) break;
+    if (!Shooting()) continue;
+    // The character alone, on the clear colour.
+    frontend::FrameData shown = builder_->Build(Eng(), kWidth, kHeight);
+    shown.environment.authored = false;
+    std::erase_if(shown.opaque, [&](const auto& d) { return !own.contains(d.source); });
+    std::erase_if(shown.transparent, [&](const auto& d) { return !own.contains(d.source); });
+    shown.lines.clear();
+    shown.particles.clear();
+    shown.ui.clear();
+    shown.uiBatches.clear();
+    const PixelImage picture = Draw(shown);
+    const Rgba clear{static_cast<std::uint8_t>(std::lround(shown.clearColor.x * 255)),
+                     static_cast<std::uint8_t>(std::lround(shown.clearColor.y * 255)),
+                     static_cast<std::uint8_t>(std::lround(shown.clearColor.z * 255)), 255};
+    int covered = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        covered += picture.At(kWidth / 2 + dx, kHeight / 2 + dy) == clear ? 0 : 1;
+    ++looked;
+    ASSERT_EQ(covered, 0) << "frame " << frame << " of the level";
+    bool drawn = false;
+    for (int y = 0; y < kHeight && !drawn; y += 4)
+      for (int x = 0; x < kWidth && !drawn; x += 4) drawn = !(picture.At(x, y) == clear);
+    seen += drawn ? 1 : 0;
+  }
+  // The level's fights (over in about a second each at the bot's full skill) were looked at.
+  EXPECT_GT(looked, 50);
+  // The character is on the screen in those frames, so the aim point had something to miss.
+  EXPECT_GT(seen, looked * 3 / 4);
+}
+
+}  // namespace
+}  // namespace frontend_test
