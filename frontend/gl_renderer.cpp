@@ -334,7 +334,9 @@ void GlRenderer::DrawMeshes(const FrameData& frame, const std::vector<MeshDraw>&
   glUniformMatrix4fv(p.meshLightMatrix, 1, GL_FALSE, glm::value_ptr(lightMatrix));
   SetVec3(p.meshToSun, env.toSun);
   SetVec3(p.meshSun, ToLinear(env.sunColor) * env.sunIntensity);
-  SetVec3(p.meshSky, ToLinear(env.skyColor) * env.ambientIntensity);
+  // Light from above comes from the whole sky, its pale horizon as much as its top.
+  SetVec3(p.meshSky,
+          0.5f * (ToLinear(env.skyColor) + ToLinear(env.horizonColor)) * env.ambientIntensity);
   SetVec3(p.meshGround, ToLinear(env.groundColor) * env.ambientIntensity);
   glUniform1f(p.meshShadowStrength, env.shadowStrength);
   glUniform1i(p.meshShadows, shadowMap_ != nullptr ? 1 : 0);

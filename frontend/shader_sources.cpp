@@ -79,7 +79,10 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     vec3 ambient = mix(u_ground, u_sky, 0.5 + 0.5 * n.y);
     float facing = max(dot(n, u_toSun), 0.0);
-    color = base * (ambient + u_sun * (facing * Sunlight()));
+    // Surfaces turning away from the sun fade into their own shade before the shadow map is
+    // asked, which hides its self-shadowing stripes near the shade's edge.
+    float shade = smoothstep(0.0, 0.25, facing);
+    color = base * (ambient + u_sun * (facing * mix(1.0, Sunlight(), shade)));
   }
   color += u_emission;
   float fog = clamp((distance(v_world, u_cameraPosition) - u_fog.x) * u_fog.y, 0.0, 1.0);
