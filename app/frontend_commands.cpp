@@ -19,6 +19,7 @@
 #include "app/content_validation.h"
 #include "app/data_folder.h"
 #include "app/exit_status.h"
+#include "app/game_sound.h"
 #include "app/game_start.h"
 #include "app/level_controls.h"
 #include "app/main_scene.h"
@@ -27,6 +28,7 @@
 #include "app/transcript.h"
 #include "app/window_run.h"
 #include "engine/assets/asset_library.h"
+#include "engine/audio/wav_file.h"
 #include "engine/core/escape_control.h"
 #include "engine/reflect/content_error.h"
 #include "engine/runtime/engine.h"
@@ -145,7 +147,7 @@ struct PlayArgs {
 struct RenderArgs {
   CLI::App* command = nullptr;
   CLI::Option* sceneOption = nullptr;
-  std::string scene, at, out, dataDir, size = "1080x1920";
+  std::string scene, at, out, dataDir, size = "1080x1920", audio;
   std::uint32_t seed = 1;
   int level = 1;
   double skill = 1.0;
@@ -261,7 +263,16 @@ frontend::RenderResult RenderLevel(const RenderArgs& args, const SessionSetup& s
   settings.bot.consent = true;
   settings.bot.seed = setup.seed;
   settings.levelTimeLimit = args.timeLimit;
-  RunSession session(settings, nullptr);
+  // The sound follows the whole run (the music of the level starts before its first frame), but
+  // only the level's own frames are heard and written.
+  std::unique_ptr<GameSound> sound;
+  if (!args.audio.empty()) {
+    sound = std::make_unique<GameSound>(setup.contentRoot);
+    sound->SetLive(false);
+  }
+  RunSession session(settings, [&sound](const TranscriptEntry& entry) {
+    if (sound != nullptr) sound->OnEntry(entry);
+  });
   const std::optional<double> started = session.PlayUntilLevel(args.level);
   if (!started)
     throw std::runtime_error("level " + std::to_string(args.level) +
@@ -269,9 +280,27 @@ frontend::RenderResult RenderLevel(const RenderArgs& args, const SessionSetup& s
                              std::to_string(session.Observer().LevelEnds()) + " level end(s)");
   const double levelStart = *started;
   options.frameTime = HeadlessRunner::kFrameSeconds;
-  options.step = [&session] { return session.Step(); };
+  std::unique_ptr<OfflineSound> recorder;
+  if (sound != nullptr) {
+    sound->SetLive(true);
+    recorder = std::make_unique<OfflineSound>(*sound);
+  }
+  options.step = [&session, &sound, &recorder] {
+    const bool going = session.Step();
+    if (recorder != nullptr) {
+      sound->FollowSwitch();
+      recorder->Advance(HeadlessRunner::kFrameSeconds);
+    }
+    return going;
+  };
   options.runTime = [&session, levelStart] { return session.Runner().Seconds() - levelStart; };
-  return frontend::RenderTimes(session.Runner().GetEngine(), gl, fonts, sprites, options);
+  frontend::RenderResult result =
+      frontend::RenderTimes(session.Runner().GetEngine(), gl, fonts, sprites, options);
+  if (recorder != nullptr) {
+    engine::WriteWav(args.audio, recorder->Samples(), GameSound::kSampleRate);
+    result.sound = args.audio;
+  }
+  return result;
 }
 
 int Render(const RenderArgs& args, const CommandContext& context) {
@@ -318,6 +347,7 @@ int Render(const RenderArgs& args, const CommandContext& context) {
     }
     for (const auto& file : result.frames) context.out << file.string() << "\n";
     context.out << result.contactSheet.string() << "\n";
+    if (!result.sound.empty()) context.out << result.sound.string() << "\n";
     return 0;
   } catch (const engine::ContentLoadError& e) {
     return ReportContentErrors(e, context.err);
@@ -384,6 +414,9 @@ void InstallFrontendCommands() {
     r->add_option("--data-dir", render->dataDir,
                   "Folder of the save store and analytics (default: kept in memory)");
     r->add_option("--seed", render->seed, "Seed of the run's random numbers");
+    r->add_option("--audio", render->audio,
+                  "Also write the sound of the drawn run, from the level's start, as a WAV file")
+        ->excludes(render->sceneOption);
     render->command = r;
   };
   set.run = [play, render](const CommandContext& context) -> std::optional<int> {

@@ -36,6 +36,8 @@ struct RenderOptions {
 struct RenderResult {
   std::vector<std::filesystem::path> frames;
   std::filesystem::path contactSheet;
+  /// The sound file written with the frames, if any (by the caller that made the sound).
+  std::filesystem::path sound;
 };
 
 /// Runs and draws as described above; throws std::runtime_error when a file cannot be written
