@@ -37,6 +37,7 @@
 #include "engine/services/services.h"
 #include "engine/services/system_device_services.h"
 #include "engine/storage/storage_error.h"
+#include "frontend/audio_output.h"
 #include "frontend/dev_overlay.h"
 #include "frontend/font_library.h"
 #include "frontend/game_panel.h"
@@ -202,7 +203,16 @@ int Play(const PlayArgs& args, const CommandContext& context) {
     frontend::PlaySession session(engine, *window, fonts, sprites);
     const bool logged = !args.record.empty() || !args.transcript.empty();
     session.Overlay()->SetGamePanel([&engine, logged] { return GamePanelOf(engine, logged); });
-    if (!logged) return session.Run();
+    // The sound listens to the run's transcript entries; a machine without a sound device
+    // plays silently after one notice.
+    std::unique_ptr<GameSound> sound = std::make_unique<GameSound>(setup.contentRoot);
+    std::unique_ptr<frontend::AudioOutput> speakers =
+        frontend::AudioOutput::Open(sound->Mixer(), error);
+    if (speakers == nullptr) {
+      context.err << "sightline play: no sound: " << error << "; playing silently\n";
+      sound.reset();
+    }
+    if (!logged && sound == nullptr) return session.Run();
 
     std::optional<Transcript> transcript;
     if (!args.transcript.empty())
@@ -215,18 +225,23 @@ int Play(const PlayArgs& args, const CommandContext& context) {
     run.store = startStore;
     run.screen = {window->Mapping().drawableWidth, window->Mapping().drawableHeight};
     if (recordFile.is_open()) run.record = &recordFile;
-    if (transcript)
-      run.transcript = [&transcript, &transcriptFile](const TranscriptEntry& entry) {
-        // Each line reaches the file at once, so a window that is killed leaves what it played.
-        transcript->Write(entry);
-        transcriptFile.flush();
-      };
+    run.transcript = [&transcript, &transcriptFile, &sound](const TranscriptEntry& entry) {
+      if (sound != nullptr) sound->OnEntry(entry);
+      if (!transcript) return;
+      // Each line reaches the file at once, so a window that is killed leaves what it played.
+      transcript->Write(entry);
+      transcriptFile.flush();
+    };
     WindowRun windowRun(engine, std::move(run));
     session.SetFrameListener([&windowRun](const frontend::PlayedFrame& frame) {
       windowRun.BeforeStep(frame.dt, frame.taps, frame.screen);
     });
-    session.SetSteppedListener(
-        [&windowRun](const frontend::PlayedFrame&) { windowRun.AfterStep(); });
+    session.SetSteppedListener([&windowRun, &sound, &speakers](const frontend::PlayedFrame&) {
+      windowRun.AfterStep();
+      if (speakers == nullptr) return;
+      sound->FollowSwitch();
+      speakers->Pump();
+    });
     const int status = session.Run();
     windowRun.Quit();
     recordFile.flush();
