@@ -63,6 +63,11 @@ void ApplyMaterial(const Material* material, MeshDraw& draw) {
     draw.mono = std::clamp(material->GetFloat(ids.mono), 0.0f, 1.0f);
   const std::string& shader = material->GetShader();
   draw.shading = shader == "Unlit" || shader == "Particle" ? Shading::Unlit : Shading::Lit;
+  // A body darkened to black has been burnt: the darker, the more it glows.
+  if (shader == "Body") {
+    const float brightest = std::max({draw.color.x, draw.color.y, draw.color.z});
+    draw.embers = 1.0f - std::clamp((brightest - 0.03f) / 0.09f, 0.0f, 1.0f);
+  }
 }
 
 // The walk over the loaded scene: every visible renderer, in hierarchy order.
@@ -287,6 +292,7 @@ FrameData FrameBuilder::Build(engine::Engine& engine, int width, int height,
   frame.width = width;
   frame.height = height;
   frame.uiSize = engine::Canvas::ScreenSize();
+  frame.time = static_cast<float>(engine.GetClock().realTime);
   // Pixels per canvas unit: text is rasterised at the pixel size it shows at.
   const float uiScale = frame.uiSize.x > 0 ? static_cast<float>(width) / frame.uiSize.x : 1.0f;
   engine::Scene& scene = engine.GetActiveScene();

@@ -31,6 +31,9 @@ struct MeshDraw {
   Vec3 emission{0.0f};
   /// The material's "_Mono": 0 keeps the colour, 1 turns it grey.
   float mono = 0.0f;
+  /// How much of a "Body" surface glows with embers, 0..1: a body burnt black glows orange and
+  /// flickers instead of turning into a black silhouette.
+  float embers = 0.0f;
   Shading shading = Shading::Lit;
   /// Distance in front of the camera (for drawing transparent meshes back to front).
   float depth = 0.0f;
@@ -108,6 +111,8 @@ struct FrameData {
   /// canvas scale factor; the same as the pixels without a CanvasScaler).
   Vec2 uiSize{0, 0};
   Vec4 clearColor{0.16f, 0.18f, 0.22f, 1.0f};
+  /// Game seconds (real time of the engine's clock): what flickering surfaces move with.
+  float time = 0.0f;
   ViewData view;
   EnvironmentData environment;
   std::vector<MeshDraw> opaque;

@@ -80,9 +80,9 @@ struct GlRenderer::Programs {
   GLuint mesh = 0, shadow = 0, sky = 0, color = 0, ui = 0;
   GLint meshModel = -1, meshViewProjection = -1, meshNormal = -1, meshColor = -1, meshEmission = -1,
         meshMono = -1, meshLit = -1, meshToSun = -1, meshSun = -1, meshSky = -1, meshGround = -1,
-        meshShadowStrength = -1, meshShadows = -1, meshShadowMap = -1, meshShadowTexel = -1,
-        meshLightMatrix = -1, meshShadowOffset = -1, meshCamera = -1, meshFogColor = -1,
-        meshFog = -1;
+        meshShadowStrength = -1, meshShadows = -1, meshShadowMap = -1, meshLightMatrix = -1,
+        meshShadowOffset = -1, meshCamera = -1, meshFogColor = -1, meshFog = -1, meshEmbers = -1,
+        meshTime = -1;
   GLint shadowLightModel = -1;
   GLint skyInverse = -1, skyTop = -1, skyHorizon = -1, skyBelow = -1, skyToSun = -1,
         skySunDisc = -1;
@@ -168,12 +168,13 @@ GlRenderer::GlRenderer(FontLibrary& fonts, SpriteLibrary& sprites, const Rendere
   p.meshShadowStrength = mesh("u_shadowStrength");
   p.meshShadows = mesh("u_shadows");
   p.meshShadowMap = mesh("u_shadowMap");
-  p.meshShadowTexel = mesh("u_shadowTexel");
   p.meshLightMatrix = mesh("u_lightMatrix");
   p.meshShadowOffset = mesh("u_shadowOffset");
   p.meshCamera = mesh("u_cameraPosition");
   p.meshFogColor = mesh("u_fogColor");
   p.meshFog = mesh("u_fog");
+  p.meshEmbers = mesh("u_embers");
+  p.meshTime = mesh("u_time");
   p.shadowLightModel = glGetUniformLocation(p.shadow, "u_lightModel");
   auto sky = [&](const char* name) { return glGetUniformLocation(p.sky, name); };
   p.skyInverse = sky("u_inverseViewProjection");
@@ -242,6 +243,14 @@ GlRenderer::~GlRenderer() {
   glDeleteProgram(programs_->mesh);
   glDeleteProgram(programs_->color);
   glDeleteProgram(programs_->ui);
+}
+
+RendererSettings RendererSettings::ForLiveWindow() {
+  RendererSettings settings;
+  const std::string name = GlRenderer::RendererName();
+  for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
+    if (name.find(software) != std::string::npos) settings.samples = 0;
+  return settings;
 }
 
 std::string GlRenderer::RendererName() {
@@ -346,13 +355,13 @@ void GlRenderer::DrawMeshes(const FrameData& frame, const std::vector<MeshDraw>&
   glActiveTexture(GL_TEXTURE0);
   if (shadowMap_ != nullptr) {
     const float texel = 2.0f * settings_.shadowRadius / static_cast<float>(shadowMap_->Size());
-    glUniform1f(p.meshShadowTexel, 1.0f / static_cast<float>(shadowMap_->Size()));
     glUniform1f(p.meshShadowOffset, 1.5f * texel);
   }
   SetVec3(p.meshCamera, frame.view.cameraPosition);
   SetVec3(p.meshFogColor, ToLinear(env.fogColor));
   const bool fog = env.fogEnd > env.fogStart;
   glUniform2f(p.meshFog, env.fogStart, fog ? 1.0f / (env.fogEnd - env.fogStart) : 0.0f);
+  glUniform1f(p.meshTime, frame.time);
   for (const MeshDraw& draw : draws) {
     GpuMesh& gpu = Upload(draw);
     const glm::mat3 linear(draw.model);
@@ -365,6 +374,7 @@ void GlRenderer::DrawMeshes(const FrameData& frame, const std::vector<MeshDraw>&
     glUniform4f(p.meshColor, color.x, color.y, color.z, draw.color.w);
     SetVec3(p.meshEmission, ToLinear(draw.emission));
     glUniform1f(p.meshMono, draw.mono);
+    glUniform1f(p.meshEmbers, draw.embers);
     glUniform1i(p.meshLit, draw.shading == Shading::Lit ? 1 : 0);
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);

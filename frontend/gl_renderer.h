@@ -27,6 +27,11 @@ class MultisampleTarget;
 class ShadowMap;
 
 struct RendererSettings {
+  /// What a live window draws with on the current context: no multisampling on a software
+  /// renderer (Mesa's llvmpipe spends more on four samples a pixel than on the rest of the
+  /// frame), the defaults on a GPU. Pictures written to files keep the defaults everywhere.
+  static RendererSettings ForLiveWindow();
+
   /// Samples per pixel of the world (capped at what the implementation offers; 0 or 1: none).
   int samples = 4;
   /// Texels along a side of the shadow map; 0 draws no shadows.

@@ -25,7 +25,7 @@ PlaySession::PlaySession(engine::Engine& engine, Window& window, FontLibrary& fo
     : engine_(engine),
       window_(window),
       builder_(fonts, sprites),
-      renderer_(fonts, sprites),
+      renderer_(fonts, sprites, RendererSettings::ForLiveWindow()),
       overlay_(std::make_unique<DevOverlay>(window)) {
   capture_ = &engine_.GetSystem<FrameCapture>();
 }

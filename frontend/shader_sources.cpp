@@ -52,22 +52,44 @@ uniform vec3 u_ground;
 uniform float u_shadowStrength;
 uniform int u_shadows;
 uniform sampler2DShadow u_shadowMap;
-uniform float u_shadowTexel;
 uniform vec3 u_cameraPosition;
 uniform vec3 u_fogColor;
 uniform vec2 u_fog;
+uniform float u_embers;
+uniform float u_time;
 out vec4 o_color;
+
+float Hash(vec3 p) {
+  p = fract(p * 0.3183099 + 0.1) * 17.0;
+  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+
+float Noise(vec3 x) {
+  vec3 i = floor(x);
+  vec3 f = fract(x);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(mix(Hash(i), Hash(i + vec3(1, 0, 0)), f.x),
+                 mix(Hash(i + vec3(0, 1, 0)), Hash(i + vec3(1, 1, 0)), f.x), f.y),
+             mix(mix(Hash(i + vec3(0, 0, 1)), Hash(i + vec3(1, 0, 1)), f.x),
+                 mix(Hash(i + vec3(0, 1, 1)), Hash(i + vec3(1, 1, 1)), f.x), f.y),
+             f.z);
+}
+
+// Glowing cracks over a smouldering glow that rise and flicker.
+vec3 Embers() {
+  float n = Noise(v_world * 7.0 + vec3(0.0, -1.5 * u_time, 0.0));
+  float flicker = 0.8 + 0.2 * sin(13.0 * u_time + 5.0 * v_world.y);
+  float glow = 0.35 + 0.65 * smoothstep(0.45, 0.85, n);
+  return vec3(1.0, 0.3, 0.05) * (1.4 * glow * flicker);
+}
 
 float Sunlight() {
   if (u_shadows == 0) return 1.0;
   vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float d = 0.5 * u_shadowTexel;
-  float lit = texture(u_shadowMap, vec3(p.xy + vec2(-d, -d), p.z));
-  lit += texture(u_shadowMap, vec3(p.xy + vec2(d, -d), p.z));
-  lit += texture(u_shadowMap, vec3(p.xy + vec2(-d, d), p.z));
-  lit += texture(u_shadowMap, vec3(p.xy + vec2(d, d), p.z));
-  return 1.0 - u_shadowStrength * (1.0 - 0.25 * lit);
+  // One lookup: the map's linear filter already compares four texels and blends them.
+  float lit = texture(u_shadowMap, p);
+  return 1.0 - u_shadowStrength * (1.0 - lit);
 }
 
 void main() {
@@ -85,6 +107,7 @@ void main() {
     color = base * (ambient + u_sun * (facing * mix(1.0, Sunlight(), shade)));
   }
   color += u_emission;
+  if (u_embers > 0.0) color += u_embers * Embers();
   float fog = clamp((distance(v_world, u_cameraPosition) - u_fog.x) * u_fog.y, 0.0, 1.0);
   color = mix(color, u_fogColor, fog);
   o_color = vec4(pow(max(color, vec3(0.0)), vec3(1.0 / 2.2)), u_color.a);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "app/run_session.h"
 #include "engine/camera/camera.h"
 #include "engine/render/environment.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/services/services.h"
@@ -65,14 +67,6 @@ class DemoLookTest : public testing::Test {
     if (gl_ == nullptr) GTEST_SKIP() << "no offscreen OpenGL here: " << error;
     const auto content = std::filesystem::path(testing_support::SourceDir()) / "content";
     ASSERT_TRUE(app::LoadPhysicsLayers(content).empty());
-    app::RunSession::Settings settings;
-    settings.mainScene = app::MainSceneFile(content);
-    settings.levels = 1;
-    settings.autoplay = true;
-    settings.bot.consent = true;
-    settings.bot.seed = 1;
-    session_ = std::make_unique<app::RunSession>(settings, nullptr);
-    ASSERT_TRUE(session_->PlayUntilLevel(1).has_value());
     builder_ = std::make_unique<frontend::FrameBuilder>(fonts_, sprites_);
     renderer_ = std::make_unique<frontend::GlRenderer>(fonts_, sprites_);
   }
@@ -81,6 +75,19 @@ class DemoLookTest : public testing::Test {
     session_.reset();
     engine::Services::Reset();
     engine::Canvas::SetScreenSize(saved_);
+  }
+
+  // The bot (seed 1) plays from the game's start until level `level` starts.
+  void PlayUntilLevel(int level) {
+    app::RunSession::Settings settings;
+    settings.mainScene =
+        app::MainSceneFile(std::filesystem::path(testing_support::SourceDir()) / "content");
+    settings.levels = level;
+    settings.autoplay = true;
+    settings.bot.consent = true;
+    settings.bot.seed = 1;
+    session_ = std::make_unique<app::RunSession>(settings, nullptr);
+    ASSERT_TRUE(session_->PlayUntilLevel(level).has_value());
   }
 
   engine::Engine& Eng() { return session_->Runner().GetEngine(); }
@@ -130,6 +137,7 @@ class DemoLookTest : public testing::Test {
 };
 
 TEST_F(DemoLookTest, EnemiesCastShadowsOnTheGroundAndTheSkyFadesToTheHorizon) {
+  PlayUntilLevel(1);
   PlayToTheFirstSquad();
   const frontend::FrameData frame = builder_->Build(Eng(), kWidth, kHeight);
   ASSERT_TRUE(frame.environment.authored);
@@ -172,6 +180,7 @@ TEST_F(DemoLookTest, EnemiesCastShadowsOnTheGroundAndTheSkyFadesToTheHorizon) {
 }
 
 TEST_F(DemoLookTest, ThePlayersCharacterNeverCoversTheAimPointWhileShooting) {
+  PlayUntilLevel(1);
   const PlayerCharacter* player = nullptr;
   for (PlayerCharacter* p : Scene().FindComponents<PlayerCharacter>()) player = p;
   ASSERT_NE(player, nullptr);
@@ -217,6 +226,36 @@ TEST_F(DemoLookTest, ThePlayersCharacterNeverCoversTheAimPointWhileShooting) {
   EXPECT_GT(looked, 50);
   // The character is on the screen in those frames, so the aim point had something to miss.
   EXPECT_GT(seen, looked * 3 / 4);
+}
+
+// Level 2 is played with the Burn bought after level 1: its gantry riders burn for two seconds
+// before they fall. Burnt black, a body glows and flickers orange-red where it stands.
+TEST_F(DemoLookTest, ABurningEnemyGlowsOrangeRedInsteadOfTurningBlack) {
+  PlayUntilLevel(2);
+  const engine::Renderer* skin = nullptr;
+  for (int frame = 0; frame < 60 * 60 && skin == nullptr; ++frame) {
+    ASSERT_TRUE(session_->Step());
+    for (engine::SkinnedMeshRenderer* r : Scene().FindComponents<engine::SkinnedMeshRenderer>()) {
+      const engine::Material* m = r->GetMaterial();
+      if (r->IsVisible() && m != nullptr && m->GetShader() == "Body" &&
+          std::max({m->GetColor().r, m->GetColor().g, m->GetColor().b}) < 0.01f)
+        skin = r;
+    }
+  }
+  ASSERT_NE(skin, nullptr) << "no enemy burnt black";
+  const std::optional<Vec2> at = Spot(skin->GetTransform().GetPosition());
+  ASSERT_TRUE(at.has_value());
+  const PixelImage picture = Draw(builder_->Build(Eng(), kWidth, kHeight));
+  int orange = 0, black = 0, all = 0;
+  for (int dy = -3; dy <= 3; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) {
+      const Rgba c = picture.At(static_cast<int>(at->x) + dx, static_cast<int>(at->y) + dy);
+      ++all;
+      orange += c.r > 90 && c.r > 1.4f * c.g && c.g >= c.b ? 1 : 0;
+      black += Luminance(c) < 25 ? 1 : 0;
+    }
+  EXPECT_GT(orange, all * 2 / 3) << "at " << at->x << ", " << at->y;
+  EXPECT_EQ(black, 0);
 }
 
 }  // namespace
