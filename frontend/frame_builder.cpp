@@ -148,7 +148,13 @@ void AddRibbon(const std::vector<Vec3>& points, float startWidth, float endWidth
     const Vec3 nextSide = sideAt(i + 1);
     const Vec3 a0 = points[i] - prevSide, a1 = points[i] + prevSide;
     const Vec3 b0 = points[i + 1] - nextSide, b1 = points[i + 1] + nextSide;
-    for (const Vec3& p : {a0, a1, b1, a0, b1, b0}) out.push_back({p, color});
+    const Vec2 left{-1, 0}, right{1, 0};
+    out.push_back({a0, color, left});
+    out.push_back({a1, color, right});
+    out.push_back({b1, color, right});
+    out.push_back({a0, color, left});
+    out.push_back({b1, color, right});
+    out.push_back({b0, color, left});
     prevSide = nextSide;
   }
 }
@@ -157,7 +163,12 @@ void AddBillboard(const Vec3& center, float size, const Vec4& color, const ViewD
                   std::vector<ColorVertex>& out) {
   const Vec3 r = view.cameraRight * (0.5f * size), u = view.cameraUp * (0.5f * size);
   const Vec3 a = center - r - u, b = center + r - u, c = center + r + u, d = center - r + u;
-  for (const Vec3& p : {a, b, c, a, c, d}) out.push_back({p, color});
+  out.push_back({a, color, {-1, -1}});
+  out.push_back({b, color, {1, -1}});
+  out.push_back({c, color, {1, 1}});
+  out.push_back({a, color, {-1, -1}});
+  out.push_back({c, color, {1, 1}});
+  out.push_back({d, color, {-1, 1}});
 }
 
 // ---- UI ---------------------------------------------------------------------------------------

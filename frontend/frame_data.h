@@ -45,6 +45,9 @@ struct MeshDraw {
 struct ColorVertex {
   Vec3 position{0.0f};
   Vec4 color{1.0f};
+  /// Where the vertex lies on its shape, -1..1 from its middle (across a ribbon, over a particle
+  /// quad's corners): shapes fade out toward their edges and glow in their middle.
+  Vec2 shape{0.0f};
 };
 
 /// Which texture a UI batch samples.

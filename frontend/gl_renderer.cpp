@@ -204,6 +204,9 @@ GlRenderer::GlRenderer(FontLibrary& fonts, SpriteLibrary& sprites, const Rendere
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
                         Offset(offsetof(ColorVertex, color)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
+                        Offset(offsetof(ColorVertex, shape)));
 
   glGenVertexArrays(1, &uiVao_);
   glGenBuffers(1, &uiVbo_);

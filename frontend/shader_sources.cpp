@@ -162,18 +162,29 @@ void main() {
 const char* const kColorVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec4 a_color;
+layout(location = 2) in vec2 a_shape;
 uniform mat4 u_viewProjection;
 out vec4 v_color;
+out vec2 v_shape;
 void main() {
   v_color = a_color;
+  v_shape = a_shape;
   gl_Position = u_viewProjection * vec4(a_position, 1.0);
 }
 )";
 
+// Soft round particles and soft-edged beams with a hot, paler middle.
 const char* const kColorFragment = R"(
 in vec4 v_color;
+in vec2 v_shape;
 out vec4 o_color;
-void main() { o_color = v_color; }
+void main() {
+  float r = length(v_shape);
+  if (r >= 1.0) discard;
+  float core = 1.0 - r;
+  vec3 color = mix(v_color.rgb, vec3(1.0), 0.2 * core * core * core);
+  o_color = vec4(color, v_color.a * smoothstep(0.0, 0.3, core));
+}
 )";
 
 const char* const kUiVertex = R"(
