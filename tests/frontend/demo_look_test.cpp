@@ -228,6 +228,48 @@ TEST_F(DemoLookTest, ThePlayersCharacterNeverCoversTheAimPointWhileShooting) {
   EXPECT_GT(seen, looked * 3 / 4);
 }
 
+// How near `c` is to `target` in hue and saturation, brightness aside (light and shade change
+// it): the distance of their chromaticities.
+float ChromaDistance(Rgba c, const engine::Color& target) {
+  const float sum = static_cast<float>(c.r) + c.g + c.b;
+  const float tsum = target.r + target.g + target.b;
+  if (sum < 30 || tsum <= 0) return 1.0f;
+  return std::abs(c.r / sum - target.r / tsum) + std::abs(c.g / sum - target.g / tsum) +
+         std::abs(c.b / sum - target.b / tsum);
+}
+
+// The enemies are people built on their bodies' parts: at the head's and at each arm's place the
+// picture shows that part's own material (skin under a cap, the uniform's sleeves).
+TEST_F(DemoLookTest, EnemiesHeadsAndArmsAreDrawnWhereTheirBonesAre) {
+  PlayUntilLevel(1);
+  PlayToTheFirstSquad();
+  const PixelImage picture = Draw(builder_->Build(Eng(), kWidth, kHeight));
+  int checked = 0;
+  for (Enemy::GenericEnemy* enemy : Scene().FindComponents<Enemy::GenericEnemy>()) {
+    if (!enemy->IsActiveAndEnabled()) continue;
+    for (const char* part : {"Head", "Upper arm L", "Upper arm R", "Lower arm L"}) {
+      const engine::MeshRenderer* renderer = nullptr;
+      for (engine::MeshRenderer* r : enemy->GetComponentsInChildren<engine::MeshRenderer>())
+        if (r->GetSceneObject().GetName() == part) renderer = r;
+      ASSERT_NE(renderer, nullptr) << part;
+      const std::optional<Vec2> at = Spot(renderer->GetTransform().GetPosition());
+      if (!at) continue;
+      int like = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          like +=
+              ChromaDistance(picture.At(static_cast<int>(at->x) + dx, static_cast<int>(at->y) + dy),
+                             renderer->GetMaterial()->GetColor()) < 0.08f
+                  ? 1
+                  : 0;
+      EXPECT_GE(like, 3) << enemy->GetSceneObject().GetName() << " " << part << " at " << at->x
+                         << ", " << at->y;
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 8);
+}
+
 // Level 2 is played with the Burn bought after level 1: its gantry riders burn for two seconds
 // before they fall. Burnt black, a body glows and flickers orange-red where it stands.
 TEST_F(DemoLookTest, ABurningEnemyGlowsOrangeRedInsteadOfTurningBlack) {
