@@ -25,6 +25,7 @@
 #include "app/main_scene.h"
 #include "app/message_log_sink.h"
 #include "app/run_session.h"
+#include "app/tap_outcome.h"
 #include "app/transcript.h"
 #include "app/window_run.h"
 #include "engine/assets/asset_library.h"
@@ -32,6 +33,7 @@
 #include "engine/core/escape_control.h"
 #include "engine/reflect/content_error.h"
 #include "engine/runtime/engine.h"
+#include "engine/runtime/time.h"
 #include "engine/services/desktop_address_opener.h"
 #include "engine/services/file_analytics_service.h"
 #include "engine/services/services.h"
@@ -39,6 +41,7 @@
 #include "engine/storage/storage_error.h"
 #include "frontend/audio_output.h"
 #include "frontend/dev_overlay.h"
+#include "frontend/feedback_overlay.h"
 #include "frontend/font_library.h"
 #include "frontend/game_panel.h"
 #include "frontend/offscreen_context.h"
@@ -212,7 +215,12 @@ int Play(const PlayArgs& args, const CommandContext& context) {
       context.err << "sightline play: no sound: " << error << "; playing silently\n";
       sound.reset();
     }
-    if (!logged && sound == nullptr) return session.Run();
+    // Taps, coins and blows answered on the screen; laid over the frame, never part of the run.
+    frontend::FeedbackOverlay feedback;
+    auto now = [&engine] { return static_cast<float>(engine.GetClock().realTime); };
+    session.SetFrameDecorator([&feedback, &fonts, &now](frontend::FrameData& frame) {
+      feedback.Decorate(frame, now(), engine::Time::TimeScale(), fonts);
+    });
 
     std::optional<Transcript> transcript;
     if (!args.transcript.empty())
@@ -225,17 +233,23 @@ int Play(const PlayArgs& args, const CommandContext& context) {
     run.store = startStore;
     run.screen = {window->Mapping().drawableWidth, window->Mapping().drawableHeight};
     if (recordFile.is_open()) run.record = &recordFile;
-    run.transcript = [&transcript, &transcriptFile, &sound](const TranscriptEntry& entry) {
+    run.transcript = [&transcript, &transcriptFile, &sound, &feedback,
+                      &now](const TranscriptEntry& entry) {
       if (sound != nullptr) sound->OnEntry(entry);
+      if (entry.event == "player_hit") feedback.PlayerHit(now());
+      if (entry.event == "coins") feedback.Coins(entry.fields.value("change", 0), now());
       if (!transcript) return;
       // Each line reaches the file at once, so a window that is killed leaves what it played.
       transcript->Write(entry);
       transcriptFile.flush();
     };
     WindowRun windowRun(engine, std::move(run));
-    session.SetFrameListener([&windowRun](const frontend::PlayedFrame& frame) {
-      windowRun.BeforeStep(frame.dt, frame.taps, frame.screen);
-    });
+    session.SetFrameListener(
+        [&windowRun, &feedback, &engine, &now](const frontend::PlayedFrame& frame) {
+          for (const engine::Vec2& tap : frame.taps)
+            feedback.Tap(tap, TapIsTaken(engine, tap), now());
+          windowRun.BeforeStep(frame.dt, frame.taps, frame.screen);
+        });
     session.SetSteppedListener([&windowRun, &sound, &speakers](const frontend::PlayedFrame&) {
       windowRun.AfterStep();
       if (speakers == nullptr) return;
@@ -285,9 +299,18 @@ frontend::RenderResult RenderLevel(const RenderArgs& args, const SessionSetup& s
     sound = std::make_unique<GameSound>(setup.contentRoot);
     sound->SetLive(false);
   }
-  RunSession session(settings, [&sound](const TranscriptEntry& entry) {
+  // The screen's feedback to coins and blows, as the window shows it.
+  frontend::FeedbackOverlay feedback;
+  engine::Engine* running = nullptr;
+  auto now = [&running] {
+    return running != nullptr ? static_cast<float>(running->GetClock().realTime) : 0.0f;
+  };
+  RunSession session(settings, [&sound, &feedback, &now](const TranscriptEntry& entry) {
     if (sound != nullptr) sound->OnEntry(entry);
+    if (entry.event == "player_hit") feedback.PlayerHit(now());
+    if (entry.event == "coins") feedback.Coins(entry.fields.value("change", 0), now());
   });
+  running = &session.Runner().GetEngine();
   const std::optional<double> started = session.PlayUntilLevel(args.level);
   if (!started)
     throw std::runtime_error("level " + std::to_string(args.level) +
@@ -309,6 +332,9 @@ frontend::RenderResult RenderLevel(const RenderArgs& args, const SessionSetup& s
     return going;
   };
   options.runTime = [&session, levelStart] { return session.Runner().Seconds() - levelStart; };
+  options.decorate = [&feedback, &fonts, &now](frontend::FrameData& frame) {
+    feedback.Decorate(frame, now(), engine::Time::TimeScale(), fonts);
+  };
   frontend::RenderResult result =
       frontend::RenderTimes(session.Runner().GetEngine(), gl, fonts, sprites, options);
   if (recorder != nullptr) {

@@ -101,6 +101,7 @@ void PlaySession::Frame(float dt, PixelImage* screenshot) {
   if (stepped_) stepped_(played);
   const Clock::time_point drawStart = Clock::now();
   window_.BindFramebuffer();
+  if (decorator_) decorator_(capture_->Frame());
   renderer_.Draw(capture_->Frame());
   if (screenshot != nullptr)
     *screenshot = renderer_.ReadPixels(mapping.drawableWidth, mapping.drawableHeight);

@@ -12,6 +12,7 @@
 
 #include "engine/runtime/engine.h"
 #include "frontend/font_library.h"
+#include "frontend/frame_data.h"
 #include "frontend/pixel_image.h"
 #include "frontend/sprite_library.h"
 
@@ -31,6 +32,8 @@ struct RenderOptions {
   /// The run time the requested times are on, read between frames. Default: the frames played
   /// times `frameTime`.
   std::function<double()> runTime;
+  /// Lays what is not part of the run (the screen's feedback) over each frame drawn.
+  std::function<void(FrameData&)> decorate;
 };
 
 struct RenderResult {
