@@ -233,10 +233,12 @@ int Play(const PlayArgs& args, const CommandContext& context) {
     run.store = startStore;
     run.screen = {window->Mapping().drawableWidth, window->Mapping().drawableHeight};
     if (recordFile.is_open()) run.record = &recordFile;
-    run.transcript = [&transcript, &transcriptFile, &sound, &feedback,
+    run.transcript = [&transcript, &transcriptFile, &sound, &feedback, &engine,
                       &now](const TranscriptEntry& entry) {
       if (sound != nullptr) sound->OnEntry(entry);
       if (entry.event == "player_hit") feedback.PlayerHit(now());
+      if (entry.event == "hit")
+        feedback.Flash(HitRenderers(engine, entry.fields.value("target", std::string())), now());
       if (entry.event == "coins") feedback.Coins(entry.fields.value("change", 0), now());
       if (!transcript) return;
       // Each line reaches the file at once, so a window that is killed leaves what it played.
@@ -305,9 +307,11 @@ frontend::RenderResult RenderLevel(const RenderArgs& args, const SessionSetup& s
   auto now = [&running] {
     return running != nullptr ? static_cast<float>(running->GetClock().realTime) : 0.0f;
   };
-  RunSession session(settings, [&sound, &feedback, &now](const TranscriptEntry& entry) {
+  RunSession session(settings, [&sound, &feedback, &now, &running](const TranscriptEntry& entry) {
     if (sound != nullptr) sound->OnEntry(entry);
     if (entry.event == "player_hit") feedback.PlayerHit(now());
+    if (entry.event == "hit" && running != nullptr)
+      feedback.Flash(HitRenderers(*running, entry.fields.value("target", std::string())), now());
     if (entry.event == "coins") feedback.Coins(entry.fields.value("change", 0), now());
   });
   running = &session.Runner().GetEngine();

@@ -67,16 +67,30 @@ void FeedbackOverlay::PlayerHit(float now) {
   hitAt_ = now;
 }
 
+void FeedbackOverlay::Flash(std::vector<const void*> sources, float now) {
+  if (!sources.empty()) flashes_.push_back({std::move(sources), now});
+}
+
 int FeedbackOverlay::Alive(float now) const {
   int n = 0;
   for (const Ripple& r : ripples_) n += now - r.at < kRippleSeconds ? 1 : 0;
   for (const Label& l : labels_) n += now - l.at < kCoinsSeconds ? 1 : 0;
+  for (const Flashed& f : flashes_) n += now - f.at < kFlashSeconds ? 1 : 0;
   return n + (now - hitAt_ < kHitSeconds ? 1 : 0);
 }
 
 void FeedbackOverlay::Decorate(FrameData& frame, float now, float timeScale, FontLibrary& fonts) {
   std::erase_if(ripples_, [now](const Ripple& r) { return now - r.at >= kRippleSeconds; });
   std::erase_if(labels_, [now](const Label& l) { return now - l.at >= kCoinsSeconds; });
+  std::erase_if(flashes_, [now](const Flashed& f) { return now - f.at >= kFlashSeconds; });
+  for (const Flashed& f : flashes_) {
+    const float fade = 1.0f - (now - f.at) / kFlashSeconds;
+    const Vec3 glow = Vec3{1.0f, 0.92f, 0.75f} * (0.9f * fade);
+    for (std::vector<MeshDraw>* list : {&frame.opaque, &frame.transparent})
+      for (MeshDraw& draw : *list)
+        if (std::find(f.sources.begin(), f.sources.end(), draw.source) != f.sources.end())
+          draw.emission += glow;
+  }
   const Vec2 size = frame.uiSize.x > 0
                         ? frame.uiSize
                         : Vec2{static_cast<float>(frame.width), static_cast<float>(frame.height)};

@@ -96,5 +96,32 @@ TEST(FeedbackOverlayTest, ABlowReddensTheEdgesAndShakesTheViewAndSlowMotionTints
   EXPECT_GT(slow.ui[0].color.z, slow.ui[0].color.x);
 }
 
+TEST(FeedbackOverlayTest, AHitFlashesEveryMeshOfWhatWasHitAndNothingElse) {
+  frontend::FontLibrary fonts;
+  FeedbackOverlay overlay;
+  int enemyHead = 0, enemyBody = 0, wall = 0;
+  overlay.Flash({&enemyHead, &enemyBody}, 2.0f);
+  auto frameWith = [&] {
+    FrameData frame = Screen();
+    for (const void* source :
+         {static_cast<const void*>(&enemyHead), static_cast<const void*>(&enemyBody),
+          static_cast<const void*>(&wall)}) {
+      frontend::MeshDraw draw;
+      draw.source = source;
+      draw.emission = {0.1f, 0.0f, 0.0f};
+      frame.opaque.push_back(draw);
+    }
+    return frame;
+  };
+  FrameData flashed = frameWith();
+  overlay.Decorate(flashed, 2.05f, 1.0f, fonts);
+  EXPECT_GT(flashed.opaque[0].emission.y, 0.5f);
+  EXPECT_GT(flashed.opaque[1].emission.y, 0.5f);
+  EXPECT_EQ(flashed.opaque[2].emission, engine::Vec3(0.1f, 0.0f, 0.0f));
+  FrameData after = frameWith();
+  overlay.Decorate(after, 2.01f + FeedbackOverlay::kFlashSeconds, 1.0f, fonts);
+  EXPECT_EQ(after.opaque[0].emission, engine::Vec3(0.1f, 0.0f, 0.0f));
+}
+
 }  // namespace
 }  // namespace frontend_test
