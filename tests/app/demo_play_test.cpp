@@ -67,6 +67,7 @@ class DemoPlayTest : public testing::Test {
 
   std::unique_ptr<app::RunSession> session;
   std::vector<std::string> finishes;
+  int switchedOn = 0;
 };
 
 TEST_F(DemoPlayTest, TheMagazineStripShowsTheWholeMagazineAtTheSecondFight) {
@@ -75,8 +76,8 @@ TEST_F(DemoPlayTest, TheMagazineStripShowsTheWholeMagazineAtTheSecondFight) {
   auto& tap = Only<TapToShootHandler>();
   auto& strip = Only<Ui::WeaponBulletIndicator::WeaponMagIndicator>();
   const PlayerCharacter& actor = Only<PlayerCharacter>();
-  int switchedOn = 0;
-  tap.StateChanged.Subscribe([&](bool on) { switchedOn += on ? 1 : 0; });
+  // A member, not a local: the subscription lives until the session goes, after the test body.
+  tap.StateChanged.Subscribe([this](bool on) { switchedOn += on ? 1 : 0; });
   ASSERT_TRUE(PlayUntil([&] { return switchedOn == 2; }, 60 * 120));
   ASSERT_TRUE(session->Step());
   const Weapon::GenericWeapon& gun = *actor.weapon;
