@@ -63,6 +63,7 @@ void ApplyMaterial(const Material* material, MeshDraw& draw) {
     draw.mono = std::clamp(material->GetFloat(ids.mono), 0.0f, 1.0f);
   const std::string& shader = material->GetShader();
   draw.shading = shader == "Unlit" || shader == "Particle" ? Shading::Unlit : Shading::Lit;
+  if (shader == "Rock") draw.rough = 1.0f;
   // A body darkened to black has been burnt: the darker, the more it glows.
   if (shader == "Body") {
     const float brightest = std::max({draw.color.x, draw.color.y, draw.color.z});

@@ -34,6 +34,8 @@ struct MeshDraw {
   /// How much of a "Body" surface glows with embers, 0..1: a body burnt black glows orange and
   /// flickers instead of turning into a black silhouette.
   float embers = 0.0f;
+  /// 1 for "Rock" surfaces: lit, with a rough, mottled face of light and dark grains.
+  float rough = 0.0f;
   Shading shading = Shading::Lit;
   /// Distance in front of the camera (for drawing transparent meshes back to front).
   float depth = 0.0f;

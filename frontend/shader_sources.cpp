@@ -56,6 +56,7 @@ uniform vec3 u_cameraPosition;
 uniform vec3 u_fogColor;
 uniform vec2 u_fog;
 uniform float u_embers;
+uniform float u_rough;
 uniform float u_time;
 out vec4 o_color;
 
@@ -95,6 +96,11 @@ float Sunlight() {
 void main() {
   vec3 base = u_color.rgb;
   base = mix(base, vec3(dot(base, vec3(0.2126, 0.7152, 0.0722))), u_mono);
+  if (u_rough > 0.0) {
+    // Grains and cracks: two scales of noise, the fine one deepening the coarse one's pits.
+    float grain = Noise(v_world * 9.0) * 0.65 + Noise(v_world * 31.0) * 0.35;
+    base *= mix(1.0, 0.55 + 0.9 * grain, u_rough);
+  }
   vec3 color = base;
   if (u_lit == 1) {
     vec3 n = normalize(v_normal);
