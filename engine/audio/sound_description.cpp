@@ -6,6 +6,8 @@
 namespace engine {
 namespace {
 
+constexpr float kMaxLoopSeconds = 64.0f;
+
 using Json = nlohmann::json;
 
 // Reads fields of one JSON object into place; the first fault stops the reading with its path.
@@ -127,12 +129,16 @@ bool ReadMusic(Reader& r, const Json& v, const std::string& path, MusicDescripti
     return false;
   if (v.contains("steps") && !r.Integer(v["steps"], path + "/steps", 1, 256, music.steps))
     return false;
+  // The loop is rendered whole: its length and its notes bound the work a file can ask for.
+  if (static_cast<float>(music.steps) * 15.0f / music.tempo > kMaxLoopSeconds)
+    return r.Fail(path + "/steps", "a loop of at most 64 seconds (steps x 15 / tempo)");
   if (!v.contains("tracks") || !v["tracks"].is_array() || v["tracks"].size() > 16)
     return r.Fail(path + "/tracks", "a list of up to 16 tracks");
   for (size_t t = 0; t < v["tracks"].size(); ++t) {
     const std::string tp = path + "/tracks/" + std::to_string(t);
     const Json& tj = v["tracks"][t];
     MusicTrack track;
+    int noteSteps = 0;
     if (!r.Object(tj, tp, {"instrument", "gain", "notes"}) ||
         !r.Number(tj, tp, "gain", 0, 4, track.gain))
       return false;
@@ -150,6 +156,9 @@ bool ReadMusic(Reader& r, const Json& v, const std::string& path, MusicDescripti
           !r.Integer(nj[2], np + "/2", 1, music.steps, note.length))
         return false;
       track.notes.push_back(note);
+      noteSteps += note.length;
+      if (noteSteps > 4 * music.steps)
+        return r.Fail(tp + "/notes", "notes that sound at most 4 at a time on average");
     }
     music.tracks.push_back(std::move(track));
   }

@@ -74,7 +74,8 @@ struct AudioDescription {
 };
 
 /// Reads an audio description; false with "JSON path: what was expected" in `error` when the
-/// document is not one (unknown keys, values out of their range).
+/// document is not one (unknown keys, values out of their range, a music loop longer than 64 s
+/// or with more than four notes sounding at a time on average in a track).
 bool ReadAudioDescription(const nlohmann::json& document, AudioDescription& out,
                           std::string& error);
 

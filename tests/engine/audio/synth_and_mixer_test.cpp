@@ -62,6 +62,11 @@ TEST(AudioDescriptionTest, FaultsNameTheirPathAndWhatWasExpected) {
        "/music/tracks/0/notes/0: expected [step, MIDI note, length]"},
       {R"({"music": {"tempo": 1000, "tracks": []}})",
        "/music/tempo: expected a number from 30 to 300"},
+      {R"({"music": {"tempo": 30, "steps": 256, "tracks": []}})",
+       "/music/steps: expected a loop of at most 64 seconds (steps x 15 / tempo)"},
+      {R"({"music": {"steps": 2, "tracks": [{"instrument": {}, "notes": [[0, 60, 2], [0, 61, 2],
+         [0, 62, 2], [0, 63, 2], [1, 64, 1]]}]}})",
+       "/music/tracks/0/notes: expected notes that sound at most 4 at a time on average"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.document);
