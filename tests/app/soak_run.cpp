@@ -269,7 +269,7 @@ void SoakRun::Play() {
     if (run.Ended() == app::RunSession::End::TimeLimit) {
       recorder.End();
       Fault("the bot got stuck in a level: " + StuckState(run) + "; " +
-            KeepRecording(recordingText.str(), counters_.levels + 1));
+            KeepRecording(recordingText.str(), counters_.levels));
     }
     // --- end of the stuck-level block
     if (run.Bot() != nullptr) counters_.botTaps += run.Bot()->Taps();

@@ -75,7 +75,8 @@ class SoakRun {
 
  private:
   void Fault(const std::string& text);
-  /// Keeps the recording `text` of a session stuck in level `level` as a file; says where.
+  /// Keeps the recording `text` of a session stuck after `level` levels as a file; says how to
+  /// replay it.
   std::string KeepRecording(const std::string& text, int level) const;
 
   Settings settings_;
