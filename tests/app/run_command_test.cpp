@@ -554,8 +554,12 @@ TEST_F(RunCommandTest, WhatAUserCanGetWrongIsOneMessageNamingItAStatusAndNothing
                 folder / "broken" / "settings" / "physics_layers.json");
   std::ofstream(folder / "broken" / "scenes" / "main.json")
       << "{\"name\": \"Main\", \"objects\": [";
-  for (const char* copy : {"broken-level", "broken-layers", "unreadable"})
+  for (const char* copy : {"broken-level", "broken-layers", "unreadable", "leaky"})
     fs::copy(Content(), folder / copy, fs::copy_options::recursive);
+  // A level that is a link to a file outside the content folder, which nothing may read.
+  std::ofstream(folder / "outside.json") << "secret-of-an-outside-file";
+  fs::remove(folder / "leaky" / "levels" / "pier.json");
+  fs::create_symlink(folder / "outside.json", folder / "leaky" / "levels" / "pier.json");
   std::ofstream(folder / "broken-level" / "levels" / "pier.json", std::ios::trunc)
       << "{\"name\": \"Pier\", ";
   std::ofstream(folder / "broken-layers" / "settings" / "physics_layers.json", std::ios::trunc)
@@ -615,6 +619,28 @@ TEST_F(RunCommandTest, WhatAUserCanGetWrongIsOneMessageNamingItAStatusAndNothing
        "the content folder does not exist"},
       {{"validate", "--content", (folder / "broken-level").string()}, 1, "pier.json: error:"},
       {{"validate", content, (folder / "missing.json").string()}, 1, "the file does not exist"},
+      {{"run", "--content", (folder / "leaky").string(), "--autoplay"},
+       1,
+       "/levels/1/template: the template 'pier.json' resolves outside the content folder",
+       {},
+       {},
+       [&](const fs::path& data, const Outcome& run) {
+         EXPECT_EQ(run.err.find("secret"), std::string::npos) << run.err;
+         unchanged(data, run);
+       }},
+      {{"validate", "--content", (folder / "leaky").string()},
+       1,
+       "the template 'pier.json' resolves outside the content folder",
+       {},
+       {},
+       [&](const fs::path& data, const Outcome& run) {
+         EXPECT_NE(run.err.find("leaky/levels/pier.json: error: the file is a symbolic link that "
+                                "resolves outside the content folder"),
+                   std::string::npos)
+             << run.err;
+         EXPECT_EQ(run.err.find("secret"), std::string::npos) << run.err;
+         unchanged(data, run);
+       }},
       // The data folder.
       {{"run", content, "--data-dir", (folder / "file").string()},
        2,
