@@ -44,7 +44,7 @@ class GameSoundTest : public testing::Test {
   void SetUp() override {
     app::RegisterAllTypes();
     engine::Services::Reset();
-    ASSERT_TRUE(app::LoadPhysicsLayers(Content()).empty());
+    ASSERT_TRUE(app::UseContentFolder(Content()).empty());
     saved_ = engine::Canvas::ScreenSize();
   }
   void TearDown() override {

@@ -66,7 +66,7 @@ class DemoLookTest : public testing::Test {
     gl_ = frontend::OffscreenContext::Create(kWidth, kHeight, error);
     if (gl_ == nullptr) GTEST_SKIP() << "no offscreen OpenGL here: " << error;
     const auto content = std::filesystem::path(testing_support::SourceDir()) / "content";
-    ASSERT_TRUE(app::LoadPhysicsLayers(content).empty());
+    ASSERT_TRUE(app::UseContentFolder(content).empty());
     builder_ = std::make_unique<frontend::FrameBuilder>(fonts_, sprites_);
     renderer_ = std::make_unique<frontend::GlRenderer>(fonts_, sprites_);
   }
