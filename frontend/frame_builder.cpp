@@ -64,6 +64,7 @@ void ApplyMaterial(const Material* material, MeshDraw& draw) {
   const std::string& shader = material->GetShader();
   draw.shading = shader == "Unlit" || shader == "Particle" ? Shading::Unlit : Shading::Lit;
   if (shader == "Rock") draw.rough = 1.0f;
+  if (shader == "Ice") draw.ice = 1.0f;
   // A body darkened to black has been burnt: the darker, the more it glows.
   if (shader == "Body") {
     const float brightest = std::max({draw.color.x, draw.color.y, draw.color.z});

@@ -36,6 +36,8 @@ struct MeshDraw {
   float embers = 0.0f;
   /// 1 for "Rock" surfaces: lit, with a rough, mottled face of light and dark grains.
   float rough = 0.0f;
+  /// 1 for "Ice" surfaces: translucent blue, frosted white in patches and toward the rim.
+  float ice = 0.0f;
   Shading shading = Shading::Lit;
   /// Distance in front of the camera (for drawing transparent meshes back to front).
   float depth = 0.0f;

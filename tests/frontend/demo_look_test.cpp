@@ -27,6 +27,7 @@
 #include "frontend/offscreen_context.h"
 #include "game/enemies/generic_enemy.h"
 #include "game/player/player_character.h"
+#include "game/weapons/ice_damage_handler.h"
 #include "game/weapons/tap_to_shoot_handler.h"
 #include "tests/support/engine_test.h"
 
@@ -298,6 +299,65 @@ TEST_F(DemoLookTest, ABurningEnemyGlowsOrangeRedInsteadOfTurningBlack) {
     }
   EXPECT_GT(orange, all * 2 / 3) << "at " << at->x << ", " << at->y;
   EXPECT_EQ(black, 0);
+}
+
+// A frozen enemy stands in a shell of ice: translucent blue where it is clear, so the body
+// shows through tinted blue, and frosted white in patches, so it never reads as one flat colour.
+TEST_F(DemoLookTest, AFrozenEnemyIsTranslucentBlueWithFrost) {
+  PlayUntilLevel(1);
+  PlayToTheFirstSquad();
+  // The standing enemy nearest to the camera, so that its shell is many pixels wide.
+  Enemy::GenericEnemy* frozen = nullptr;
+  Weapon::AmmoEffects::IceDamageHandler* ice = nullptr;
+  const Vec3 eye = engine::Camera::Main()->GetTransform().GetPosition();
+  float nearest = 1e9f;
+  for (Enemy::GenericEnemy* enemy : Scene().FindComponents<Enemy::GenericEnemy>()) {
+    const float distance = glm::distance(enemy->GetTransform().GetPosition(), eye);
+    if (!enemy->IsActiveAndEnabled() || distance >= nearest) continue;
+    for (auto* handler :
+         enemy->GetComponentsInChildren<Weapon::AmmoEffects::IceDamageHandler>(true)) {
+      frozen = enemy;
+      ice = handler;
+      nearest = distance;
+    }
+  }
+  ASSERT_NE(ice, nullptr);
+  ASSERT_NE(ice->ice.Get(), nullptr);
+  ice->Handle(*frozen, false, {});
+  // The shell has grown to its full size after a second.
+  for (int frame = 0; frame < 66; ++frame) ASSERT_TRUE(session_->Step());
+  const engine::Transform& shell = *ice->ice.Get();
+  ASSERT_TRUE(shell.GetSceneObject().IsActiveInHierarchy());
+  // The enemy alone under the level's sky and sun, so that nothing in front of it hides it.
+  std::set<const void*> own;
+  for (engine::MeshRenderer* r : frozen->GetComponentsInChildren<engine::MeshRenderer>(true))
+    own.insert(r);
+  for (engine::SkinnedMeshRenderer* r :
+       frozen->GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
+    own.insert(r);
+  frontend::FrameData shown = builder_->Build(Eng(), kWidth, kHeight);
+  std::erase_if(shown.opaque, [&](const auto& d) { return !own.contains(d.source); });
+  std::erase_if(shown.transparent, [&](const auto& d) { return !own.contains(d.source); });
+  shown.lines.clear();
+  shown.particles.clear();
+  shown.ui.clear();
+  shown.uiBatches.clear();
+  const PixelImage picture = Draw(shown);
+  const std::optional<Vec2> at = Spot(shell.GetPosition());
+  ASSERT_TRUE(at.has_value());
+  int blue = 0, frost = 0, clear = 0, all = 0;
+  for (int dy = -6; dy <= 6; ++dy)
+    for (int dx = -4; dx <= 4; ++dx) {
+      const Rgba c = picture.At(static_cast<int>(at->x) + dx, static_cast<int>(at->y) + dy);
+      ++all;
+      blue += c.b > c.r + 25 && c.b >= c.g ? 1 : 0;
+      const int lowest = std::min({c.r, c.g, c.b});
+      frost += lowest > 185 ? 1 : 0;
+      clear += c.b > 150 && lowest < 150 ? 1 : 0;
+    }
+  EXPECT_GT(blue, all / 2) << "at " << at->x << ", " << at->y;
+  EXPECT_GT(frost, all / 12);
+  EXPECT_GT(clear, all / 5);
 }
 
 }  // namespace
