@@ -89,15 +89,15 @@ float Sunlight() {
   if (u_shadows == 0) return 1.0;
   vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // Nine lookups a texel apart, each of which the map's linear filter already blends from four
-  // compared texels: the shadow's edge fades over about four texels instead of stepping
-  // along the map's rows and columns.
+  // Four lookups a texel apart diagonally, each of which the map's linear filter already
+  // blends from four compared texels: the shadow's edge fades over about three texels instead
+  // of stepping along the map's rows and columns.
   vec2 texel = 1.0 / vec2(textureSize(u_shadowMap, 0));
-  float lit = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x)
-      lit += texture(u_shadowMap, vec3(p.xy + vec2(float(x), float(y)) * texel, p.z));
-  return 1.0 - u_shadowStrength * (1.0 - lit / 9.0);
+  float lit = texture(u_shadowMap, vec3(p.xy + vec2(-texel.x, -texel.y), p.z)) +
+              texture(u_shadowMap, vec3(p.xy + vec2(texel.x, -texel.y), p.z)) +
+              texture(u_shadowMap, vec3(p.xy + vec2(-texel.x, texel.y), p.z)) +
+              texture(u_shadowMap, vec3(p.xy + vec2(texel.x, texel.y), p.z));
+  return 1.0 - u_shadowStrength * (1.0 - 0.25 * lit);
 }
 
 void main() {
@@ -131,8 +131,13 @@ void main() {
     // Surfaces turning away from the sun fade into their own shade before the shadow map is
     // asked, which hides its self-shadowing stripes near the shade's edge.
     float shade = smoothstep(0.0, 0.25, facing);
-    color = base * (ambient + u_sun * (facing * mix(1.0, Sunlight(), shade)));
+    // Only lit faces ask the shadow map: the lookups are the fragment's dearest part.
+    float sunlight = shade > 0.0 ? mix(1.0, Sunlight(), shade) : 1.0;
+    color = base * (ambient + u_sun * (facing * sunlight));
   }
+  // Stone stays grey under any light: a coloured sun or lava glow only tints it a little.
+  if (u_rough > 0.0)
+    color = mix(color, vec3(dot(color, vec3(0.2126, 0.7152, 0.0722))), 0.75 * u_rough);
   color += u_emission + frostLight;
   if (u_embers > 0.0) color += u_embers * Embers();
   float fog = clamp((distance(v_world, u_cameraPosition) - u_fog.x) * u_fog.y, 0.0, 1.0);

@@ -28,6 +28,7 @@
 #include "game/enemies/generic_enemy.h"
 #include "game/player/player_character.h"
 #include "game/weapons/ice_damage_handler.h"
+#include "game/weapons/stone_damage_handler.h"
 #include "game/weapons/tap_to_shoot_handler.h"
 #include "tests/support/engine_test.h"
 
@@ -301,48 +302,61 @@ TEST_F(DemoLookTest, ABurningEnemyGlowsOrangeRedInsteadOfTurningBlack) {
   EXPECT_EQ(black, 0);
 }
 
+// The standing enemy nearest to the camera (so that it is many pixels wide) with a handler of
+// type H under it: the handler's effect is started on it.
+template <typename H>
+struct Struck {
+  Enemy::GenericEnemy* enemy = nullptr;
+  H* handler = nullptr;
+};
+
+template <typename H>
+Struck<H> StrikeTheNearestEnemy(engine::Scene& scene) {
+  Struck<H> struck;
+  const Vec3 eye = engine::Camera::Main()->GetTransform().GetPosition();
+  float nearest = 1e9f;
+  for (Enemy::GenericEnemy* enemy : scene.FindComponents<Enemy::GenericEnemy>()) {
+    const float distance = glm::distance(enemy->GetTransform().GetPosition(), eye);
+    if (!enemy->IsActiveAndEnabled() || distance >= nearest) continue;
+    for (H* handler : enemy->GetComponentsInChildren<H>(true)) {
+      struck = {enemy, handler};
+      nearest = distance;
+    }
+  }
+  if (struck.handler != nullptr) struck.handler->Handle(*struck.enemy, false, {});
+  return struck;
+}
+
+// `enemy` alone under the level's sky and sun, so that nothing in front of it hides it.
+frontend::FrameData Alone(frontend::FrameData frame, const Enemy::GenericEnemy& enemy) {
+  std::set<const void*> own;
+  for (engine::MeshRenderer* r : enemy.GetComponentsInChildren<engine::MeshRenderer>(true))
+    own.insert(r);
+  for (engine::SkinnedMeshRenderer* r :
+       enemy.GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
+    own.insert(r);
+  std::erase_if(frame.opaque, [&](const auto& d) { return !own.contains(d.source); });
+  std::erase_if(frame.transparent, [&](const auto& d) { return !own.contains(d.source); });
+  frame.lines.clear();
+  frame.particles.clear();
+  frame.ui.clear();
+  frame.uiBatches.clear();
+  return frame;
+}
+
 // A frozen enemy stands in a shell of ice: translucent blue where it is clear, so the body
 // shows through tinted blue, and frosted white in patches, so it never reads as one flat colour.
 TEST_F(DemoLookTest, AFrozenEnemyIsTranslucentBlueWithFrost) {
   PlayUntilLevel(1);
   PlayToTheFirstSquad();
-  // The standing enemy nearest to the camera, so that its shell is many pixels wide.
-  Enemy::GenericEnemy* frozen = nullptr;
-  Weapon::AmmoEffects::IceDamageHandler* ice = nullptr;
-  const Vec3 eye = engine::Camera::Main()->GetTransform().GetPosition();
-  float nearest = 1e9f;
-  for (Enemy::GenericEnemy* enemy : Scene().FindComponents<Enemy::GenericEnemy>()) {
-    const float distance = glm::distance(enemy->GetTransform().GetPosition(), eye);
-    if (!enemy->IsActiveAndEnabled() || distance >= nearest) continue;
-    for (auto* handler :
-         enemy->GetComponentsInChildren<Weapon::AmmoEffects::IceDamageHandler>(true)) {
-      frozen = enemy;
-      ice = handler;
-      nearest = distance;
-    }
-  }
-  ASSERT_NE(ice, nullptr);
-  ASSERT_NE(ice->ice.Get(), nullptr);
-  ice->Handle(*frozen, false, {});
+  const auto struck = StrikeTheNearestEnemy<Weapon::AmmoEffects::IceDamageHandler>(Scene());
+  ASSERT_NE(struck.handler, nullptr);
+  ASSERT_NE(struck.handler->ice.Get(), nullptr);
   // The shell has grown to its full size after a second.
   for (int frame = 0; frame < 66; ++frame) ASSERT_TRUE(session_->Step());
-  const engine::Transform& shell = *ice->ice.Get();
+  const engine::Transform& shell = *struck.handler->ice.Get();
   ASSERT_TRUE(shell.GetSceneObject().IsActiveInHierarchy());
-  // The enemy alone under the level's sky and sun, so that nothing in front of it hides it.
-  std::set<const void*> own;
-  for (engine::MeshRenderer* r : frozen->GetComponentsInChildren<engine::MeshRenderer>(true))
-    own.insert(r);
-  for (engine::SkinnedMeshRenderer* r :
-       frozen->GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
-    own.insert(r);
-  frontend::FrameData shown = builder_->Build(Eng(), kWidth, kHeight);
-  std::erase_if(shown.opaque, [&](const auto& d) { return !own.contains(d.source); });
-  std::erase_if(shown.transparent, [&](const auto& d) { return !own.contains(d.source); });
-  shown.lines.clear();
-  shown.particles.clear();
-  shown.ui.clear();
-  shown.uiBatches.clear();
-  const PixelImage picture = Draw(shown);
+  const PixelImage picture = Draw(Alone(builder_->Build(Eng(), kWidth, kHeight), *struck.enemy));
   const std::optional<Vec2> at = Spot(shell.GetPosition());
   ASSERT_TRUE(at.has_value());
   int blue = 0, frost = 0, clear = 0, all = 0;
@@ -358,6 +372,35 @@ TEST_F(DemoLookTest, AFrozenEnemyIsTranslucentBlueWithFrost) {
   EXPECT_GT(blue, all / 2) << "at " << at->x << ", " << at->y;
   EXPECT_GT(frost, all / 12);
   EXPECT_GT(clear, all / 5);
+}
+
+// An enemy turned to stone is grey, whatever colour the light is, and rough: its grains make
+// neighbouring pixels differ where a smooth shell would shade evenly.
+TEST_F(DemoLookTest, AnEnemyTurnedToStoneIsGreyAndRough) {
+  PlayUntilLevel(1);
+  PlayToTheFirstSquad();
+  const auto struck = StrikeTheNearestEnemy<Weapon::AmmoEffects::StoneDamageHandler>(Scene());
+  ASSERT_NE(struck.handler, nullptr);
+  ASSERT_NE(struck.handler->ice.Get(), nullptr);
+  for (int frame = 0; frame < 66; ++frame) ASSERT_TRUE(session_->Step());
+  const engine::Transform& shell = *struck.handler->ice.Get();
+  ASSERT_TRUE(shell.GetSceneObject().IsActiveInHierarchy());
+  const PixelImage picture = Draw(Alone(builder_->Build(Eng(), kWidth, kHeight), *struck.enemy));
+  const std::optional<Vec2> at = Spot(shell.GetPosition());
+  ASSERT_TRUE(at.has_value());
+  int grey = 0, all = 0;
+  float roughness = 0;
+  for (int dy = -6; dy <= 6; ++dy)
+    for (int dx = -3; dx <= 3; ++dx) {
+      const int x = static_cast<int>(at->x) + dx, y = static_cast<int>(at->y) + dy;
+      const Rgba c = picture.At(x, y);
+      ++all;
+      grey += std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 16 ? 1 : 0;
+      roughness += std::abs(Luminance(c) - Luminance(picture.At(x, y + 1)));
+    }
+  EXPECT_GT(grey, all * 3 / 4) << "at " << at->x << ", " << at->y;
+  // The mean step between vertical neighbours, in 8-bit luminance (a smooth shell: about 1.5).
+  EXPECT_GT(roughness / all, 2.5f);
 }
 
 }  // namespace
