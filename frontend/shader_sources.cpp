@@ -58,6 +58,7 @@ uniform vec2 u_fog;
 uniform float u_embers;
 uniform float u_rough;
 uniform float u_ice;
+uniform float u_dissolve;
 uniform float u_time;
 out vec4 o_color;
 
@@ -101,6 +102,13 @@ float Sunlight() {
 }
 
 void main() {
+  // Acid eats holes that grow where the noise is lowest; their edges glow green.
+  float acidEdge = 0.0;
+  if (u_dissolve > 0.0) {
+    float n = Noise(v_world * 6.0 + vec3(0.0, 0.7 * u_time, 0.0));
+    if (n < u_dissolve) discard;
+    acidEdge = 1.0 - smoothstep(0.0, 0.08, n - u_dissolve);
+  }
   vec3 base = u_color.rgb;
   base = mix(base, vec3(dot(base, vec3(0.2126, 0.7152, 0.0722))), u_mono);
   if (u_rough > 0.0) {
@@ -138,7 +146,7 @@ void main() {
   // Stone stays grey under any light: a coloured sun or lava glow only tints it a little.
   if (u_rough > 0.0)
     color = mix(color, vec3(dot(color, vec3(0.2126, 0.7152, 0.0722))), 0.75 * u_rough);
-  color += u_emission + frostLight;
+  color += u_emission + frostLight + vec3(0.4, 1.6, 0.25) * acidEdge;
   if (u_embers > 0.0) color += u_embers * Embers();
   float fog = clamp((distance(v_world, u_cameraPosition) - u_fog.x) * u_fog.y, 0.0, 1.0);
   color = mix(color, u_fogColor, fog);

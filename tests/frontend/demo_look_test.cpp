@@ -27,6 +27,7 @@
 #include "frontend/offscreen_context.h"
 #include "game/enemies/generic_enemy.h"
 #include "game/player/player_character.h"
+#include "game/weapons/acid_bubble_damage_handler.h"
 #include "game/weapons/ice_damage_handler.h"
 #include "game/weapons/stone_damage_handler.h"
 #include "game/weapons/tap_to_shoot_handler.h"
@@ -401,6 +402,43 @@ TEST_F(DemoLookTest, AnEnemyTurnedToStoneIsGreyAndRough) {
   EXPECT_GT(grey, all * 3 / 4) << "at " << at->x << ", " << at->y;
   // The mean step between vertical neighbours, in 8-bit luminance (a smooth shell: about 1.5).
   EXPECT_GT(roughness / all, 2.5f);
+}
+
+// Level 7's elites dissolve in acid when a default shot hits them (the effect is started here): the
+// body glows green and is eaten through, so the sky and ground show through holes in it.
+TEST_F(DemoLookTest, AnEnemyInAcidGlowsGreenAndDissolves) {
+  PlayUntilLevel(7);
+  PlayToTheFirstSquad();
+  // The bot holds its fire, so that no stone shot covers the elite in stone meanwhile.
+  session_->Bot()->SetSkill(0);
+  const auto struck = StrikeTheNearestEnemy<Weapon::AmmoEffects::AcidBubbleDamageHandler>(Scene());
+  ASSERT_NE(struck.handler, nullptr) << "no elite standing in the first squad";
+  for (int frame = 0; frame < 72; ++frame) ASSERT_TRUE(session_->Step());
+  const frontend::FrameData alone = Alone(builder_->Build(Eng(), kWidth, kHeight), *struck.enemy);
+  const PixelImage picture = Draw(alone);
+  // The whole body, as it would be drawn uneaten, and what lies behind it.
+  frontend::FrameData whole = alone;
+  for (frontend::MeshDraw& draw : whole.opaque) draw.dissolve = 0;
+  const PixelImage solid = Draw(whole);
+  frontend::FrameData nothing = alone;
+  nothing.opaque.clear();
+  nothing.transparent.clear();
+  const PixelImage behind = Draw(nothing);
+  int body = 0, holes = 0, green = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      if (solid.At(x, y) == behind.At(x, y)) continue;
+      ++body;
+      const Rgba c = picture.At(x, y);
+      if (c == behind.At(x, y))
+        ++holes;
+      else
+        green += c.g > c.r + 40 && c.g > c.b + 40 ? 1 : 0;
+    }
+  ASSERT_GT(body, 200);
+  EXPECT_GT(holes, body / 10);
+  EXPECT_LT(holes, body * 3 / 4);
+  EXPECT_GT(green, (body - holes) / 2);
 }
 
 }  // namespace
