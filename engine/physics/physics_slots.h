@@ -55,6 +55,9 @@ struct BodySlot {
   /// The non-trigger colliders that make up the body's shape, in compound child order.
   std::vector<ColliderSlot*> members;
   bool inWorld = false;
+  /// The transform's change mark when the step last wrote the body's pose to it: that change
+  /// is the body's own, not a move by code.
+  unsigned long long writtenAt = 0;
   size_t index = 0;  // in the world's list
 };
 

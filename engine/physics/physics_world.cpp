@@ -513,14 +513,28 @@ void PhysicsWorld::SetGravity(const Vec3& gravity) {
 // ---- Poses ----------------------------------------------------------------------------------
 
 void PhysicsWorld::EnsureSynced() {
-  if (dirty_ || Transform::PoseChangeCount() != syncedPoses_) SyncTransforms();
+  if (dirty_) {
+    SyncMoved(true);
+  } else if (Transform::PoseChangeCount() != syncedPoses_) {
+    SyncMoved(false);
+  }
 }
 
 void PhysicsWorld::SyncTransforms() {
+  SyncMoved(true);
+}
+
+void PhysicsWorld::SyncMoved(bool all) {
+  // A transform whose world pose has not changed since the last sync cannot have moved.
+  const unsigned long long since = syncedPoses_;
+  auto moved = [&](const Transform& t, unsigned long long written) {
+    return all || t.WorldChangedAt() > std::max(since, written);
+  };
   std::vector<SceneObject*> rescaled;
   for (auto& body : bodies_) {
     if (!body->inWorld) continue;
     const Transform& t = body->owner->GetTransform();
+    if (!moved(t, body->writtenAt)) continue;
     const Vec3 position = t.GetPosition();
     const Quat rotation = t.GetRotation();
     if (t.GetLossyScale() != body->pose.scale) {
@@ -541,6 +555,7 @@ void PhysicsWorld::SyncTransforms() {
   }
   for (auto& slot : colliders_) {
     const Transform& t = slot->owner->GetTransform();
+    if (!moved(t, 0)) continue;
     const Vec3 position = t.GetPosition();
     const Quat rotation = t.GetRotation();
     // A new scale rebuilds the shapes; new parents may change which bodies it may touch.
@@ -580,6 +595,7 @@ void PhysicsWorld::WriteBackBodies() {
     // Remember what the transform reports, so the next sync sees no move by code.
     body->pose.position = t.GetPosition();
     body->pose.rotation = t.GetRotation();
+    body->writtenAt = t.WorldChangedAt();
   }
 }
 

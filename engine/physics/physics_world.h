@@ -7,8 +7,9 @@
 //
 // Ray casts walk the trees of Bullet's broadphase nearest box first, stopping at the nearest hit
 // so far, and test the candidates exactly (ColliderGeometry).
-// Before a query or a step the world re-reads the poses of colliders whenever any transform has
-// changed since it last did (Transform::PoseChangeCount), so a query always sees current poses.
+// Before a query or a step the world re-reads the poses of the colliders and bodies whose
+// transforms changed since it last did (Transform::WorldChangedAt against the pose change count
+// of the last sync), so a query always sees current poses and resting ones cost nothing.
 
 #include <map>
 #include <memory>
@@ -100,6 +101,9 @@ class PhysicsWorld : public EngineSystem {
   void BuildShape(ColliderSlot& slot);
   void PlaceCollider(ColliderSlot& slot, bool inWorld);
   void WriteBackBodies();
+  /// Re-reads the poses of every collider and body (`all`), or of those whose transforms
+  /// changed since the last sync.
+  void SyncMoved(bool all);
   void ProcessTriggers();
   void DispatchTrigger(const TriggerPair& pair, bool enter);
   void DropContactsOf(const Collider& collider);
