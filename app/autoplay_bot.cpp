@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/hierarchy_revision.h"
 #include "engine/core/rect_transform.h"
 #include "engine/ui/event_system.h"
@@ -39,7 +40,7 @@ std::optional<int> NumberIn(const engine::Text* label) {
 }
 
 engine::Vec2 CentreOf(const engine::SceneObject& object) {
-  const auto* rect = dynamic_cast<const engine::RectTransform*>(&object.GetTransform());
+  const auto* rect = engine::ComponentCast<const engine::RectTransform>(&object.GetTransform());
   return rect != nullptr ? rect->GetScreenRect().Center() : engine::Vec2(0.0f);
 }
 
@@ -70,19 +71,20 @@ void AutoplayBot::FindScreens(engine::Scene& scene) {
   for (const engine::SceneObject* object : scene.AllObjects()) {
     for (const auto& owned : object->Components()) {
       engine::Component* c = owned.get();
-      if (auto* w = dynamic_cast<Frameworks::PrivacyPolicy::ConsentWindow*>(c))
+      if (auto* w = engine::ComponentCast<Frameworks::PrivacyPolicy::ConsentWindow>(c))
         screens_.consent.emplace_back(w);
-      else if (auto* e = dynamic_cast<Ui::LevelEndScreen*>(c))
+      else if (auto* e = engine::ComponentCast<Ui::LevelEndScreen>(c))
         screens_.endScreens.emplace_back(e);
-      else if (auto* shop = dynamic_cast<Ui::ShopWindow*>(c); shop && !screens_.shop.Get())
+      else if (auto* shop = engine::ComponentCast<Ui::ShopWindow>(c); shop && !screens_.shop.Get())
         screens_.shop = shop;
-      else if (auto* t = dynamic_cast<Ui::TutorScreen*>(c))
+      else if (auto* t = engine::ComponentCast<Ui::TutorScreen>(c))
         screens_.tutorScreens.emplace_back(t);
-      else if (auto* overlay = dynamic_cast<Ui::Tutorial*>(c))
+      else if (auto* overlay = engine::ComponentCast<Ui::Tutorial>(c))
         screens_.tutorials.emplace_back(overlay);
-      else if (auto* tap = dynamic_cast<TapToShootHandler*>(c); tap && !screens_.tapSurface.Get())
+      else if (auto* tap = engine::ComponentCast<TapToShootHandler>(c);
+               tap && !screens_.tapSurface.Get())
         screens_.tapSurface = tap;
-      else if (auto* coins = dynamic_cast<Framework::UI::CurrencyView*>(c))
+      else if (auto* coins = engine::ComponentCast<Framework::UI::CurrencyView>(c))
         screens_.coinViews.emplace_back(coins);
     }
   }
@@ -174,7 +176,8 @@ bool AutoplayBot::CloseEndScreens() {
     const std::optional<engine::Vec2> point = view_.TapPoint(button);
     const int before = taps_;
     if (!TapWhenRead(button, point)) continue;
-    if (taps_ != before) wonLastLevel_ = dynamic_cast<const Ui::LevelWinScreen*>(screen) != nullptr;
+    if (taps_ != before)
+      wonLastLevel_ = engine::ComponentCast<const Ui::LevelWinScreen>(screen) != nullptr;
     return true;
   }
   return false;

@@ -1,6 +1,7 @@
 #include "app/player_view.h"
 
 #include "engine/camera/camera.h"
+#include "engine/core/component_cast.h"
 #include "engine/core/hierarchy_revision.h"
 #include "engine/core/rect_transform.h"
 #include "engine/core/scene.h"
@@ -39,7 +40,7 @@ bool PlayerView::TapReaches(const engine::Vec2& point, const engine::SceneObject
 
 std::optional<engine::Vec2> PlayerView::TapPoint(const engine::SceneObject& element) const {
   if (!element.IsActiveInHierarchy()) return std::nullopt;
-  const auto* rect = dynamic_cast<const engine::RectTransform*>(&element.GetTransform());
+  const auto* rect = engine::ComponentCast<const engine::RectTransform>(&element.GetTransform());
   if (rect == nullptr) return std::nullopt;
   const engine::Rect r = rect->GetScreenRect();
   const engine::Vec2 screen = engine::Canvas::ScreenSize();
@@ -66,23 +67,25 @@ std::vector<SeenTarget> PlayerView::ShootableTargets() {
     candidatesScene_ = sceneLoads_;
     candidatesFoundAt_ = now;
     targets_.clear();
-    for (IShootTarget* target : scene.FindComponents<IShootTarget>())
-      if (dynamic_cast<PlayerCharacter*>(target) == nullptr)
-        if (auto* component = dynamic_cast<engine::Component*>(target))
-          targets_.emplace_back(component);
+    for (const engine::SceneObject* object : scene.AllObjects())
+      for (const auto& owned : object->Components())
+        if (engine::ComponentCast<IShootTarget>(owned.get()) != nullptr &&
+            engine::ComponentCast<PlayerCharacter>(owned.get()) == nullptr)
+          targets_.emplace_back(owned.get());
   }
   std::vector<SeenTarget> seen;
   for (const engine::Ref<engine::Component>& ref : targets_) {
     engine::Component* component = ref.Get();
     if (component == nullptr) continue;
-    if (std::optional<SeenTarget> s = See(*dynamic_cast<IShootTarget*>(component)))
+    if (std::optional<SeenTarget> s =
+            See(*component, *engine::ComponentCast<IShootTarget>(component)))
       seen.push_back(*s);
   }
   return seen;
 }
 
-std::optional<SeenTarget> PlayerView::See(IShootTarget& target) const {
-  auto& component = dynamic_cast<engine::Component&>(target);
+std::optional<SeenTarget> PlayerView::See(const engine::Component& component,
+                                          IShootTarget& target) const {
   if (!target.Enabled() || !component.GetSceneObject().IsActiveInHierarchy()) return std::nullopt;
   // The tap handler shoots what carries the target on the collider's own object.
   const engine::Collider* collider = component.GetSceneObject().GetComponent<engine::Collider>();

@@ -63,7 +63,8 @@ class PlayerView {
   std::vector<SeenTarget> ShootableTargets();
 
  private:
-  std::optional<SeenTarget> See(IShootTarget& target) const;
+  /// The target as the player sees it now, if a tap can shoot it.
+  std::optional<SeenTarget> See(const engine::Component& component, IShootTarget& target) const;
 
   const std::vector<engine::UiElement>& Screen() const;
 

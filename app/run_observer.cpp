@@ -4,6 +4,7 @@
 #include <any>
 #include <typeindex>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/hierarchy_path.h"
 #include "engine/core/hierarchy_revision.h"
 #include "engine/core/scene.h"
@@ -48,9 +49,9 @@ std::string PathOf(const IShootTarget& target) {
 
 bool IsAlive(const Enemy::BaseEnemy& enemy, const std::set<int>& dead) {
   if (dead.count(enemy.GetInstanceId()) != 0) return false;
-  if (const auto* standard = dynamic_cast<const Enemy::GenericEnemy*>(&enemy))
+  if (const auto* standard = engine::ComponentCast<const Enemy::GenericEnemy>(&enemy))
     return standard->Alive();
-  if (const auto* onSpline = dynamic_cast<const Enemy::SplineEnemy*>(&enemy))
+  if (const auto* onSpline = engine::ComponentCast<const Enemy::SplineEnemy>(&enemy))
     return !onSpline->Dying();
   return true;
 }
@@ -169,9 +170,11 @@ void RunObserver::Scan(engine::Scene& scene) {
   for (const engine::SceneObject* object : scene.AllObjects())
     for (const auto& owned : object->Components()) {
       engine::Component* component = owned.get();
-      if (auto* handler = dynamic_cast<TapToShootHandler*>(component)) FollowShots(*handler);
-      if (auto* target = dynamic_cast<IShootTarget*>(component)) FollowHits(*component, *target);
-      if (auto* enemy = dynamic_cast<Enemy::BaseEnemy*>(component)) FollowDeath(*enemy);
+      if (auto* handler = engine::ComponentCast<TapToShootHandler>(component))
+        FollowShots(*handler);
+      if (auto* target = engine::ComponentCast<IShootTarget>(component))
+        FollowHits(*component, *target);
+      if (auto* enemy = engine::ComponentCast<Enemy::BaseEnemy>(component)) FollowDeath(*enemy);
     }
 }
 
@@ -185,7 +188,7 @@ void RunObserver::FollowShots(TapToShootHandler& handler) {
 
 void RunObserver::FollowHits(const engine::Component& component, IShootTarget& target) {
   if (!Follow(component)) return;
-  if (dynamic_cast<PlayerCharacter*>(&target) != nullptr) {
+  if (engine::ComponentCast<PlayerCharacter>(&component) != nullptr) {
     target.OnTriggered().Subscribe(
         [this](Weapon::WeaponHit) { Emit("player_hit", Json::object()); });
     return;
@@ -206,11 +209,11 @@ void RunObserver::FollowDeath(Enemy::BaseEnemy& enemy) {
     if (!dead_.insert(id).second) return;
     Emit("death", Json{{"enemy", path}});
   };
-  if (auto* standard = dynamic_cast<Enemy::GenericEnemy*>(&enemy))
+  if (auto* standard = engine::ComponentCast<Enemy::GenericEnemy>(&enemy))
     standard->Dead.Subscribe([died](Enemy::GenericEnemy&) { died(); });
-  else if (auto* onSpline = dynamic_cast<Enemy::SplineEnemy*>(&enemy))
+  else if (auto* onSpline = engine::ComponentCast<Enemy::SplineEnemy>(&enemy))
     onSpline->Dead.Subscribe([died](Enemy::SplineEnemy&) { died(); });
-  else if (auto* boss = dynamic_cast<Enemy::BossEnemy*>(&enemy))
+  else if (auto* boss = engine::ComponentCast<Enemy::BossEnemy>(&enemy))
     boss->Dead.Subscribe([died](Enemy::BossEnemy&) { died(); });
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/assets/instantiate.h"
 #include "engine/core/closest_name.h"
+#include "engine/core/component_cast.h"
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
 #include "engine/core/rect_transform.h"
@@ -235,7 +236,7 @@ class FileReader : public ReadContext {
       Expected(at, "an object with position, rotation, scale", j);
       return;
     }
-    auto* rect = dynamic_cast<RectTransform*>(&t);
+    auto* rect = ComponentCast<RectTransform>(&t);
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& k = it.key();
       const std::string p = at + "/" + k;
@@ -316,7 +317,7 @@ class FileReader : public ReadContext {
       return;
     }
     std::unique_ptr<Component> made = info->factory();
-    if (dynamic_cast<Transform*>(made.get()) != nullptr) {
+    if (ComponentCast<Transform>(made.get()) != nullptr) {
       Error(at + "/type", "the type '" + typeName +
                               "' cannot be placed as a component: an object has exactly one "
                               "transform, authored under \"transform\" (and \"rect\": true)");
@@ -330,7 +331,7 @@ class FileReader : public ReadContext {
       bool enabled = true;
       if (!codec_detail::ReadBool(j["enabled"], enabled)) {
         Expected(at + "/enabled", "true or false", j["enabled"]);
-      } else if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+      } else if (auto* b = ComponentCast<Behaviour>(&component)) {
         b->SetEnabled(enabled);
       } else if (!enabled) {
         Error(at + "/enabled", "the type '" + typeName + "' cannot be disabled");

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <iterator>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/errors.h"
 #include "engine/core/hierarchy_revision.h"
 #include "engine/core/log.h"
@@ -88,7 +89,7 @@ void Engine::OnObjectsDeactivated(const std::vector<SceneObject*>& objects) {
     for (const auto& c : o->Components()) {
       if (c->live_) MakeDormant(*c);
       // A deactivated object's routines end.
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->StopAllRoutines();
+      if (auto* b = ComponentCast<Behaviour>(c.get())) b->StopAllRoutines();
     }
   }
 }
@@ -409,7 +410,7 @@ void Engine::DestroyObjectNow(SceneObject& object) {
     o->MarkDestroyPending();
     for (const auto& c : o->Components()) {
       if (c->live_) MakeDormant(*c);
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->StopAllRoutines();
+      if (auto* b = ComponentCast<Behaviour>(c.get())) b->StopAllRoutines();
     }
   }
   for (SceneObject* o : subtree)
@@ -441,7 +442,7 @@ void Engine::DestroyObjectNow(SceneObject& object) {
 void Engine::DestroyComponentNow(Component& component) {
   SceneObject& owner = component.GetSceneObject();
   if (component.live_) MakeDormant(component);
-  if (auto* b = dynamic_cast<Behaviour*>(&component)) b->StopAllRoutines();
+  if (auto* b = ComponentCast<Behaviour>(&component)) b->StopAllRoutines();
   if (component.awoken_) Guard(component, "OnDestroy", [&component] { component.OnDestroy(); });
   auto& list = owner.components_;
   auto it =
