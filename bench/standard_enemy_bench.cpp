@@ -1,5 +1,5 @@
-// Frame cost of standard enemies in groups of ten around the player's character, for 10, 100
-// and 1,000 enemies in one run. Each enemy is what a level places: a main body, a head and a
+// Frame cost of standard enemies in groups of ten around the player's character, for 10, 100,
+// 1,000 and 10,000 enemies in one run. Each enemy is what a level places: a main body, a head and a
 // torso zone with colliders and kinematic bodies, an animation controller, a weapon and a sight
 // marker.
 //
@@ -194,6 +194,7 @@ BENCHMARK(BM_SearchingEnemies)
     ->Arg(10)
     ->Arg(100)
     ->Arg(1000)
+    ->Arg(10000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
@@ -219,6 +220,7 @@ BENCHMARK(BM_AlertedEnemies)
     ->Arg(10)
     ->Arg(100)
     ->Arg(1000)
+    ->Arg(10000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
