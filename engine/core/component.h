@@ -81,7 +81,7 @@ class Component : public Object {
 
   /// The index of this component's concrete C++ type, the same for every component of that
   /// type in the process (see component_cast.h).
-  int TypeIndex() const;
+  int TypeIndex() const { return typeIndex_ >= 0 ? typeIndex_ : FindTypeIndex(); }
 
   /// Which per-frame phases this component implements (set when it is added).
   unsigned GetPhaseMask() const { return phaseMask_; }
@@ -101,6 +101,7 @@ class Component : public Object {
   bool live_ = false;  // enabled and active: registered with the engine's phase lists
   int phaseSlot_[3] = {-1, -1, -1};
   mutable int typeIndex_ = -1;  // found on first use: the constructor cannot know the type
+  int FindTypeIndex() const;
 };
 
 /// A component with an enabled switch and routines.

@@ -14,8 +14,8 @@ int ComponentTypeIndexOf(const std::type_info& type) {
   return it->second;
 }
 
-int Component::TypeIndex() const {
-  if (typeIndex_ < 0) typeIndex_ = ComponentTypeIndexOf(typeid(*this));
+int Component::FindTypeIndex() const {
+  typeIndex_ = ComponentTypeIndexOf(typeid(*this));
   return typeIndex_;
 }
 

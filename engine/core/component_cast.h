@@ -4,8 +4,8 @@
 // the index of its concrete C++ type (Component::TypeIndex); each target type keeps a table,
 // by that index, of the offset from the Component to the target (or "not one"), filled from
 // dynamic_cast the first time a concrete type is asked. A concrete type's layout is fixed, so
-// the offset holds for every object of that type. Tables are per thread, so a worker thread's
-// lookups never race with the main thread's.
+// the offset holds for every object of that type. Like every use of a hierarchy, casts run on
+// the main thread (or a thread the main thread waits for), so the tables need no lock.
 
 #include <cstddef>
 #include <limits>
@@ -26,11 +26,21 @@ inline constexpr std::ptrdiff_t kCastNone = std::numeric_limits<std::ptrdiff_t>:
 
 template <class T>
 struct CastTable {
-  static std::vector<std::ptrdiff_t>& Offsets() {
-    thread_local std::vector<std::ptrdiff_t> offsets;
-    return offsets;
-  }
+  static inline std::vector<std::ptrdiff_t> offsets;
 };
+
+// The first cast of a concrete type to T: asks dynamic_cast and keeps the answer.
+template <class T>
+[[gnu::noinline]] T* FirstCast(Component* component) {
+  std::vector<std::ptrdiff_t>& offsets = CastTable<T>::offsets;
+  const auto index = static_cast<std::size_t>(component->TypeIndex());
+  if (index >= offsets.size()) offsets.resize(index + 1, kCastUnknown);
+  T* cast = dynamic_cast<T*>(component);
+  offsets[index] = cast == nullptr
+                       ? kCastNone
+                       : reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component);
+  return cast;
+}
 }  // namespace detail
 
 /// `component` as a T (a class or interface it derives from), or null; as dynamic_cast.
@@ -41,17 +51,11 @@ T* ComponentCast(Component* component) {
     return component;
   } else {
     if (component == nullptr) return nullptr;
-    std::vector<std::ptrdiff_t>& offsets = detail::CastTable<Target>::Offsets();
+    const std::vector<std::ptrdiff_t>& offsets = detail::CastTable<Target>::offsets;
     const auto index = static_cast<std::size_t>(component->TypeIndex());
-    if (index >= offsets.size()) offsets.resize(index + 1, detail::kCastUnknown);
-    std::ptrdiff_t& offset = offsets[index];
-    if (offset == detail::kCastUnknown) {
-      Target* cast = dynamic_cast<Target*>(component);
-      offset = cast == nullptr ? detail::kCastNone
-                               : reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component);
-      return cast;
-    }
+    const std::ptrdiff_t offset = index < offsets.size() ? offsets[index] : detail::kCastUnknown;
     if (offset == detail::kCastNone) return nullptr;
+    if (offset == detail::kCastUnknown) return detail::FirstCast<Target>(component);
     return reinterpret_cast<Target*>(reinterpret_cast<char*>(component) + offset);
   }
 }
