@@ -432,7 +432,15 @@ int AssetLibrary::ResolveLayerName(const std::string& name) {
 }
 
 void AssetLibrary::LoadSceneFile(const std::filesystem::path& file, Scene& scene) {
-  LoadSceneText(ReadTextFile(file), file, scene);
+  // A scene loaded again (the main scene at every level reload) is built from the document
+  // parsed the first time, as long as the file still holds the same text.
+  std::string text = ReadTextFile(file);
+  ParsedScene& parsed = parsedScenes_[Key(file)];
+  if (parsed.text != text || parsed.document.is_null()) {
+    parsed.document = ParseContentJson(text, file.string());
+    parsed.text = std::move(text);
+  }
+  LoadSceneDocument(parsed.document, file, scene);
 }
 
 void AssetLibrary::LoadSceneText(const std::string& text, const std::filesystem::path& file,
