@@ -52,13 +52,16 @@ void Transform::EnsureWorldPose() const {
 void Transform::NoteMoved() {
   changedAt_ = ++poseChanges_;
   worldStale_ = true;
+  if (watcher_ != nullptr) watcher_->OnPoseChanged(watchData_);
   for (Transform* child : children_) child->MarkSubtreeStale();
 }
 
 void Transform::MarkSubtreeStale() {
-  // A stale transform's descendants are stale already.
+  // A stale transform's descendants are stale already, and their watchers were told when they
+  // became so (no pose in the subtree has been read since).
   if (worldStale_) return;
   worldStale_ = true;
+  if (watcher_ != nullptr) watcher_->OnPoseChanged(watchData_);
   for (Transform* child : children_) child->MarkSubtreeStale();
 }
 

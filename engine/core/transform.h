@@ -15,6 +15,17 @@ namespace engine {
 
 class SceneObject;
 
+/// Told when the world pose of a transform it watches may have changed: its own local pose or
+/// parent changed, or one above it did. Told once per change of a pose read since (a stale
+/// pose is not reported again until it has been read).
+class PoseWatcher {
+ public:
+  virtual void OnPoseChanged(void* data) = 0;
+
+ protected:
+  ~PoseWatcher() = default;
+};
+
 class Transform : public Component {
  public:
   Transform();
@@ -98,6 +109,12 @@ class Transform : public Component {
   /// one of a transform above it). A system that read the pose when the count was N has seen
   /// every change when this is at most N.
   unsigned long long WorldChangedAt() const;
+  /// Makes `watcher` hear of this transform's pose changes with `data` (null: none); one
+  /// watcher at a time.
+  void SetPoseWatcher(PoseWatcher* watcher, void* data) {
+    watcher_ = watcher;
+    watchData_ = data;
+  }
 
  private:
   friend class SceneObject;
@@ -127,6 +144,8 @@ class Transform : public Component {
   };
   mutable WorldPose world_;
   mutable bool worldStale_ = true;
+  PoseWatcher* watcher_ = nullptr;
+  void* watchData_ = nullptr;
   /// Counts a change of this transform's local pose or parent and marks its subtree stale.
   void NoteMoved();
   void MarkSubtreeStale();

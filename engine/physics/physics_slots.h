@@ -63,8 +63,11 @@ struct BodySlot {
 
 /// The physics records of one scene object.
 struct ObjectSlots {
+  SceneObject* owner = nullptr;
   std::vector<ColliderSlot*> colliders;
   BodySlot* body = nullptr;
+  /// Listed among the objects whose poses the next sync reads.
+  bool moved = false;
 };
 
 }  // namespace engine

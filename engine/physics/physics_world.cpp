@@ -217,7 +217,10 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 
 PhysicsWorld::~PhysicsWorld() {
   contacts_.clear();
-  for (auto& [object, slots] : objects_) Detach(*slots);
+  for (auto& [object, slots] : objects_) {
+    Detach(*slots);
+    slots->owner->GetTransform().SetPoseWatcher(nullptr, nullptr);
+  }
   for (auto& slot : colliders_) {
     slot->collider->world_ = nullptr;
     slot->collider->slot_ = nullptr;
@@ -251,9 +254,7 @@ void PhysicsWorld::Add(Collider& collider) {
   slot->index = colliders_.size();
   collider.world_ = this;
   collider.slot_ = slot.get();
-  auto& slots = objects_[slot->owner];
-  if (!slots) slots = std::make_unique<ObjectSlots>();
-  slots->colliders.push_back(slot.get());
+  SlotsOf(*slot->owner).colliders.push_back(slot.get());
   colliders_.push_back(std::move(slot));
   Rebuild(collider.GetSceneObject());
 }
@@ -274,7 +275,7 @@ void PhysicsWorld::Remove(Collider& collider) {
   colliders_[index]->index = index;
   colliders_.pop_back();
   if (slots.colliders.empty() && slots.body == nullptr) {
-    objects_.erase(it);
+    Forget(it);
   } else {
     Attach(*owner, slots);
   }
@@ -283,8 +284,7 @@ void PhysicsWorld::Remove(Collider& collider) {
 void PhysicsWorld::Add(Rigidbody& rigidbody) {
   if (rigidbody.slot_ != nullptr) return;
   SceneObject& owner = rigidbody.GetSceneObject();
-  auto& slots = objects_[&owner];
-  if (!slots) slots = std::make_unique<ObjectSlots>();
+  ObjectSlots* slots = &SlotsOf(owner);
   if (slots->body != nullptr) {
     Log::Warning("An object takes one Rigidbody in physics; this one is ignored", &rigidbody);
     return;
@@ -324,7 +324,7 @@ void PhysicsWorld::Remove(Rigidbody& rigidbody) {
   bodies_[index]->index = index;
   bodies_.pop_back();
   if (slots.colliders.empty()) {
-    objects_.erase(it);
+    Forget(it);
   } else {
     Attach(*owner, slots);
   }
@@ -516,7 +516,7 @@ void PhysicsWorld::SetGravity(const Vec3& gravity) {
 void PhysicsWorld::EnsureSynced() {
   if (dirty_) {
     SyncMoved(true);
-  } else if (Transform::PoseChangeCount() != syncedPoses_) {
+  } else if (!moved_.empty()) {
     SyncMoved(false);
   }
 }
@@ -525,17 +525,59 @@ void PhysicsWorld::SyncTransforms() {
   SyncMoved(true);
 }
 
+ObjectSlots& PhysicsWorld::SlotsOf(SceneObject& owner) {
+  std::unique_ptr<ObjectSlots>& slots = objects_[&owner];
+  if (!slots) {
+    slots = std::make_unique<ObjectSlots>();
+    slots->owner = &owner;
+    owner.GetTransform().SetPoseWatcher(this, slots.get());
+  }
+  return *slots;
+}
+
+void PhysicsWorld::Forget(
+    std::unordered_map<const SceneObject*, std::unique_ptr<ObjectSlots>>::iterator it) {
+  ObjectSlots* slots = it->second.get();
+  slots->owner->GetTransform().SetPoseWatcher(nullptr, nullptr);
+  if (slots->moved) std::erase(moved_, slots);
+  objects_.erase(it);
+}
+
+void PhysicsWorld::OnPoseChanged(void* data) {
+  auto* slots = static_cast<ObjectSlots*>(data);
+  if (slots->moved) return;
+  slots->moved = true;
+  moved_.push_back(slots);
+}
+
 void PhysicsWorld::SyncMoved(bool all) {
-  // A transform whose world pose has not changed since the last sync cannot have moved.
-  const unsigned long long since = syncedPoses_;
-  auto moved = [&](const Transform& t, unsigned long long written) {
-    return all || t.WorldChangedAt() > std::max(since, written);
-  };
+  std::vector<BodySlot*> bodies;
+  std::vector<ColliderSlot*> colliders;
+  if (all) {
+    for (auto& body : bodies_) bodies.push_back(body.get());
+    for (auto& slot : colliders_) colliders.push_back(slot.get());
+  } else {
+    for (ObjectSlots* slots : moved_) {
+      // Reading the pose here keeps the rule that a pose's next change is reported again.
+      (void)slots->owner->GetTransform().GetPosition();
+      if (slots->body != nullptr) bodies.push_back(slots->body);
+      colliders.insert(colliders.end(), slots->colliders.begin(), slots->colliders.end());
+    }
+    // In the lists' order, as a walk over every slot meets them: Bullet's broadphase keeps
+    // the order its bounds were updated in.
+    auto byIndex = [](const auto* a, const auto* b) { return a->index < b->index; };
+    std::sort(bodies.begin(), bodies.end(), byIndex);
+    std::sort(colliders.begin(), colliders.end(), byIndex);
+  }
+  for (ObjectSlots* slots : moved_) slots->moved = false;
+  moved_.clear();
+
   std::vector<SceneObject*> rescaled;
-  for (auto& body : bodies_) {
+  for (BodySlot* body : bodies) {
     if (!body->inWorld) continue;
     const Transform& t = body->owner->GetTransform();
-    if (!moved(t, body->writtenAt)) continue;
+    // The only change since the step wrote the pose was that write.
+    if (!all && t.WorldChangedAt() <= body->writtenAt) continue;
     const Vec3 position = t.GetPosition();
     const Quat rotation = t.GetRotation();
     if (t.GetLossyScale() != body->pose.scale) {
@@ -554,9 +596,8 @@ void PhysicsWorld::SyncMoved(bool all) {
     }
     world_->updateSingleAabb(&bt);
   }
-  for (auto& slot : colliders_) {
+  for (ColliderSlot* slot : colliders) {
     const Transform& t = slot->owner->GetTransform();
-    if (!moved(t, 0)) continue;
     const Vec3 position = t.GetPosition();
     const Quat rotation = t.GetRotation();
     // A new scale rebuilds the shapes; new parents may change which bodies it may touch.
@@ -575,7 +616,6 @@ void PhysicsWorld::SyncMoved(bool all) {
     if (std::find(rescaled.begin(), rescaled.begin() + static_cast<long>(i), rescaled[i]) ==
         rescaled.begin() + static_cast<long>(i))
       Rebuild(*rescaled[i]);
-  syncedPoses_ = Transform::PoseChangeCount();
   dirty_ = false;
 }
 
