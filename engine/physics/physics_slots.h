@@ -16,6 +16,7 @@ class Collider;
 class Rigidbody;
 class SceneObject;
 struct BodySlot;
+struct ObjectSlots;
 
 /// User index of a Bullet collision object: what its user pointer points at.
 enum SlotKind : int { kColliderSlot = 1, kBodySlot = 2 };
@@ -30,6 +31,7 @@ struct PoseCache {
 struct ColliderSlot {
   Collider* collider = nullptr;
   SceneObject* owner = nullptr;
+  ObjectSlots* records = nullptr;  // the owner's records
   int layer = 0;
   bool trigger = false;
   /// Exact world shape, the narrow phase of ray casts.
@@ -48,6 +50,7 @@ struct ColliderSlot {
 struct BodySlot {
   Rigidbody* rigidbody = nullptr;
   SceneObject* owner = nullptr;
+  ObjectSlots* records = nullptr;  // the owner's records
   int layer = 0;
   PoseCache pose;
   std::unique_ptr<btCompoundShape> compound;

@@ -254,7 +254,9 @@ void PhysicsWorld::Add(Collider& collider) {
   slot->index = colliders_.size();
   collider.world_ = this;
   collider.slot_ = slot.get();
-  SlotsOf(*slot->owner).colliders.push_back(slot.get());
+  ObjectSlots& objectSlots = SlotsOf(*slot->owner);
+  slot->records = &objectSlots;
+  objectSlots.colliders.push_back(slot.get());
   colliders_.push_back(std::move(slot));
   Rebuild(collider.GetSceneObject());
 }
@@ -292,6 +294,7 @@ void PhysicsWorld::Add(Rigidbody& rigidbody) {
   auto slot = std::make_unique<BodySlot>();
   slot->rigidbody = &rigidbody;
   slot->owner = &owner;
+  slot->records = slots;
   slot->index = bodies_.size();
   slot->compound = std::make_unique<btCompoundShape>(false);
   btRigidBody::btRigidBodyConstructionInfo info(rigidbody.mass_, nullptr, slot->compound.get());
@@ -539,7 +542,12 @@ void PhysicsWorld::Forget(
     std::unordered_map<const SceneObject*, std::unique_ptr<ObjectSlots>>::iterator it) {
   ObjectSlots* slots = it->second.get();
   slots->owner->GetTransform().SetPoseWatcher(nullptr, nullptr);
-  if (slots->moved) std::erase(moved_, slots);
+  // A listed object stays listed, emptied, until the next sync: no search through the list.
+  if (slots->moved) {
+    slots->colliders.clear();
+    slots->body = nullptr;
+    forgotten_.push_back(std::move(it->second));
+  }
   objects_.erase(it);
 }
 
@@ -557,20 +565,33 @@ void PhysicsWorld::SyncMoved(bool all) {
     for (auto& body : bodies_) bodies.push_back(body.get());
     for (auto& slot : colliders_) colliders.push_back(slot.get());
   } else {
+    size_t listed = 0;
     for (ObjectSlots* slots : moved_) {
+      if (slots->body == nullptr && slots->colliders.empty()) continue;  // forgotten since
       // Reading the pose here keeps the rule that a pose's next change is reported again.
       (void)slots->owner->GetTransform().GetPosition();
-      if (slots->body != nullptr) bodies.push_back(slots->body);
-      colliders.insert(colliders.end(), slots->colliders.begin(), slots->colliders.end());
+      listed += slots->colliders.size() + 1;
     }
-    // In the lists' order, as a walk over every slot meets them: Bullet's broadphase keeps
-    // the order its bounds were updated in.
-    auto byIndex = [](const auto* a, const auto* b) { return a->index < b->index; };
-    std::sort(bodies.begin(), bodies.end(), byIndex);
-    std::sort(colliders.begin(), colliders.end(), byIndex);
+    // In the lists' order, as a walk over every slot meets them: Bullet's broadphase keeps the
+    // order its bounds were updated in. Many moves: one pass over the lists; few: a sort.
+    if (listed * 8 > bodies_.size() + colliders_.size()) {
+      for (auto& body : bodies_)
+        if (body->records->moved) bodies.push_back(body.get());
+      for (auto& slot : colliders_)
+        if (slot->records->moved) colliders.push_back(slot.get());
+    } else {
+      for (ObjectSlots* slots : moved_) {
+        if (slots->body != nullptr) bodies.push_back(slots->body);
+        colliders.insert(colliders.end(), slots->colliders.begin(), slots->colliders.end());
+      }
+      auto byIndex = [](const auto* a, const auto* b) { return a->index < b->index; };
+      std::sort(bodies.begin(), bodies.end(), byIndex);
+      std::sort(colliders.begin(), colliders.end(), byIndex);
+    }
   }
   for (ObjectSlots* slots : moved_) slots->moved = false;
   moved_.clear();
+  forgotten_.clear();
 
   std::vector<SceneObject*> rescaled;
   for (BodySlot* body : bodies) {

@@ -126,6 +126,8 @@ class PhysicsWorld : public EngineSystem, private PoseWatcher {
   std::unordered_map<const SceneObject*, std::unique_ptr<ObjectSlots>> objects_;
   // Objects whose transforms changed since the last sync, in the order they changed.
   std::vector<ObjectSlots*> moved_;
+  // Listed objects that left physics before the sync that reads the list.
+  std::vector<std::unique_ptr<ObjectSlots>> forgotten_;
   std::map<PairKey, TriggerPair> contacts_;
   std::vector<std::pair<const btDbvtNode*, float>> rayStack_;
   Vec3 gravity_;
