@@ -49,9 +49,7 @@ void Transform::EnsureWorldPose() const {
   worldStale_ = false;
 }
 
-void Transform::NoteMoved() {
-  changedAt_ = ++poseChanges_;
-  worldStale_ = true;
+void Transform::TellMoved() {
   if (watcher_ != nullptr) watcher_->OnPoseChanged(watchData_);
   for (Transform* child : children_) child->MarkSubtreeStale();
 }

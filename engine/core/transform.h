@@ -147,7 +147,13 @@ class Transform : public Component {
   PoseWatcher* watcher_ = nullptr;
   void* watchData_ = nullptr;
   /// Counts a change of this transform's local pose or parent and marks its subtree stale.
-  void NoteMoved();
+  void NoteMoved() {
+    changedAt_ = ++poseChanges_;
+    worldStale_ = true;
+    if (watcher_ != nullptr || !children_.empty()) TellMoved();
+  }
+  /// Tells the watcher and marks the children's subtrees stale.
+  void TellMoved();
   void MarkSubtreeStale();
   void EnsureWorldPose() const;
 };
