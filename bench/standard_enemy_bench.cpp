@@ -13,6 +13,14 @@
 // Each iteration is one frame of 1/60 s. Counters: "per_enemy" is the mean frame divided by the
 // number of enemies, "median" the median frame (printed with an SI prefix: 250n = 250 ns). The
 // mean counts the frames with sight tests in them; the median is a frame without.
+//
+// What grew with the number of enemies: every sight ray re-read the poses of every body and
+// collider in the world whenever any transform had changed since the last ray (the physics world
+// now hears of moves from the transforms it watches and re-reads only those), and Bullet redid
+// each step, for every kinematic body part, its velocity from its last two poses and its bounds
+// (now kept while the pose stays the same bit for bit). What still grows: Bullet's per-step pass
+// over every active object (each resting one still costs a look at its pose, 30,000 body parts
+// spread over memory at 10,000 enemies), and ray walks through larger broadphase trees.
 
 #include <benchmark/benchmark.h>
 
