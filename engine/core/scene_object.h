@@ -77,9 +77,6 @@ class SceneObject : public Object {
     static_assert(std::is_base_of_v<Component, T>, "T must be a Component");
     auto component = std::make_unique<T>();
     component->phaseMask_ = PhaseMaskOf<T>();
-    // T is the concrete type here: its index is looked up once per type, not per component.
-    static const int typeIndex = ComponentTypeIndexOf(typeid(T));
-    component->typeIndex_ = typeIndex;
     return component;
   }
   /// Adds an already-built component (used by factories of the type registry).
