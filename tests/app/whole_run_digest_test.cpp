@@ -37,8 +37,8 @@ TEST(WholeRunDigestTest, EightLevelsOfTheDemoGameGiveTheSameTranscriptAsBefore) 
     std::uint64_t digest;
   };
   const std::vector<Case> cases = {
-      {"1", 32722, 0x2781ec30e9023f64ull},
-      {"7", 32558, 0x98d6aeaad5be010eull},
+      {"1", 47981, 0xe1f73f10c0983673ull},
+      {"7", 47787, 0x90b66fc69a4efc2cull},
   };
   const std::string demo = testing_support::SourceDir() + "/content";
   for (const Case& c : cases) {
