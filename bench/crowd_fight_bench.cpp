@@ -121,7 +121,7 @@ void BM_CrowdFightFrame(benchmark::State& state) {
     return;
   }
   app::RegisterAllTypes();
-  app::LoadPhysicsLayers(content.Root());
+  app::UseContentFolder(content.Root());
   engine::CapturingLogSink quiet;
   std::vector<double> step, all;
   double enemies = 0;
