@@ -37,8 +37,8 @@ TEST(WholeRunDigestTest, EightLevelsOfTheDemoGameGiveTheSameTranscriptAsBefore) 
     std::uint64_t digest;
   };
   const std::vector<Case> cases = {
-      {"1", 47981, 0xe1f73f10c0983673ull},
-      {"7", 47787, 0x90b66fc69a4efc2cull},
+      {"1", 47525, 0x045a1ad229dd371cull},
+      {"7", 47398, 0xf0063a0114ab15ebull},
   };
   const std::string demo = testing_support::SourceDir() + "/content";
   for (const Case& c : cases) {
