@@ -4,11 +4,10 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
-#include "engine/reflect/type_registry.h"
 
 namespace app {
 
-AuthoringCheck::AuthoringCheck(const engine::BuiltContent& content) : content_(content) {
+ContentRuleReport::ContentRuleReport(const engine::BuiltContent& content) : content_(content) {
   std::vector<const engine::SceneObject*> pending(content.roots.rbegin(), content.roots.rend());
   while (!pending.empty()) {
     const engine::SceneObject* object = pending.back();
@@ -22,7 +21,17 @@ AuthoringCheck::AuthoringCheck(const engine::BuiltContent& content) : content_(c
   }
 }
 
-bool AuthoringCheck::Written(const std::string& pointer) const {
+void ContentRuleReport::CheckAll() {
+  for (const engine::Component* component : own_) {
+    component_ = component;
+    engine::RunAuthoringRules(*component, *this,
+                              [&](const engine::AuthoringRule& rule) { rule_ = &rule; });
+  }
+  component_ = nullptr;
+  rule_ = nullptr;
+}
+
+bool ContentRuleReport::Written(const std::string& pointer) const {
   if (content_.document == nullptr) return false;
   try {
     return content_.document->contains(nlohmann::json::json_pointer(pointer));
@@ -31,8 +40,8 @@ bool AuthoringCheck::Written(const std::string& pointer) const {
   }
 }
 
-std::string AuthoringCheck::FieldPath(const engine::Component& component, const std::string& field,
-                                      int index) const {
+std::string ContentRuleReport::FieldPath(const engine::Component& component,
+                                         const std::string& field, int index) const {
   const std::string own = content_.PathOf(component);
   if (field.empty()) return own;
   const std::string fieldPath = own + "/fields/" + field;
@@ -43,21 +52,17 @@ std::string AuthoringCheck::FieldPath(const engine::Component& component, const 
   return Written(fieldPath) ? fieldPath : own;
 }
 
-void AuthoringCheck::Error(const engine::Component& component, const std::string& field,
-                           std::string message, int index) {
-  errors.push_back(
-      {content_.file.string(), FieldPath(component, field, index), std::move(message)});
+void ContentRuleReport::Flag(const std::string& field, std::string message, int index) {
+  if (component_ == nullptr || rule_ == nullptr) return;
+  engine::ContentError finding{content_.file.string(), FieldPath(*component_, field, index),
+                               std::move(message)};
+  (rule_->severity == engine::RuleSeverity::Error ? errors : warnings)
+      .push_back(std::move(finding));
 }
 
-void AuthoringCheck::Warning(const engine::Component& component, const std::string& field,
-                             std::string message, int index) {
-  warnings.push_back(
-      {content_.file.string(), FieldPath(component, field, index), std::move(message)});
-}
-
-std::string AuthoringCheck::TypeName(const engine::Object& object) {
-  const engine::TypeInfo* info = engine::TypeRegistry::Global().FindFor(object);
-  return info != nullptr ? info->fullName : std::string("?");
+std::string ContentRuleReport::PlaceOf(const engine::SceneObject& object) const {
+  const std::string place = content_.PlaceOf(object);
+  return place.empty() ? "?" : place;
 }
 
 }  // namespace app

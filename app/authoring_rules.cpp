@@ -1,29 +1,15 @@
 #include "app/authoring_rules.h"
 
-namespace app {
+#include "app/authoring_check.h"
 
-const std::vector<AuthoringRule>& AuthoringRules() {
-  static const std::vector<AuthoringRule> rules = [] {
-    std::vector<AuthoringRule> all;
-    AddCompositionRules(all);
-    AddScenarioRules(all);
-    AddPlayerRules(all);
-    AddWeaponRules(all);
-    AddEnemyRules(all);
-    AddUiRules(all);
-    AddPathingRules(all);
-    AddAnimationRules(all);
-    return all;
-  }();
-  return rules;
-}
+namespace app {
 
 void CheckAuthoring(const engine::BuiltContent& content, std::vector<engine::ContentError>& errors,
                     std::vector<engine::ContentError>& warnings) {
-  AuthoringCheck check(content);
-  for (const AuthoringRule& rule : AuthoringRules()) rule.check(check);
-  errors.insert(errors.end(), check.errors.begin(), check.errors.end());
-  warnings.insert(warnings.end(), check.warnings.begin(), check.warnings.end());
+  ContentRuleReport report(content);
+  report.CheckAll();
+  errors.insert(errors.end(), report.errors.begin(), report.errors.end());
+  warnings.insert(warnings.end(), report.warnings.begin(), report.warnings.end());
 }
 
 }  // namespace app

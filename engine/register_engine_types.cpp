@@ -1,5 +1,6 @@
 #include "engine/register_engine_types.h"
 
+#include "engine/animation/animation_rules.h"
 #include "engine/animation/register_animation_types.h"
 #include "engine/assets/register_assets_types.h"
 #include "engine/camera/register_camera_types.h"
@@ -42,6 +43,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
   RegisterTweenTypes(registry);
   RegisterPhysicsTypes(registry);
   RegisterAnimationTypes(registry);
+  RegisterAnimationRules(registry);
   RegisterRenderTypes(registry);
   RegisterUiTypes(registry);
   RegisterCameraTypes(registry);

@@ -174,6 +174,15 @@ TypeInfo& TypeRegistry::Add(const std::type_info& type, const std::string& fullN
   return ref;
 }
 
+void TypeRegistry::AddRule(std::type_index type, AuthoringRule rule) {
+  const auto it = byType_.find(type);
+  if (it == byType_.end())
+    throw EngineError("Authoring rule '" + rule.name +
+                      "' for a type that is not registered: " + type.name());
+  rule.typeName = it->second->fullName;
+  it->second->rules.push_back(std::move(rule));
+}
+
 void LinkBaseTypes(TypeRegistry& registry) {
   // Registration happens once at start-up, so a walk over every type per registration is cheap
   // enough, and it links a base registered after the types that derive from it.

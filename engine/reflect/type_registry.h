@@ -26,6 +26,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
+#include "engine/reflect/authoring_rule.h"
 #include "engine/reflect/codecs.h"
 #include "engine/reflect/field_codec.h"
 #include "engine/reflect/field_range.h"
@@ -122,6 +123,8 @@ struct TypeInfo {
   std::vector<InjectOperation> injects;
   /// Creates a value of a record type (for lists of records).
   std::function<std::shared_ptr<void>()> recordFactory;
+  /// The authoring rules of the type's components (bases have their own), in registration order.
+  std::vector<AuthoringRule> rules;
 
   const TypeInfo* Base() const { return base; }
   /// Own operations named `name`, then inherited ones (base chain, nearest first).
@@ -352,6 +355,21 @@ class TypeRegistry {
     e.values = std::move(values);
   }
 
+  /// Registers an authoring rule of the component type T (registered before). Throws EngineError
+  /// when T is not registered.
+  template <class T>
+  void Rule(std::string name, RuleSeverity severity, std::string summary,
+            std::function<void(const T&, RuleReport&)> check) {
+    AuthoringRule rule;
+    rule.name = std::move(name);
+    rule.severity = severity;
+    rule.summary = std::move(summary);
+    rule.check = [check = std::move(check)](const engine::Component& c, RuleReport& report) {
+      if (const T* self = dynamic_cast<const T*>(&c)) check(*self, report);
+    };
+    AddRule(typeid(T), std::move(rule));
+  }
+
   const TypeInfo* Find(std::type_index type) const;
   const TypeInfo* FindByName(const std::string& fullName) const;
   /// The registered type of an object's run-time type (nearest registered base is not searched).
@@ -382,6 +400,7 @@ class TypeRegistry {
  private:
   friend void LinkBaseTypes(TypeRegistry& registry);
   TypeInfo& Add(const std::type_info& type, const std::string& fullName);
+  void AddRule(std::type_index type, AuthoringRule rule);
 
   std::string module_ = "Engine";
   std::vector<std::string> modules_;

@@ -13,9 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/authoring_rules.h"
 #include "app/content_validation.h"
 #include "app/register_all_types.h"
+#include "engine/reflect/authoring_rule.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 struct BrokenCopy {
-  /// The rule's name (authoring_rules.h), or what the loader checks for the game.
+  /// The rule's name (as registered with its type), or what the loader checks for the game.
   const char* rule;
   const char* file;   // relative to the content folder
   const char* patch;  // a JSON Patch of the file
@@ -36,7 +36,7 @@ const BrokenCopy kCases[] = {
     {"single-components", "scenes/main.json",
      R"([{"op": "remove", "path": "/objects/12/components/2"}])", "/objects/1/components/0",
      "the scene holds no Lobby, which the composition takes at its step 14: nothing is injected"},
-    {"single-components", "scenes/main.json",
+    {"single-components-once", "scenes/main.json",
      R"([{"op": "add", "path": "/objects/13/components/-", "value": {"type": "Lobby"}}])",
      "/objects/1/components/0",
      "the scene holds 2 of Lobby (the second at /objects/13); the composition takes only the "
@@ -77,6 +77,13 @@ const BrokenCopy kCases[] = {
      "/objects/9/components/4/fields/animators/0",
      "the controller 'Bare' has no float parameter \"SlowmoFactor\": a jump's slow motion does "
      "not play"},
+    {"player-arm", "scenes/main.json",
+     R"([{"op": "remove", "path": "/objects/9/components/4/fields/ikSolver"}])",
+     "/objects/9/components/4", "no ikSolver is set: the gun arm never aims", true},
+    {"camera-zoom", "scenes/main.json",
+     R"([{"op": "remove", "path": "/objects/8/children/3/components/1"}])",
+     "/objects/8/components/1/fields/zoominCam",
+     "the zoominCam has no Engine.CameraGroupComposer: zooming onto an aim group fails", true},
     {"camera-rig", "scenes/main.json",
      R"([{"op": "remove", "path": "/objects/8/children/0/components/0/fields/targets/1"}])",
      "/objects/8/components/1/fields/cTargetGroup",
@@ -100,6 +107,17 @@ const BrokenCopy kCases[] = {
           "value": {"ref": "sightMark"}}])",
      "/object/components/2/fields/hitMap/1",
      "hitMap entry 1 ('SightMark') carries no shoot target (an Enemy.EnemyBodypart, say)"},
+    {"hit-effects", "templates/enemies/dock_guard.json",
+     R"([{"op": "replace", "path": "/object/components/2/fields/hitEffectMap/2/handler",
+          "value": null}])",
+     "/object/components/2/fields/hitEffectMap/2",
+     "hitEffectMap entry 2 (Stone) names no damage effect; that ability falls back to the default",
+     true},
+    {"enemy-body", "templates/enemies/dock_guard.json",
+     R"([{"op": "remove", "path": "/object/components/2/fields/rigidbody"},
+         {"op": "remove", "path": "/object/components/0"}])",
+     "/object/components/1",
+     "no rigidbody is set and the object has none: the enemy falls without the push of the shot"},
     {"boss", "levels/harbour/4_dry_dock.json",
      R"([{"op": "replace", "path": "/object/children/4/children/2/components/3/fields/healthPoints/0/Value",
           "value": 0}])",
@@ -113,7 +131,7 @@ const BrokenCopy kCases[] = {
     {"boss", "levels/foundry/4_forge_heart.json",
      R"([{"op": "remove", "path": "/object/children/4/children/3/components/3/fields/hpBarValue"}])",
      "/object/children/4/children/3/components/3", "no hpBarValue is set: a hit on the boss fails"},
-    {"enemy-weapon", "levels/foundry/1_slag_gate.json",
+    {"spline-enemy-weapon", "levels/foundry/1_slag_gate.json",
      R"([{"op": "remove", "path": "/object/children/4/children/1/children/1/components/3/fields/weapon"}])",
      "/object/children/4/children/1/children/1/components/3",
      "no weapon is set: the enemy cannot shoot"},
@@ -208,8 +226,8 @@ TEST_F(AuthoringRulesTest, EachBrokenCopyIsReportedAtItsPlaceAndTheDemoStaysClea
     ruled.push_back(c.rule);
   }
   // Every rule has a broken copy.
-  for (const app::AuthoringRule& rule : app::AuthoringRules())
-    EXPECT_NE(std::find(ruled.begin(), ruled.end(), rule.name), ruled.end()) << rule.name;
+  for (const engine::AuthoringRule* rule : engine::AllAuthoringRules())
+    EXPECT_NE(std::find(ruled.begin(), ruled.end(), rule->name), ruled.end()) << rule->name;
 }
 
 }  // namespace
