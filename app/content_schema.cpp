@@ -28,8 +28,9 @@ json FieldSchema(const engine::FieldDescription& d) {
   json schema = d.field->codec->Schema();
   if (d.field->range) ApplyRange(schema, *d.field->range);
   std::string description = d.accepts;
-  if (!d.range.empty()) description += ", " + d.range;
+  if (!d.range.empty() && !d.field->range->IsAny()) description += ", " + d.range;
   if (d.declaringType != nullptr) description += " (" + d.declaringType->fullName + ")";
+  if (!d.field->description.empty()) description += ". " + d.field->description;
   schema["description"] = description;
   if (d.defaultValue) schema["default"] = *d.defaultValue;
   return schema;

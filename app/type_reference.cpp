@@ -1,5 +1,6 @@
 #include "app/type_reference.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -81,6 +82,22 @@ void WriteTypeFields(const engine::TypeInfo& type, std::ostream& out) {
     out << "; default: " << DefaultText(d);
     if (d.declaringType != &type) out << "; declared by " << d.declaringType->fullName;
     out << "\n";
+    if (!d.field->description.empty()) out << "      " << d.field->description << "\n";
+  }
+  // The names an enumeration field accepts, with their numbers, so that no other page is needed.
+  bool enumHeading = false;
+  for (const engine::EnumInfo* e : engine::TypeRegistry::Global().Enums()) {
+    const std::string named = e->fullName + " name";
+    const bool used = std::any_of(fields.begin(), fields.end(), [&](const auto& d) {
+      return d.accepts.find(named) != std::string::npos;
+    });
+    if (!used) continue;
+    if (!enumHeading) out << "  enumerations:\n";
+    enumHeading = true;
+    out << "    " << e->fullName << ":";
+    for (size_t i = 0; i < e->values.size(); ++i)
+      out << (i == 0 ? " " : ", ") << e->values[i].first << " (" << e->values[i].second << ")";
+    out << "\n";
   }
   const auto methods = Methods(type);
   out << "  methods:" << (methods.empty() ? " none" : "") << "\n";
@@ -114,8 +131,11 @@ void WriteTypesMarkdown(const engine::TypeRegistry& registry, std::ostream& out)
         out << "| Field | Accepts | Range | Default | Declared by |\n"
                "|---|---|---|---|---|\n";
         for (const engine::FieldDescription& d : fields)
-          out << "| " << Code(d.field->name) << " | " << Cell(d.accepts) << " | " << Cell(d.range)
-              << " | " << (d.defaultValue ? Code(d.defaultValue->dump()) : "-") << " | "
+          out << "| " << Code(d.field->name) << " | "
+              << Cell(d.field->description.empty() ? d.accepts
+                                                   : d.accepts + ". " + d.field->description)
+              << " | " << Cell(d.range) << " | "
+              << (d.defaultValue ? Code(d.defaultValue->dump()) : "-") << " | "
               << d.declaringType->fullName << " |\n";
         out << "\n";
       }

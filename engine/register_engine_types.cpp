@@ -31,10 +31,15 @@ void RegisterCoreTypes(TypeRegistry& registry) {
   registry.Component<RectTransform>("Engine.RectTransform")
       .Base<Transform>()
       .Field("anchorMin", &RectTransform::anchorMin)
+      .Percent()
       .Field("anchorMax", &RectTransform::anchorMax)
+      .Percent()
       .Field("pivot", &RectTransform::pivot)
+      .AnyNumber()
       .Field("anchoredPosition", &RectTransform::anchoredPosition)
-      .Field("sizeDelta", &RectTransform::sizeDelta);
+      .AnyNumber()
+      .Field("sizeDelta", &RectTransform::sizeDelta)
+      .AnyNumber();
 }
 
 void RegisterEngineTypes(TypeRegistry& registry) {

@@ -44,9 +44,15 @@ struct FieldInfo {
   std::function<void*(void*)> access;
   /// The numbers the field accepts beyond its type's own range (see field_range.h).
   std::optional<FieldRange> range;
+  /// What the field does, in one sentence, for the reference ("" when its name says it).
+  std::string description;
   /// Whether the codec reads integers (so a range reads "an integer greater than 0").
   bool IsInteger() const;
 };
+
+/// Whether every value a field's schema accepts is a number or holds only numbers (lists,
+/// vectors): the fields that are registered with a range.
+bool HoldsNumbers(const nlohmann::json& schema);
 
 /// Reads `value` into the field `field` of `self` (a pointer to the declaring type) and checks
 /// the field's range; problems go to `ctx` under `path`.
@@ -182,6 +188,13 @@ class TypeBuilder {
   TypeBuilder& Percent() { return Range(FieldRange::Percent()); }
   TypeBuilder& AtLeast(double low) { return Range(FieldRange::AtLeast(low)); }
   TypeBuilder& Between(double low, double high) { return Range(FieldRange::Between(low, high)); }
+  /// The field registered last truly takes any number (a position, an offset, a signed angle).
+  TypeBuilder& AnyNumber() { return Range(FieldRange::Any()); }
+  /// What the field registered last does, in one sentence for the reference.
+  TypeBuilder& Describe(std::string sentence) {
+    if (!info_.fields.empty()) info_.fields.back().description = std::move(sentence);
+    return *this;
+  }
 
   /// A method callable by name, taking nothing or one argument.
   template <class C, class R, class... A>
