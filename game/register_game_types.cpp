@@ -7,6 +7,7 @@
 #include "game/injection/composition_rules.h"
 #include "game/injection/register_composition_types.h"
 #include "game/injection/register_injection_types.h"
+#include "game/level_flow/level_rules.h"
 #include "game/level_flow/register_level_flow_types.h"
 #include "game/level_flow/register_leveling_types.h"
 #include "game/pathing/pathing_rules.h"
@@ -53,6 +54,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RegisterEnemyRules(registry);
   RegisterUiRules(registry);
   RegisterPathingRules(registry);
+  RegisterLevelRules(registry);
 }
 
 }  // namespace game
