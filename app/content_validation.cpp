@@ -146,6 +146,12 @@ void ValidateContent(const std::vector<std::filesystem::path>& files, Validation
   // A template is read again when it is checked as a file of its own after a scene loaded it:
   // its warnings are reported once.
   std::set<std::tuple<std::string, std::string, std::string>> warned;
+  // An error in a template is found again in every file that places it (and in the catalogue
+  // and biome that reach those): it is one error, reported once, at its cause.
+  std::set<std::tuple<std::string, std::string, std::string>> failed;
+  const auto add = [&](const engine::ContentError& e) {
+    if (failed.emplace(e.file, e.path, e.message).second) report.errors.push_back(e);
+  };
   for (const auto& file : files) {
     report.checked.push_back(file);
     std::vector<engine::ContentError> warnings;
@@ -156,8 +162,8 @@ void ValidateContent(const std::vector<std::filesystem::path>& files, Validation
     };
     try {
       const std::vector<engine::ContentError> errors = library.Validate(file, &warnings, rules);
-      report.errors.insert(report.errors.end(), errors.begin(), errors.end());
-      report.errors.insert(report.errors.end(), ruleErrors.begin(), ruleErrors.end());
+      for (const engine::ContentError& e : errors) add(e);
+      for (const engine::ContentError& e : ruleErrors) add(e);
     } catch (const std::exception& e) {
       // The loader reports content errors itself; anything else still names the file.
       report.errors.push_back({file.string(), "", std::string("cannot be checked: ") + e.what()});

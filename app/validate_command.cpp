@@ -11,6 +11,7 @@
 #include "engine/assets/content_file.h"
 #include "engine/core/escape_control.h"
 #include "engine/physics/physics_layers.h"
+#include "engine/storage/json_text.h"
 #include "engine/storage/regular_file.h"
 
 namespace app {
@@ -54,7 +55,6 @@ void WriteText(const ValidationReport& report, std::ostream& out, std::ostream& 
 class FileTexts {
  public:
   std::optional<TextPosition> PositionOf(const engine::ContentError& problem) {
-    if (problem.path.empty()) return std::nullopt;
     auto it = texts_.find(problem.file);
     if (it == texts_.end()) {
       std::optional<std::string> text;
@@ -67,7 +67,14 @@ class FileTexts {
       it = texts_.emplace(problem.file, std::move(text)).first;
     }
     if (!it->second) return std::nullopt;
-    return FindJsonPosition(*it->second, problem.path);
+    if (!problem.path.empty()) return FindJsonPosition(*it->second, problem.path);
+    // A file that is no JSON at all has its error at the place where parsing stopped.
+    try {
+      engine::ParseJson(*it->second, problem.file);
+    } catch (const engine::JsonParseError& e) {
+      return TextPosition{e.Line(), e.Column()};
+    }
+    return std::nullopt;
   }
 
  private:

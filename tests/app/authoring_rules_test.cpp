@@ -215,6 +215,12 @@ const BrokenCopy kCases[] = {
      "/object/components/1/fields/controller",
      "a curve of the clip 'Sway' animates 'Skin/Nowhere', which is no descendant of the object "
      "'DockGuard': the curve moves nothing"},
+    {"play-state", "levels/harbour/3_crane_row.json",
+     R"([{"op": "replace", "path": "/object/children/6/children/6/components/0/fields/stateName",
+          "value": "Tunt"}])",
+     "/object/children/6/children/6/components/0/fields/stateName",
+     "the controller 'Enemy' has no state 'Tunt' in its layer 'Base' (did you mean 'Taunt'?): the "
+     "step plays nothing"},
     {"animation-events", "levels/foundry/1_slag_gate.json",
      R"([{"op": "replace", "path": "/object/children/4/children/1/children/1/components/1/fields/controller",
           "value": {"name": "Wave", "layers": [{"name": "Base", "defaultState": "Wave",

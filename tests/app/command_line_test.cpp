@@ -231,4 +231,15 @@ TEST_F(CommandLineTest, TheJsonReportHoldsWhatTheLinesSay) {
   EXPECT_EQ(report["clean"], false);
 }
 
+// An editor marks a file that is no JSON at the place where reading stopped.
+TEST_F(CommandLineTest, TheJsonReportPlacesASyntaxErrorAtItsLineAndColumn) {
+  Write("content/scene.json", "{\"objects\": [\n  {\"name\": \"A\",}\n]}");
+  EXPECT_EQ(Run({"--content", Content(), "validate", "--format", "json"}), 1);
+  const nlohmann::json report = nlohmann::json::parse(out_.str());
+  ASSERT_EQ(report["errors"].size(), 1u) << out_.str();
+  EXPECT_EQ(report["errors"][0]["path"], "");
+  EXPECT_EQ(report["errors"][0]["line"], 2);
+  EXPECT_EQ(report["errors"][0]["column"], 16);
+}
+
 }  // namespace
