@@ -134,14 +134,15 @@ void CheckSquadAsleep(const Enemy::EnemyGroup& squad, RuleReport& report) {
 void CheckEnemiesFought(const GameLevel& /*level*/, RuleReport& report) {
   std::set<const engine::Component*> fought;
   for (const Enemy::EnemyGroup* group : Find<Enemy::EnemyGroup>(report))
-    if (group->GetComponent<CustomScenarioSteps::EnemyGroupShootingStep>() != nullptr)
+    if (group->GetComponent<CustomScenarioSteps::EnemyGroupShootingStep>() != nullptr ||
+        !group->groupDead.entries.empty())
       for (const auto& member : group->group)
         if (member) fought.insert(member.Get());
   for (const Enemy::GenericEnemy* enemy : Find<Enemy::GenericEnemy>(report))
     if (fought.count(enemy) == 0)
       report.Flag("", "the enemy at " + report.PlaceOf(enemy->GetSceneObject()) +
-                          " is in no enemy group that a shooting step fights: it never attacks "
-                          "as part of a fight, and no group waits for its death");
+                          " is in no enemy group that a shooting step fights or whose death the "
+                          "level waits for: the level goes on without it");
 }
 
 }  // namespace
@@ -170,7 +171,7 @@ void RegisterLevelRules(engine::TypeRegistry& registry) {
       "a squad in a level is authored inactive, so that a step wakes it", CheckSquadAsleep);
   registry.Rule<GameLevel>("enemy-fought", RuleSeverity::Warning,
                            "every standard enemy a level places is in an enemy group that a "
-                           "shooting step fights",
+                           "shooting step fights or whose death the level waits for",
                            CheckEnemiesFought);
 }
 

@@ -192,7 +192,7 @@ const BrokenCopy kCases[] = {
                     "name": "Stray guard"}}])",
      "/object/components/0",
      "the enemy at /object/children/4/children/4 is in no enemy group that a shooting step "
-     "fights: it never attacks as part of a fight, and no group waits for its death",
+     "fights or whose death the level waits for: the level goes on without it",
      true},
     {"spline-points", "levels/harbour/1_quay.json",
      R"([{"op": "replace", "path": "/object/children/3/children/0/components/0/fields/points",

@@ -449,7 +449,7 @@ TEST_F(RunCommandTest, WhatAUserCanGetWrongIsOneMessageNamingItAStatusAndNothing
       {{"run", "--content", (folder / "broken").string()}, 1, "broken/scenes/main.json"},
       {{"run", "--content", (folder / "broken-level").string(), "--autoplay"},
        1,
-       "broken-level/scenes/../levels/pier.json: : not valid JSON"},
+       "broken-level/levels/pier.json: : not valid JSON"},
       {{"run", "--content", (folder / "broken-layers").string()}, 1, "the layer settings of"},
       {{"validate", "--content", (folder / "missing").string()},
        2,
