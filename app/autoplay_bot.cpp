@@ -152,13 +152,15 @@ bool AutoplayBot::TapWhenRead(const engine::SceneObject& element,
   return true;
 }
 
+// Accepts when told to consent; otherwise declines for now where the window offers it, so that
+// the game plays on with analytics off.
 bool AutoplayBot::AnswerConsent() {
-  if (!settings_.consent) return false;
   for (const auto& ref : screens_.consent) {
     const auto* window = ref.Get();
-    const engine::Button* accept = window != nullptr ? window->accept.Get() : nullptr;
-    if (accept == nullptr) continue;
-    const engine::SceneObject& button = accept->GetSceneObject();
+    if (window == nullptr) continue;
+    const engine::Button* answer = settings_.consent ? window->accept.Get() : window->later.Get();
+    if (answer == nullptr) continue;
+    const engine::SceneObject& button = answer->GetSceneObject();
     if (Reading(button) || TapWhenRead(button, view_.TapPoint(button))) return true;
   }
   return false;

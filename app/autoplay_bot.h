@@ -3,7 +3,8 @@
 // last frame left it (PlayerView) and queues at most one tap through the UI event system, exactly
 // where a finger would land; it never calls game code that a tap would not reach. What it does,
 // first things first:
-//   1. the consent window: taps accept when told to consent, else leaves it alone;
+//   1. the consent window: taps accept when told to consent, else its "not now" button (a window
+//      without one is left alone);
 //   2. the win and fail screens: taps their close button (after a win it visits the shop next,
 //      or with the chances its settings give);
 //   3. the shop, after a win: opens it, buys in screen order every locked offer whose price

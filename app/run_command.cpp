@@ -266,8 +266,9 @@ int Play(const RunOptions& options, const std::shared_ptr<const Recording>& repl
     err << "sightline run: the autoplay got stuck: no level ended within " << options.levelTimeLimit
         << " s of game time\n";
     if (!settings.bot.consent && ConsentAsked(session->Runner().GetEngine().GetActiveScene()))
-      err << "sightline run: the consent window is still showing, and with --consent no the bot "
-             "does not accept it; --consent yes lets it play\n";
+      err << "sightline run: the consent window is still showing: with --consent no the bot "
+             "taps its \"not now\" button, and this window has none; --consent yes lets it "
+             "play\n";
     return kNotPlayable;
   }
   return kPlayed;
@@ -294,7 +295,9 @@ CLI::App* AddRunCommand(CLI::App& cli, RunOptions& options) {
   run->add_option("--seed", options.seed, "Seed of the engine's random numbers")
       ->check(Unsigned())
       ->capture_default_str();
-  run->add_option("--consent", options.consent, "Whether the bot accepts the privacy policy")
+  run->add_option("--consent", options.consent,
+                  "Whether the bot accepts the privacy policy (no: it taps \"not now\", and "
+                  "analytics stay off)")
       ->check(CLI::IsMember({"yes", "no"}))
       ->capture_default_str();
   run->add_option("--transcript", options.transcript,

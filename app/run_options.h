@@ -16,7 +16,7 @@ struct RunOptions {
   double skill = 1.0;
   std::uint64_t seed = 1;
   /// "yes" or "no": whether the bot accepts the privacy policy.
-  std::string consent = "no";
+  std::string consent = "yes";
   /// The transcript's file; empty for standard output.
   std::string transcript;
   /// "text" or "json" (JSON Lines).
