@@ -52,6 +52,14 @@ std::filesystem::path DefaultContentFolder(const std::filesystem::path& binary,
   return sourceContent;
 }
 
+bool RunsFromBuildTree() {
+  std::error_code ec;
+  const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return true;
+  return !std::filesystem::is_directory(
+      (binary.parent_path() / SIGHTLINE_CONTENT_FROM_BINARY).lexically_normal(), ec);
+}
+
 std::filesystem::path DefaultContentFolder() {
   std::error_code ec;
   // The program's own file, whatever folder it was started from or through which link.

@@ -23,4 +23,7 @@ std::filesystem::path DefaultContentFolder(const std::filesystem::path& binary,
 /// DefaultContentFolder for this program (/proc/self/exe) and the paths its build gave.
 std::filesystem::path DefaultContentFolder();
 
+/// Whether this program runs from a build tree: no installed content folder lies beside it.
+bool RunsFromBuildTree();
+
 }  // namespace app

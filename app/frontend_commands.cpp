@@ -21,6 +21,7 @@
 #include "app/exit_status.h"
 #include "app/game_start.h"
 #include "app/level_controls.h"
+#include "app/live_reload.h"
 #include "app/main_scene.h"
 #include "app/message_log_sink.h"
 #include "app/run_session.h"
@@ -93,6 +94,23 @@ frontend::GamePanel GamePanelOf(engine::Engine& engine, bool logged) {
   return panel;
 }
 
+// One look at the content files between two frames: a clean change reloads the scene, a broken
+// one keeps the old content playing and shows its errors in the overlay (and on standard error,
+// where a terminal shows them too).
+void FollowContent(LiveReload& reload, frontend::DevOverlay& overlay, std::ostream& err) {
+  const std::optional<LiveReload::Outcome> outcome = reload.Poll();
+  if (!outcome) return;
+  if (outcome->reloaded) {
+    overlay.ShowProblems({});
+    err << "sightline play: reloaded after a change of " << outcome->changed.size() << " file(s)\n";
+    return;
+  }
+  std::vector<std::string> lines;
+  for (const engine::ContentError& e : outcome->errors) lines.push_back(e.ToString());
+  for (const std::string& line : lines) err << line << "\n";
+  overlay.ShowProblems(std::move(lines));
+}
+
 std::string Quoted(const std::filesystem::path& path) {
   return "\"" + engine::EscapeControlCharacters(path.string()) + "\"";
 }
@@ -146,6 +164,7 @@ struct PlayArgs {
   std::string scene, dataDir, size = "540x960";
   std::string record, transcript, transcriptFormat = "text";
   std::uint32_t seed = 1;
+  bool watch = RunsFromBuildTree();
 };
 
 struct RenderArgs {
@@ -206,7 +225,19 @@ int Play(const PlayArgs& args, const CommandContext& context) {
     frontend::PlaySession session(engine, *window, fonts, sprites);
     const bool logged = !args.record.empty() || !args.transcript.empty();
     session.Overlay()->SetGamePanel([&engine, logged] { return GamePanelOf(engine, logged); });
-    if (!logged) return session.Run();
+    if (!logged) {
+      // A recorded run is replayed from its taps alone, so it is not reloaded under the player.
+      std::unique_ptr<LiveReload> reload;
+      if (args.watch) reload = std::make_unique<LiveReload>(engine, setup.contentRoot);
+      if (reload != nullptr && !reload->Watching())
+        context.err << "sightline play: content changes are not followed: " << reload->Problem()
+                    << "\n";
+      if (reload != nullptr && reload->Watching())
+        session.SetFrameListener([&reload, &session, &context](const frontend::PlayedFrame&) {
+          FollowContent(*reload, *session.Overlay(), context.err);
+        });
+      return session.Run();
+    }
 
     std::optional<Transcript> transcript;
     if (!args.transcript.empty())
@@ -360,6 +391,10 @@ void InstallFrontendCommands() {
     p->add_option("--transcript-format", play->transcriptFormat, "text, or json for JSON Lines")
         ->check(CLI::IsMember({"text", "json"}))
         ->capture_default_str();
+    p->add_flag("--watch,!--no-watch", play->watch,
+                "Follow the content files: a clean change reloads the playing scene at its start "
+                "with the same save, a broken one shows its errors in the overlay (default: on "
+                "for a program in a build tree; off while recording or transcribing)");
     play->command = p;
 
     CLI::App* r =

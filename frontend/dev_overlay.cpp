@@ -136,6 +136,14 @@ void DevOverlay::Draw(engine::Engine& engine, double drawSeconds, double frameSe
   DrawFrame(engine, drawSeconds, frameSeconds);
   if (BeginPanel("Game", 3, 10, 420, 300, 120)) DrawGamePanel();
   EndPanel();
+  if (!problems_.empty()) {
+    // Drawn last, so on top of the others, where the designer looks first.
+    if (BeginPanel("Content", 0, 10, 540, 960, 200)) {
+      ImGui::TextColored({1, 0.4f, 0.4f, 1}, "Not reloaded: the old content keeps playing.");
+      for (const std::string& line : problems_) ImGui::TextWrapped("%s", line.c_str());
+    }
+    EndPanel();
+  }
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
@@ -172,6 +180,11 @@ bool DevOverlay::PressGameButton(const std::string& label) {
       return true;
     }
   return false;
+}
+
+void DevOverlay::ShowProblems(std::vector<std::string> lines) {
+  problems_ = std::move(lines);
+  if (!problems_.empty()) visible_ = true;
 }
 
 void DevOverlay::RunPressedAction() {

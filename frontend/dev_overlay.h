@@ -68,6 +68,11 @@ class DevOverlay {
   /// Runs the action of the button pressed since the last call, if any.
   void RunPressedAction();
 
+  /// Lines for the "Content" panel (the errors of content that could not be reloaded); lines
+  /// show the overlay, no lines close the panel.
+  void ShowProblems(std::vector<std::string> lines);
+  const std::vector<std::string>& Problems() const { return problems_; }
+
  private:
   void DrawSceneTree(engine::Engine& engine);
   void DrawObjectNode(engine::SceneObject& object);
@@ -89,6 +94,7 @@ class DevOverlay {
   std::string editError_;
   double smoothedFrame_ = 0;
   std::vector<Rect> panels_;
+  std::vector<std::string> problems_;
 };
 
 }  // namespace frontend

@@ -5,12 +5,18 @@
 //     reading the pixels back), and the same with the PNG written;
 //   - BuildFrame: the frame data alone, without GL;
 //   - DemoWindowFrame / DemoRenderFrame: the same two frames on the demo game's first level,
-//     played by the autoplay bot from 7 s of game time on (the first fight at the quay).
+//     played by the autoplay bot from 7 s of game time on (the first fight at the quay);
+//   - DemoLiveReload: from the write of a changed level file (a copy of the demo content) to
+//     the end of the first window frame after the live reload: the change seen, the file
+//     validated, the scene loaded again and drawn.
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -18,6 +24,7 @@
 #include "app/autoplay_bot.h"
 #include "app/content_validation.h"
 #include "app/game_start.h"
+#include "app/live_reload.h"
 #include "app/main_scene.h"
 #include "app/message_log_sink.h"
 #include "app/register_all_types.h"
@@ -150,9 +157,10 @@ BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMicrosecond);
 
 // The demo game with the bot playing (consent given).
 struct DemoGame {
-  DemoGame() {
+  explicit DemoGame(const std::filesystem::path& content =
+                        std::filesystem::path(SIGHTLINE_SOURCE_DIR) / "content")
+      : sprites(content) {
     app::RegisterAllTypes();
-    const std::filesystem::path content = std::filesystem::path(SIGHTLINE_SOURCE_DIR) / "content";
     app::LoadPhysicsLayers(content);
     app::StartGame(engine, app::MainSceneFile(content), 1);
     app::AutoplayBot::Settings settings;
@@ -174,7 +182,7 @@ struct DemoGame {
   engine::Engine engine;
   std::unique_ptr<app::AutoplayBot> bot;
   frontend::FontLibrary fonts;
-  frontend::SpriteLibrary sprites{std::filesystem::path(SIGHTLINE_SOURCE_DIR) / "content"};
+  frontend::SpriteLibrary sprites;
 };
 
 void BM_DemoWindowFrame(benchmark::State& state) {
@@ -235,6 +243,58 @@ BENCHMARK(BM_DemoRenderFrame)
     ->Args({1080, 1920})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+void BM_DemoLiveReload(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const fs::path copy =
+      fs::temp_directory_path() / ("sightline_reload_" + std::to_string(::getpid()));
+  fs::remove_all(copy);
+  fs::create_directories(copy);
+  fs::copy(fs::path(SIGHTLINE_SOURCE_DIR) / "content", copy / "content",
+           fs::copy_options::recursive);
+  const fs::path content = copy / "content";
+  const fs::path level = content / "levels" / "harbour" / "1_quay.json";
+  std::string text;
+  {
+    std::ifstream in(level);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::unique_ptr<frontend::XvfbServer> xvfb;
+  std::unique_ptr<frontend::Window> window = OpenBenchWindow(state, xvfb);
+  if (window != nullptr) {
+    DemoGame game(content);
+    if (game.PlayInto(7.0)) {
+      frontend::PlaySession session(game.engine, *window, game.fonts, game.sprites);
+      app::LiveReload reload(game.engine, content);
+      session.Frame(kFrame);
+      state.SetLabel(frontend::GlRenderer::RendererName());
+      bool grey = true;
+      for (auto _ : state) {
+        // The ground's colour, one way and back: a change a designer makes while looking.
+        grey = !grey;
+        std::string changed = text;
+        const std::string from = "#8A8F94";
+        if (!grey) changed.replace(changed.find(from), from.size(), "#9A7F64");
+        std::ofstream(level, std::ios::trunc) << changed;
+        std::optional<app::LiveReload::Outcome> outcome;
+        while (!outcome) outcome = reload.Poll();
+        if (!outcome->reloaded) {
+          state.SkipWithError("the changed level did not reload");
+          break;
+        }
+        session.Frame(kFrame);
+      }
+    } else {
+      state.SkipWithError("the first level did not start");
+    }
+  }
+  fs::remove_all(copy);
+}
+BENCHMARK(BM_DemoLiveReload)
+    ->Args({540, 960})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20);
 
 }  // namespace
 
