@@ -7,7 +7,9 @@
 
 namespace app {
 
-ContentRuleReport::ContentRuleReport(const engine::BuiltContent& content) : content_(content) {
+ContentRuleReport::ContentRuleReport(const engine::BuiltContent& content,
+                                     std::filesystem::path contentRoot)
+    : content_(content), root_(std::move(contentRoot)) {
   std::vector<const engine::SceneObject*> pending(content.roots.rbegin(), content.roots.rend());
   while (!pending.empty()) {
     const engine::SceneObject* object = pending.back();

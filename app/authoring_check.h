@@ -15,7 +15,9 @@ namespace app {
 
 class ContentRuleReport final : public engine::RuleReport {
  public:
-  explicit ContentRuleReport(const engine::BuiltContent& content);
+  /// `contentRoot`: the folder the file belongs to, for the rules that check file paths (empty
+  /// when unknown: those checks are skipped).
+  ContentRuleReport(const engine::BuiltContent& content, std::filesystem::path contentRoot);
 
   /// Runs the rules of every component that the file describes itself, in file order.
   /// Components that a placed template brings along are checked in the template's own file.
@@ -25,6 +27,7 @@ class ContentRuleReport final : public engine::RuleReport {
   const std::vector<const engine::SceneObject*>& Objects() override { return objects_; }
   std::string PlaceOf(const engine::SceneObject& object) const override;
   bool InScene() const override { return content_.scene; }
+  std::filesystem::path ContentRoot() const override { return root_; }
 
   /// The JSON path of `field` of `component` (entry `index` of a list field when not negative):
   /// the deepest of ".../fields/<field>/<index>", ".../fields/<field>" and the component's own
@@ -39,6 +42,7 @@ class ContentRuleReport final : public engine::RuleReport {
   bool Written(const std::string& pointer) const;
 
   const engine::BuiltContent& content_;
+  std::filesystem::path root_;
   std::vector<const engine::SceneObject*> objects_;
   std::vector<const engine::Component*> own_;
   const engine::Component* component_ = nullptr;

@@ -4,9 +4,10 @@
 
 namespace app {
 
-void CheckAuthoring(const engine::BuiltContent& content, std::vector<engine::ContentError>& errors,
+void CheckAuthoring(const engine::BuiltContent& content, const std::filesystem::path& contentRoot,
+                    std::vector<engine::ContentError>& errors,
                     std::vector<engine::ContentError>& warnings) {
-  ContentRuleReport report(content);
+  ContentRuleReport report(content, contentRoot);
   report.CheckAll();
   errors.insert(errors.end(), report.errors.begin(), report.errors.end());
   warnings.insert(warnings.end(), report.warnings.begin(), report.warnings.end());

@@ -5,6 +5,7 @@
 // a prop's break, a level that cannot be won); warnings are what works but is most likely a
 // mistake.
 
+#include <filesystem>
 #include <vector>
 
 #include "engine/assets/asset_library.h"
@@ -12,8 +13,10 @@
 
 namespace app {
 
-/// Runs every rule over one built file, appending its findings.
-void CheckAuthoring(const engine::BuiltContent& content, std::vector<engine::ContentError>& errors,
+/// Runs every rule over one built file of the content folder `contentRoot` (empty when unknown),
+/// appending its findings.
+void CheckAuthoring(const engine::BuiltContent& content, const std::filesystem::path& contentRoot,
+                    std::vector<engine::ContentError>& errors,
                     std::vector<engine::ContentError>& warnings);
 
 }  // namespace app

@@ -139,7 +139,8 @@ std::vector<engine::ContentError> LoadPhysicsLayers(const std::filesystem::path&
   }
 }
 
-void ValidateContent(const std::vector<std::filesystem::path>& files, ValidationReport& report) {
+void ValidateContent(const std::vector<std::filesystem::path>& files, ValidationReport& report,
+                     const std::filesystem::path& contentRoot) {
   engine::CapturingLogSink quiet;  // loading logs nothing useful here; errors are returned
   engine::Engine engine;
   auto& library = engine.GetSystem<engine::AssetLibrary>();
@@ -158,7 +159,7 @@ void ValidateContent(const std::vector<std::filesystem::path>& files, Validation
     // The game's rules run on what a file built, after the loader found nothing wrong with it.
     std::vector<engine::ContentError> ruleErrors;
     const auto rules = [&](const engine::BuiltContent& built) {
-      CheckAuthoring(built, ruleErrors, warnings);
+      CheckAuthoring(built, contentRoot, ruleErrors, warnings);
     };
     try {
       const std::vector<engine::ContentError> errors = library.Validate(file, &warnings, rules);

@@ -50,7 +50,9 @@ bool IsSceneOrTemplate(const std::filesystem::path& file);
 std::vector<engine::ContentError> LoadPhysicsLayers(const std::filesystem::path& root);
 
 /// Validates `files`, adding them to the report's checked files and their errors and warnings
-/// (each reported once, in file order) to the report.
-void ValidateContent(const std::vector<std::filesystem::path>& files, ValidationReport& report);
+/// (each reported once, in file order) to the report. `contentRoot`, the folder the files belong
+/// to, lets the rules check the files that content names (pictures); empty skips those checks.
+void ValidateContent(const std::vector<std::filesystem::path>& files, ValidationReport& report,
+                     const std::filesystem::path& contentRoot = {});
 
 }  // namespace app

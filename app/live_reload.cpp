@@ -35,7 +35,7 @@ std::optional<LiveReload::Outcome> LiveReload::Poll() {
     files = FindContentFiles(root_, &outcome.errors);
   }
   ValidationReport report;
-  ValidateContent(files, report);
+  ValidateContent(files, report, root_);
   outcome.errors.insert(outcome.errors.end(), report.errors.begin(), report.errors.end());
   outcome.warnings = report.warnings;
   if (!outcome.errors.empty()) return outcome;

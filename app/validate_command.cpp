@@ -153,7 +153,7 @@ int RunValidate(const ValidateOptions& options, const std::filesystem::path& con
   std::erase_if(report.warnings, [&](const engine::ContentError& w) {
     return w.path.empty() && SameFile(w.file, settings);
   });
-  ValidateContent(files, report);
+  ValidateContent(files, report, contentRoot);
 
   if (options.format == "json")
     out << ReportJson(report).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";

@@ -68,6 +68,13 @@ class WakeUpReport final : public RuleReport {
 
 }  // namespace
 
+bool RuleReport::MissingContentFile(const std::string& relative) const {
+  const std::filesystem::path root = ContentRoot();
+  if (root.empty() || relative.empty()) return false;
+  std::error_code ec;
+  return !std::filesystem::is_regular_file(root / relative, ec);
+}
+
 void RunAuthoringRules(const Component& component, RuleReport& report,
                        const std::function<void(const AuthoringRule&)>& onRule) {
   if (const TypeInfo* type = TypeRegistry::Global().FindFor(component))

@@ -12,6 +12,7 @@
 //                             if (w.magSize < 1) report.Flag("magSize", "the magazine is empty");
 //                           });
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <typeindex>
@@ -40,6 +41,11 @@ class RuleReport {
   virtual std::string PlaceOf(const SceneObject& object) const = 0;
   /// Whether the component is part of a scene (a template checked on its own is not).
   virtual bool InScene() const = 0;
+  /// The content folder the checked objects come from, when it is known (empty otherwise);
+  /// paths of pictures and other files are relative to it.
+  virtual std::filesystem::path ContentRoot() const { return {}; }
+  /// Whether `relative` names no file in the content folder (false when the folder is unknown).
+  bool MissingContentFile(const std::string& relative) const;
 };
 
 struct AuthoringRule {

@@ -74,6 +74,16 @@ void RegisterUiTypes(TypeRegistry& registry) {
       .Percent()
       .Field("preserveAspect", &Image::preserveAspect)
       .Method("SetFillAmount", &Image::SetFillAmount);
+  // A picture that is not there draws as a plain rectangle of the image's colour: it works, but
+  // is a mistyped path far more often than a choice.
+  registry.Rule<Image>("sprite-file", RuleSeverity::Warning,
+                       "a picture named by content exists in the content folder",
+                       [](const Image& image, RuleReport& report) {
+                         if (report.MissingContentFile(image.sprite.path))
+                           report.Flag("sprite", "no picture '" + image.sprite.path +
+                                                     "' in the content folder: the image shows "
+                                                     "a plain rectangle");
+                       });
 
   registry.Component<Text>("Engine.UI.Text")
       .Base<Graphic>()

@@ -16,6 +16,7 @@
 #include "engine/reflect/type_registry.h"
 #include "game/enemies/enemy_group.h"
 #include "game/enemies/generic_enemy.h"
+#include "game/level_flow/biome.h"
 #include "game/level_flow/game_level.h"
 #include "game/scenario/auto_start_trigger.h"
 #include "game/scenario/base_scenario.h"
@@ -148,6 +149,14 @@ void CheckEnemiesFought(const GameLevel& /*level*/, RuleReport& report) {
 }  // namespace
 
 void RegisterLevelRules(engine::TypeRegistry& registry) {
+  registry.Rule<Velmora::Leveling::Biome>(
+      "sprite-file", RuleSeverity::Warning,
+      "a picture named by content exists in the content folder",
+      [](const Velmora::Leveling::Biome& biome, RuleReport& report) {
+        if (report.MissingContentFile(biome.icon.path))
+          report.Flag("icon", "no picture '" + biome.icon.path +
+                                  "' in the content folder: the map shows a plain rectangle");
+      });
   registry.Rule<GameLevel>(
       "level-start", RuleSeverity::Error, "a level names the trigger that starts its scenario",
       [](const GameLevel& level, RuleReport& report) {

@@ -59,6 +59,17 @@ void RegisterUiRules(engine::TypeRegistry& registry) {
                       "the magazine indicator slides by its own rectangular transform: its "
                       "object needs \"rect\": true");
       });
+  registry.Rule<Ui::SkillsBank>(
+      "sprite-file", RuleSeverity::Warning,
+      "a picture named by content exists in the content folder",
+      [](const Ui::SkillsBank& bank, RuleReport& report) {
+        for (size_t i = 0; i < bank.skills.size(); ++i)
+          if (report.MissingContentFile(bank.skills[i].buttonSprite.path))
+            report.Flag("skills",
+                        "no picture '" + bank.skills[i].buttonSprite.path +
+                            "' in the content folder: the shop's button shows a plain rectangle",
+                        static_cast<int>(i));
+      });
   registry.Rule<Ui::ShopWindow>("shop-weapon-modes", RuleSeverity::Warning,
                                 "every ability the shop sells has a mode on the player's weapon",
                                 CheckShopModes);

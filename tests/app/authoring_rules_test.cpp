@@ -221,6 +221,12 @@ const BrokenCopy kCases[] = {
      "/object/children/6/children/6/components/0/fields/stateName",
      "the controller 'Enemy' has no state 'Tunt' in its layer 'Base' (did you mean 'Taunt'?): the "
      "step plays nothing"},
+    {"sprite-file", "levels/harbour/biome.json",
+     R"([{"op": "replace", "path": "/object/components/0/fields/icon",
+          "value": "sprites/habour.png"}])",
+     "/object/components/0/fields/icon",
+     "no picture 'sprites/habour.png' in the content folder: the map shows a plain rectangle",
+     true},
     {"animation-events", "levels/foundry/1_slag_gate.json",
      R"([{"op": "replace", "path": "/object/children/4/children/1/children/1/components/1/fields/controller",
           "value": {"name": "Wave", "layers": [{"name": "Base", "defaultState": "Wave",
@@ -246,7 +252,7 @@ class AuthoringRulesTest : public testing::Test {
   // Every error and warning of one file of the copy, as "severity path: message".
   std::vector<std::string> Findings(const fs::path& file) {
     app::ValidationReport report;
-    app::ValidateContent({file}, report);
+    app::ValidateContent({file}, report, root_);
     std::vector<std::string> found;
     for (const auto& e : report.errors)
       found.push_back("error " + e.file + " " + e.path + ": " + e.message);
@@ -262,7 +268,7 @@ TEST_F(AuthoringRulesTest, EachBrokenCopyIsReportedAtItsPlaceAndTheDemoStaysClea
   const std::vector<fs::path> files = app::FindContentFiles(root_);
   ASSERT_FALSE(files.empty());
   app::ValidationReport clean;
-  app::ValidateContent(files, clean);
+  app::ValidateContent(files, clean, root_);
   EXPECT_TRUE(clean.Clean())
       << (clean.errors.empty() ? clean.warnings : clean.errors)[0].ToString();
 
