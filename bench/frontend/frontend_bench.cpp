@@ -21,14 +21,14 @@
 #include <memory>
 #include <string>
 
-#include "app/autoplay_bot.h"
-#include "app/content_validation.h"
-#include "app/game_start.h"
-#include "app/live_reload.h"
-#include "app/main_scene.h"
-#include "app/message_log_sink.h"
-#include "app/register_all_types.h"
-#include "app/scene_load_counter.h"
+#include "app/bot/autoplay_bot.h"
+#include "app/session/game_start.h"
+#include "app/session/live_reload.h"
+#include "app/session/main_scene.h"
+#include "app/session/message_log_sink.h"
+#include "app/session/scene_load_counter.h"
+#include "app/validation/content_validation.h"
+#include "app/validation/register_all_types.h"
 #include "engine/assets/asset_library.h"
 #include "engine/ui/screen_size.h"
 #include "frontend/frame_builder.h"

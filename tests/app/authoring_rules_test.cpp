@@ -13,8 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/content_validation.h"
-#include "app/register_all_types.h"
+#include "app/validation/content_validation.h"
+#include "app/validation/register_all_types.h"
 #include "engine/reflect/authoring_rule.h"
 
 namespace {

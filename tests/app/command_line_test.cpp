@@ -2,7 +2,7 @@
 // content folder in use and its physics layer settings, folders and skipped files, warnings and
 // the JSON report.
 
-#include "app/command_line.h"
+#include "app/commands/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/version.h"
+#include "app/commands/version.h"
 #include "engine/physics/physics_layers.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/register_all_types.h"
+#include "app/validation/register_all_types.h"
 #include "engine/reflect/type_registry.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/command_line.h"
+#include "app/commands/command_line.h"
 
 namespace {
 

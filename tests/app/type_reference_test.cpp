@@ -11,9 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/command_line.h"
-#include "app/content_schema.h"
-#include "app/register_all_types.h"
+#include "app/commands/command_line.h"
+#include "app/validation/content_schema.h"
+#include "app/validation/register_all_types.h"
 #include "engine/reflect/type_registry.h"
 
 namespace {

@@ -18,14 +18,14 @@
 #include <sstream>
 #include <string>
 
-#include "app/content_digest.h"
-#include "app/content_validation.h"
-#include "app/game_start.h"
-#include "app/main_scene.h"
-#include "app/player_view.h"
-#include "app/scene_load_counter.h"
-#include "app/transcript.h"
-#include "app/window_run.h"
+#include "app/bot/player_view.h"
+#include "app/observer/transcript.h"
+#include "app/recording/content_digest.h"
+#include "app/session/game_start.h"
+#include "app/session/main_scene.h"
+#include "app/session/scene_load_counter.h"
+#include "app/session/window_run.h"
+#include "app/validation/content_validation.h"
 #include "engine/camera/camera.h"
 #include "engine/core/hierarchy_path.h"
 #include "engine/render/line_renderer.h"

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "app/live_reload.h"
+#include "app/session/live_reload.h"
 #include "engine/assets/asset_library.h"
 #include "engine/ui/canvas.h"
 #include "frontend/dev_overlay.h"
