@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/commands/command_line.h"
@@ -24,10 +25,12 @@
 #include "app/session/live_reload.h"
 #include "app/session/main_scene.h"
 #include "app/session/message_log_sink.h"
+#include "app/session/output_file.h"
 #include "app/session/run_session.h"
 #include "app/session/window_run.h"
 #include "app/validation/content_validation.h"
 #include "engine/assets/asset_library.h"
+#include "engine/assets/content_root.h"
 #include "engine/core/escape_control.h"
 #include "engine/reflect/content_error.h"
 #include "engine/runtime/engine.h"
@@ -132,8 +135,11 @@ int Prepare(SessionSetup& setup, const CommandContext& context, bool persistentD
                 << ": the content folder has no main scene " << Quoted(SceneOf(setup)) << "\n";
     return 1;
   }
-  for (const engine::ContentError& e : LoadPhysicsLayers(setup.contentRoot))
+  for (const engine::ContentError& e : UseContentFolder(setup.contentRoot))
     context.err << e.ToString() << "\n";
+  // A scene named with --scene is a file of the user's own, wherever it lies, and so are the
+  // templates beside it: only the content folder's own references are bounded by it.
+  if (!setup.scene.empty()) engine::SetContentRoot({});
   if (persistentData) {
     // The same folder and the same checks as `sightline run`, so one save serves both.
     try {
@@ -186,23 +192,23 @@ int Play(const PlayArgs& args, const CommandContext& context) {
     return kUsageError;
   }
   if (const int status = Prepare(setup, context, true); status != 0) return status;
-  std::ofstream recordFile, transcriptFile;
+  // Both replace a file of their name only once the game has started (OutputFile).
+  OutputFile recordOutput, transcriptOutput;
   if (!args.record.empty()) {
-    recordFile.open(args.record, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!recordFile) {
-      context.err << "--record " << Quoted(args.record)
-                  << ": the file cannot be written: " << std::strerror(errno) << "\n";
+    if (const std::string problem = recordOutput.Open(args.record, std::ios::binary);
+        !problem.empty()) {
+      context.err << "--record " << Quoted(args.record) << ": the file " << problem << "\n";
       return kUsageError;
     }
   }
   if (!args.transcript.empty()) {
-    transcriptFile.open(args.transcript, std::ios::out | std::ios::trunc);
-    if (!transcriptFile) {
-      context.err << "--transcript " << Quoted(args.transcript)
-                  << ": the file cannot be written: " << std::strerror(errno) << "\n";
+    if (const std::string problem = transcriptOutput.Open(args.transcript, {}); !problem.empty()) {
+      context.err << "--transcript " << Quoted(args.transcript) << ": the file " << problem << "\n";
       return kUsageError;
     }
   }
+  std::ofstream& recordFile = recordOutput.Stream();
+  std::ofstream& transcriptFile = transcriptOutput.Stream();
   // What the store holds before the game touches it: where a replay starts from.
   const engine::StoreValues startStore = WindowRun::InstalledStoreValues();
   const MessageLogSink messages(context.err, engine::LogLevel::Warning);
@@ -257,6 +263,13 @@ int Play(const PlayArgs& args, const CommandContext& context) {
         transcriptFile.flush();
       };
     WindowRun windowRun(engine, std::move(run));
+    for (const auto& [option, path, kept] :
+         {std::tuple{"--record ", &args.record, &recordOutput},
+          std::tuple{"--transcript ", &args.transcript, &transcriptOutput}})
+      if (const std::string problem = kept->Keep(); !problem.empty()) {
+        context.err << option << Quoted(*path) << ": the file " << problem << "\n";
+        return kUsageError;
+      }
     session.SetFrameListener([&windowRun](const frontend::PlayedFrame& frame) {
       windowRun.BeforeStep(frame.dt, frame.taps, frame.screen);
     });

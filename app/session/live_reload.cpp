@@ -31,7 +31,7 @@ std::optional<LiveReload::Outcome> LiveReload::Poll() {
     }
   }
   if (everything) {
-    for (const engine::ContentError& e : LoadPhysicsLayers(root_)) outcome.errors.push_back(e);
+    for (const engine::ContentError& e : UseContentFolder(root_)) outcome.errors.push_back(e);
     files = FindContentFiles(root_, &outcome.errors);
   }
   ValidationReport report;

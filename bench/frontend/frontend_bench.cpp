@@ -161,7 +161,7 @@ struct DemoGame {
                         std::filesystem::path(SIGHTLINE_SOURCE_DIR) / "content")
       : sprites(content) {
     app::RegisterAllTypes();
-    app::LoadPhysicsLayers(content);
+    app::UseContentFolder(content);
     app::StartGame(engine, app::MainSceneFile(content), 1);
     app::AutoplayBot::Settings settings;
     settings.consent = true;

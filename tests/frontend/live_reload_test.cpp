@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/session/live_reload.h"
+#include "app/validation/content_validation.h"
 #include "engine/assets/asset_library.h"
 #include "engine/ui/canvas.h"
 #include "frontend/dev_overlay.h"
@@ -46,6 +47,8 @@ class LiveReloadTest : public testing_support::EngineTest {
     fs::remove_all(root);
     fs::create_directories(root / "scenes");
     fs::create_directories(root / "templates");
+    fs::create_directories(root / "settings");
+    Write("settings/physics_layers.json", R"({"layers": {"0": "Default"}})");
     Write("templates/enemy.json", Enemy("[0.9, 0.1, 0.1, 1]"));
     Write("scenes/main.json", R"({"objects": [
       {"name": "Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -6]},
@@ -61,6 +64,7 @@ class LiveReloadTest : public testing_support::EngineTest {
     window = frontend::Window::Open(options, error);
     ASSERT_NE(window, nullptr) << error;
     savedScreen = engine::Canvas::ScreenSize();
+    ASSERT_TRUE(app::UseContentFolder(root).empty());
     Eng().LoadSceneNow(Eng().AddSceneSource(
         engine::AssetLibrary::FileSceneSource("Main", root / "scenes" / "main.json")));
     session = std::make_unique<frontend::PlaySession>(Eng(), *window, fonts, sprites);
@@ -73,6 +77,7 @@ class LiveReloadTest : public testing_support::EngineTest {
     window.reset();
     xvfb.reset();
     engine::Canvas::SetScreenSize(savedScreen);
+    app::UseContentFolder(testing_support::SourceDir() + "/content");
     fs::remove_all(root);
   }
 
