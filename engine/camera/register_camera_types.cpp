@@ -54,6 +54,8 @@ void RegisterCameraTypes(TypeRegistry& registry) {
       .Field("lookAt", &VirtualCamera::lookAt)
       .Field("followOffset", &VirtualCamera::followOffset)
       .AnyNumber()
+      .Field("shoulderOffset", &VirtualCamera::shoulderOffset)
+      .AnyNumber()
       .Field("binding", &VirtualCamera::binding)
       .Field("lens", &VirtualCamera::lens)
       .Method("SetFollow", &VirtualCamera::SetFollow)
