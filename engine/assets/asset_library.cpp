@@ -82,7 +82,9 @@ class FileReader : public ReadContext {
 
   SceneObject* LoadTemplate(const std::string& name, const std::string& at) override {
     std::filesystem::path target(name);
-    if (target.is_relative()) target = path_.parent_path() / target;
+    // Messages name the template as a designer finds it ("templates/crate.json"), not by the way
+    // there ("levels/../templates/crate.json").
+    if (target.is_relative()) target = (path_.parent_path() / target).lexically_normal();
     return library_.LoadTemplateForReader(target, errors, at, file, name);
   }
 
@@ -369,7 +371,11 @@ class FileReader : public ReadContext {
       return nullptr;
     }
     SceneObject* root = LoadTemplate(j["template"].get<std::string>(), at + "/template");
-    if (root == nullptr) return nullptr;
+    if (root == nullptr) {
+      // References to the placement are no error of their own: the template's error says why.
+      NoteUnbuilt(j);
+      return nullptr;
+    }
     CopyContext ctx;
     auto copy = CloneDetached(*root, ctx);
     NotePath(*copy, at);
@@ -566,9 +572,10 @@ SceneObject* AssetLibrary::LoadTemplateForReader(const std::filesystem::path& fi
     return raw;
   } catch (const ContentLoadError& e) {
     loading_.pop_back();
-    if (!path.empty())
-      errors.push_back({referrer, path, "the template '" + file.string() + "' has errors"});
-    errors.insert(errors.end(), e.Errors().begin(), e.Errors().end());
+    // The errors at their cause, each once: a template placed five times, or reached through a
+    // catalogue, a biome and a level, is one mistake, not a line per placement and per file.
+    for (const ContentError& error : e.Errors())
+      if (std::find(errors.begin(), errors.end(), error) == errors.end()) errors.push_back(error);
     return nullptr;
   }
 }

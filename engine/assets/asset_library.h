@@ -98,6 +98,9 @@ class AssetLibrary : public EngineSystem {
 
   /// Number of templates loaded so far.
   int TemplateCount() const { return static_cast<int>(templates_.size()); }
+  /// Forgets every loaded template, so that the next use reads its file again (after the files
+  /// changed on disk). Copies already placed are not touched.
+  void ForgetTemplates() { templates_.clear(); }
 
  private:
   friend class FileReader;
