@@ -3,9 +3,9 @@
 #include <csignal>
 #include <iostream>
 
-#include "app/command_line.h"
+#include "app/commands/command_line.h"
 #ifdef SIGHTLINE_WITH_FRONTEND
-#include "app/frontend_commands.h"
+#include "app/commands/frontend_commands.h"
 #endif
 
 int main(int argc, char** argv) {

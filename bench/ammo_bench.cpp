@@ -11,7 +11,7 @@
 #include <mutex>
 #include <vector>
 
-#include "app/register_all_types.h"
+#include "app/validation/register_all_types.h"
 #include "engine/assets/instantiate.h"
 #include "engine/core/scene_object.h"
 #include "engine/runtime/engine.h"

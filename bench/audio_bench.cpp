@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/game_sound.h"
+#include "app/feedback/game_sound.h"
 #include "engine/audio/sound_bank.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "app/main_scene.h"
-#include "app/run_session.h"
+#include "app/session/main_scene.h"
+#include "app/session/run_session.h"
 
 namespace bench_support {
 

@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-#include "app/register_all_types.h"
+#include "app/validation/register_all_types.h"
 #include "engine/assets/asset_library.h"
 #include "engine/assets/instantiate.h"
 #include "engine/core/log.h"

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/register_all_types.h"
+#include "app/validation/register_all_types.h"
 #include "engine/animation/animation_controller.h"
 #include "engine/animation/animation_controller_loader.h"
 #include "engine/physics/box_collider.h"

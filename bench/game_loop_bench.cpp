@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "app/register_all_types.h"
+#include "app/validation/register_all_types.h"
 #include "engine/assets/asset_library.h"
 #include "engine/core/log.h"
 #include "engine/reflect/type_registry.h"

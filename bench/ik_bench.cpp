@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/register_all_types.h"
+#include "app/validation/register_all_types.h"
 #include "engine/core/scene_object.h"
 #include "engine/runtime/engine.h"
 #include "game/player/fast_ik_fabric.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "app/register_all_types.h"
+#include "app/validation/register_all_types.h"
 #include "engine/core/log.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/runtime/engine.h"

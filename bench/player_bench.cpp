@@ -18,7 +18,7 @@
 #include <mutex>
 #include <vector>
 
-#include "app/register_all_types.h"
+#include "app/validation/register_all_types.h"
 #include "engine/animation/animation_controller.h"
 #include "engine/animation/animation_controller_loader.h"
 #include "engine/core/rect_transform.h"

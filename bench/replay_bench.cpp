@@ -14,13 +14,13 @@
 #include <sstream>
 #include <string>
 
-#include "app/content_digest.h"
-#include "app/content_validation.h"
-#include "app/main_scene.h"
-#include "app/recording_reader.h"
-#include "app/recording_writer.h"
-#include "app/register_all_types.h"
-#include "app/run_session.h"
+#include "app/recording/content_digest.h"
+#include "app/recording/recording_reader.h"
+#include "app/recording/recording_writer.h"
+#include "app/session/main_scene.h"
+#include "app/session/run_session.h"
+#include "app/validation/content_validation.h"
+#include "app/validation/register_all_types.h"
 #include "bench/bot_run_settings.h"
 #include "engine/core/log.h"
 #include "engine/services/services.h"

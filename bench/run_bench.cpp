@@ -25,13 +25,13 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay_bot.h"
-#include "app/content_validation.h"
-#include "app/headless_runner.h"
-#include "app/main_scene.h"
-#include "app/register_all_types.h"
-#include "app/run_observer.h"
-#include "app/run_session.h"
+#include "app/bot/autoplay_bot.h"
+#include "app/observer/run_observer.h"
+#include "app/session/headless_runner.h"
+#include "app/session/main_scene.h"
+#include "app/session/run_session.h"
+#include "app/validation/content_validation.h"
+#include "app/validation/register_all_types.h"
 #include "bench/bot_run_settings.h"
 #include "engine/core/log.h"
 #include "engine/services/file_analytics_service.h"

@@ -1,5 +1,5 @@
-// Frame cost of standard enemies in groups of ten around the player's character, for 10, 100
-// and 1,000 enemies in one run. Each enemy is what a level places: a main body, a head and a
+// Frame cost of standard enemies in groups of ten around the player's character, for 10, 100,
+// 1,000 and 10,000 enemies in one run. Each enemy is what a level places: a main body, a head and a
 // torso zone with colliders and kinematic bodies, an animation controller, a weapon and a sight
 // marker.
 //
@@ -13,6 +13,14 @@
 // Each iteration is one frame of 1/60 s. Counters: "per_enemy" is the mean frame divided by the
 // number of enemies, "median" the median frame (printed with an SI prefix: 250n = 250 ns). The
 // mean counts the frames with sight tests in them; the median is a frame without.
+//
+// What grew with the number of enemies: every sight ray re-read the poses of every body and
+// collider in the world whenever any transform had changed since the last ray (the physics world
+// now hears of moves from the transforms it watches and re-reads only those), and Bullet redid
+// each step, for every kinematic body part, its velocity from its last two poses and its bounds
+// (now kept while the pose stays the same bit for bit). What still grows: Bullet's per-step pass
+// over every active object (each resting one still costs a look at its pose, 30,000 body parts
+// spread over memory at 10,000 enemies), and ray walks through larger broadphase trees.
 
 #include <benchmark/benchmark.h>
 
@@ -24,7 +32,7 @@
 #include <string>
 #include <vector>
 
-#include "app/register_all_types.h"
+#include "app/validation/register_all_types.h"
 #include "engine/animation/animation_controller.h"
 #include "engine/animation/animation_controller_loader.h"
 #include "engine/physics/box_collider.h"
@@ -194,6 +202,7 @@ BENCHMARK(BM_SearchingEnemies)
     ->Arg(10)
     ->Arg(100)
     ->Arg(1000)
+    ->Arg(10000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
@@ -219,6 +228,7 @@ BENCHMARK(BM_AlertedEnemies)
     ->Arg(10)
     ->Arg(100)
     ->Arg(1000)
+    ->Arg(10000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

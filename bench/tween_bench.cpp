@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "app/register_all_types.h"
+#include "app/validation/register_all_types.h"
 #include "engine/core/log.h"
 #include "engine/runtime/engine.h"
 #include "engine/tween/transform_tweens.h"

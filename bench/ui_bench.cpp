@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/register_all_types.h"
+#include "app/validation/register_all_types.h"
 #include "engine/core/rect_transform.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/button.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/commands/command_line.h"
 
 extern char** environ;
 

@@ -1,5 +1,6 @@
 #include "engine/register_engine_types.h"
 
+#include "engine/animation/animation_rules.h"
 #include "engine/animation/register_animation_types.h"
 #include "engine/assets/register_assets_types.h"
 #include "engine/camera/register_camera_types.h"
@@ -30,10 +31,15 @@ void RegisterCoreTypes(TypeRegistry& registry) {
   registry.Component<RectTransform>("Engine.RectTransform")
       .Base<Transform>()
       .Field("anchorMin", &RectTransform::anchorMin)
+      .Percent()
       .Field("anchorMax", &RectTransform::anchorMax)
+      .Percent()
       .Field("pivot", &RectTransform::pivot)
+      .AnyNumber()
       .Field("anchoredPosition", &RectTransform::anchoredPosition)
-      .Field("sizeDelta", &RectTransform::sizeDelta);
+      .AnyNumber()
+      .Field("sizeDelta", &RectTransform::sizeDelta)
+      .AnyNumber();
 }
 
 void RegisterEngineTypes(TypeRegistry& registry) {
@@ -42,6 +48,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
   RegisterTweenTypes(registry);
   RegisterPhysicsTypes(registry);
   RegisterAnimationTypes(registry);
+  RegisterAnimationRules(registry);
   RegisterRenderTypes(registry);
   RegisterUiTypes(registry);
   RegisterCameraTypes(registry);

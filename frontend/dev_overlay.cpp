@@ -1,5 +1,9 @@
 #include "frontend/dev_overlay.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -59,7 +63,66 @@ DevOverlay::~DevOverlay() {
 bool DevOverlay::HandleEvent(const SDL_Event& event) {
   if (!visible_) return false;
   ImGui_ImplSDL2_ProcessEvent(&event);
+  // The pointer's place is tested against the panels themselves: Dear ImGui's own answer is the
+  // hover of the last frame, which a click that arrives with no motion before it does not have.
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (Covers(static_cast<float>(event.button.x), static_cast<float>(event.button.y)))
+        return true;
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP: {
+      int width = 0;
+      int height = 0;
+      SDL_GetWindowSize(window_.Handle(), &width, &height);
+      if (Covers(event.tfinger.x * static_cast<float>(width),
+                 event.tfinger.y * static_cast<float>(height)))
+        return true;
+      break;
+    }
+    default:
+      break;
+  }
   return ImGui::GetIO().WantCaptureMouse;
+}
+
+bool DevOverlay::Covers(float x, float y) const {
+  if (!visible_) return false;
+  for (const Rect& panel : panels_)
+    if (panel.Contains(x, y)) return true;
+  return false;
+}
+
+bool DevOverlay::BeginPanel(const char* title, int index, float wideX, float wideY, float wideWidth,
+                            float wideHeight) {
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  constexpr float kMargin = 10;
+  constexpr int kPanels = 4;
+  // The widest layout puts the four panels side by side; a narrower window stacks them all.
+  constexpr float kWideLayout = 980;
+  if (display.x < kWideLayout) {
+    // Too narrow for the panels side by side: one under the other, each the window's width.
+    const float height = (display.y - kMargin) / kPanels - kMargin;
+    ImGui::SetNextWindowPos({kMargin, kMargin + static_cast<float>(index) * (height + kMargin)},
+                            ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize({display.x - 2 * kMargin, height}, ImGuiCond_FirstUseEver);
+  } else {
+    ImGui::SetNextWindowPos({wideX, wideY}, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize({wideWidth, wideHeight}, ImGuiCond_FirstUseEver);
+  }
+  // Never wider or taller than the window: what does not fit scrolls.
+  ImGui::SetNextWindowSizeConstraints(
+      {0, 0}, {std::max(1.0f, display.x - 2 * kMargin), std::max(1.0f, display.y - 2 * kMargin)});
+  const bool open = ImGui::Begin(title);
+  const ImVec2 pos = ImGui::GetWindowPos();
+  const ImVec2 size = ImGui::GetWindowSize();
+  panels_.push_back({pos.x, pos.y, size.x, size.y});
+  return open;
+}
+
+void DevOverlay::EndPanel() {
+  ImGui::End();
 }
 
 void DevOverlay::Draw(engine::Engine& engine, double drawSeconds, double frameSeconds) {
@@ -67,13 +130,20 @@ void DevOverlay::Draw(engine::Engine& engine, double drawSeconds, double frameSe
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
+  panels_.clear();
   DrawSceneTree(engine);
   DrawInspector();
   DrawFrame(engine, drawSeconds, frameSeconds);
-  ImGui::SetNextWindowPos({10, 420}, ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize({300, 120}, ImGuiCond_FirstUseEver);
-  if (ImGui::Begin("Game")) DrawGamePanel();
-  ImGui::End();
+  if (BeginPanel("Game", 3, 10, 420, 300, 120)) DrawGamePanel();
+  EndPanel();
+  if (!problems_.empty()) {
+    // Drawn last, so on top of the others, where the designer looks first.
+    if (BeginPanel("Content", 0, 10, 540, 960, 200)) {
+      ImGui::TextColored({1, 0.4f, 0.4f, 1}, "Not reloaded: the old content keeps playing.");
+      for (const std::string& line : problems_) ImGui::TextWrapped("%s", line.c_str());
+    }
+    EndPanel();
+  }
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
@@ -93,6 +163,13 @@ void DevOverlay::DrawGamePanel() {
     if (ImGui::Button(button.label.c_str()) && button.enabled) pressed_ = std::move(button.press);
     ImGui::EndDisabled();
   }
+  // Why a greyed button cannot act, once for the buttons that share the reason.
+  std::vector<std::string> reasons;
+  for (const GamePanel::Button& button : panel.buttons)
+    if (!button.enabled && !button.reason.empty() &&
+        std::find(reasons.begin(), reasons.end(), button.reason) == reasons.end())
+      reasons.push_back(button.reason);
+  for (const std::string& reason : reasons) ImGui::TextWrapped("%s", reason.c_str());
 }
 
 bool DevOverlay::PressGameButton(const std::string& label) {
@@ -105,6 +182,11 @@ bool DevOverlay::PressGameButton(const std::string& label) {
   return false;
 }
 
+void DevOverlay::ShowProblems(std::vector<std::string> lines) {
+  problems_ = std::move(lines);
+  if (!problems_.empty()) visible_ = true;
+}
+
 void DevOverlay::RunPressedAction() {
   std::function<void()> action = std::move(pressed_);
   pressed_ = nullptr;
@@ -112,14 +194,12 @@ void DevOverlay::RunPressedAction() {
 }
 
 void DevOverlay::DrawSceneTree(engine::Engine& engine) {
-  ImGui::SetNextWindowPos({10, 10}, ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize({300, 400}, ImGuiCond_FirstUseEver);
-  if (ImGui::Begin("Scene")) {
+  if (BeginPanel("Scene", 0, 10, 10, 300, 400)) {
     ImGui::Text("%s", engine.GetActiveScene().GetName().c_str());
     for (engine::SceneObject* root : engine.GetActiveScene().GetRootObjects())
       DrawObjectNode(*root);
   }
-  ImGui::End();
+  EndPanel();
 }
 
 void DevOverlay::DrawObjectNode(engine::SceneObject& object) {
@@ -148,16 +228,14 @@ void DevOverlay::DrawObjectNode(engine::SceneObject& object) {
 }
 
 void DevOverlay::DrawInspector() {
-  ImGui::SetNextWindowPos({320, 10}, ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize({380, 500}, ImGuiCond_FirstUseEver);
-  if (!ImGui::Begin("Inspector")) {
-    ImGui::End();
+  if (!BeginPanel("Inspector", 1, 320, 10, 380, 500)) {
+    EndPanel();
     return;
   }
   engine::SceneObject* object = selected_.Get();
   if (object == nullptr) {
     ImGui::TextDisabled("Select an object in the scene tree.");
-    ImGui::End();
+    EndPanel();
     return;
   }
   ImGui::Text("%s  (tag %s, layer %d)", object->GetName().c_str(), object->GetTag().c_str(),
@@ -182,25 +260,32 @@ void DevOverlay::DrawInspector() {
           void* address = field.access(self);
           const std::optional<nlohmann::json> value = field.codec->ToJson(address);
           ImGui::PushID(field.name.c_str());
+          // The field's name on a line of its own and its value the panel's width under it, so
+          // that neither is cut off on a narrow panel.
           if (!value) {
             ImGui::TextDisabled("%s: (%s)", field.name.c_str(), field.codec->Describe().c_str());
           } else if (value->is_boolean()) {
             bool b = value->get<bool>();
             if (ImGui::Checkbox(field.name.c_str(), &b)) editError_ = ApplyField(field, address, b);
           } else if (value->is_number_integer()) {
+            ImGui::TextUnformatted(field.name.c_str());
             int i = value->get<int>();
-            if (ImGui::InputInt(field.name.c_str(), &i)) editError_ = ApplyField(field, address, i);
+            ImGui::SetNextItemWidth(-1.0f);
+            if (ImGui::InputInt("##value", &i)) editError_ = ApplyField(field, address, i);
           } else if (value->is_number()) {
+            ImGui::TextUnformatted(field.name.c_str());
             float f = value->get<float>();
-            if (ImGui::DragFloat(field.name.c_str(), &f, 0.01f))
-              editError_ = ApplyField(field, address, f);
+            ImGui::SetNextItemWidth(-1.0f);
+            if (ImGui::DragFloat("##value", &f, 0.01f)) editError_ = ApplyField(field, address, f);
           } else {
+            ImGui::TextUnformatted(field.name.c_str());
+            ImGui::SetNextItemWidth(-1.0f);
             std::string text = value->dump();
             char buffer[1024];
             const size_t n = std::min(text.size(), sizeof buffer - 1);
             text.copy(buffer, n);
             buffer[n] = '\0';
-            if (ImGui::InputText(field.name.c_str(), buffer, sizeof buffer,
+            if (ImGui::InputText("##value", buffer, sizeof buffer,
                                  ImGuiInputTextFlags_EnterReturnsTrue)) {
               nlohmann::json edited = nlohmann::json::parse(buffer, nullptr, false);
               editError_ = edited.is_discarded() ? "not JSON: " + std::string(buffer)
@@ -214,13 +299,11 @@ void DevOverlay::DrawInspector() {
     ImGui::PopID();
   }
   if (!editError_.empty()) ImGui::TextColored({1, 0.4f, 0.4f, 1}, "%s", editError_.c_str());
-  ImGui::End();
+  EndPanel();
 }
 
 void DevOverlay::DrawFrame(engine::Engine& engine, double drawSeconds, double frameSeconds) {
-  ImGui::SetNextWindowPos({710, 10}, ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize({260, 360}, ImGuiCond_FirstUseEver);
-  if (ImGui::Begin("Frame")) {
+  if (BeginPanel("Frame", 2, 710, 10, 260, 360)) {
     smoothedFrame_ =
         smoothedFrame_ == 0 ? frameSeconds : smoothedFrame_ * 0.95 + frameSeconds * 0.05;
     ImGui::Text("%.1f fps (%.2f ms a frame)", smoothedFrame_ > 0 ? 1.0 / smoothedFrame_ : 0.0,
@@ -236,7 +319,7 @@ void DevOverlay::DrawFrame(engine::Engine& engine, double drawSeconds, double fr
     }
     ImGui::Text("%-16s %8.3f ms", "Render", drawSeconds * 1000.0);
   }
-  ImGui::End();
+  EndPanel();
 }
 
 }  // namespace frontend

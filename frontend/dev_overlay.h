@@ -8,11 +8,15 @@
 //   - "Game": a panel the game start supplies (GamePanel: the playing scenario step, a button to
 //     win or lose the level), empty until one is set. A pressed button's action waits for
 //     RunPressedAction, which the session calls before its next engine step.
-// While the overlay takes the mouse, clicks on it are not taps.
+// While the overlay shows, a click or a touch on one of its panels (as they were last drawn) is
+// the overlay's, never a tap, even when it comes before the overlay saw the pointer move there.
+// On a narrow window (a phone's 360 points) the panels are stacked to the window's width, each
+// scrolling its contents.
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
@@ -36,9 +40,20 @@ class DevOverlay {
   bool Visible() const { return visible_; }
   void Toggle() { visible_ = !visible_; }
 
-  /// Passes an event to the overlay; true when the overlay takes the mouse, so that a click
+  /// Passes an event to the overlay; true when the overlay takes it, so that a click or a touch
   /// must not become a tap.
   bool HandleEvent(const SDL_Event& event);
+
+  struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;  // window points from the top-left
+    bool Contains(float px, float py) const {
+      return px >= x && py >= y && px < x + width && py < y + height;
+    }
+  };
+  /// The panels as last drawn (none while hidden).
+  const std::vector<Rect>& PanelRects() const { return panels_; }
+  /// Whether the window point (from the top-left) is on a panel that shows.
+  bool Covers(float x, float y) const;
 
   /// Draws the overlay over the frame just drawn (only while visible).
   void Draw(engine::Engine& engine, double drawSeconds, double frameSeconds);
@@ -53,11 +68,21 @@ class DevOverlay {
   /// Runs the action of the button pressed since the last call, if any.
   void RunPressedAction();
 
+  /// Lines for the "Content" panel (the errors of content that could not be reloaded); lines
+  /// show the overlay, no lines close the panel.
+  void ShowProblems(std::vector<std::string> lines);
+  const std::vector<std::string>& Problems() const { return problems_; }
+
  private:
   void DrawSceneTree(engine::Engine& engine);
   void DrawObjectNode(engine::SceneObject& object);
   void DrawInspector();
   void DrawFrame(engine::Engine& engine, double drawSeconds, double frameSeconds);
+  /// Places panel `index` of four where it fits the display (first use only), keeps it inside
+  /// the display, and begins it; remembers its rectangle.
+  bool BeginPanel(const char* title, int index, float wideX, float wideY, float wideWidth,
+                  float wideHeight);
+  void EndPanel();
 
   Window& window_;
   bool visible_ = false;
@@ -68,6 +93,8 @@ class DevOverlay {
   std::function<void()> pressed_;
   std::string editError_;
   double smoothedFrame_ = 0;
+  std::vector<Rect> panels_;
+  std::vector<std::string> problems_;
 };
 
 }  // namespace frontend

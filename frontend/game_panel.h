@@ -15,6 +15,8 @@ struct GamePanel {
     /// A disabled button is drawn greyed and does nothing.
     bool enabled = true;
     std::function<void()> press;
+    /// Why a disabled button cannot act, shown under the buttons ("no level is in play").
+    std::string reason;
   };
   /// A heading line and the lines under it.
   std::string heading;

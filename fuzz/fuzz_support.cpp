@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/register_all_types.h"
+#include "app/validation/register_all_types.h"
 #include "engine/core/escape_control.h"
 
 namespace fuzz {

@@ -7,23 +7,30 @@
 //   - DemoWindowFrame / DemoRenderFrame: the same two frames on the demo game's first level,
 //     played by the autoplay bot from 7 s of game time on (the first fight at the quay), the
 //     window also at 1080x1920 with sky, shadows, fog and multisampling; the render frame also
-//     without multisampling and without shadows, to show what each costs.
+//     without multisampling and without shadows, to show what each costs;
+//   - DemoLiveReload: from the write of a changed level file (a copy of the demo content) to
+//     the end of the first window frame after the live reload: the change seen, the file
+//     validated, the scene loaded again and drawn.
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
 
-#include "app/autoplay_bot.h"
-#include "app/content_validation.h"
-#include "app/game_start.h"
-#include "app/main_scene.h"
-#include "app/message_log_sink.h"
-#include "app/register_all_types.h"
-#include "app/scene_load_counter.h"
+#include "app/bot/autoplay_bot.h"
+#include "app/session/game_start.h"
+#include "app/session/live_reload.h"
+#include "app/session/main_scene.h"
+#include "app/session/message_log_sink.h"
+#include "app/session/scene_load_counter.h"
+#include "app/validation/content_validation.h"
+#include "app/validation/register_all_types.h"
 #include "engine/assets/asset_library.h"
 #include "engine/ui/screen_size.h"
 #include "frontend/frame_builder.h"
@@ -152,9 +159,10 @@ BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMicrosecond);
 
 // The demo game with the bot playing (consent given).
 struct DemoGame {
-  DemoGame() {
+  explicit DemoGame(const std::filesystem::path& content =
+                        std::filesystem::path(SIGHTLINE_SOURCE_DIR) / "content")
+      : sprites(content) {
     app::RegisterAllTypes();
-    const std::filesystem::path content = std::filesystem::path(SIGHTLINE_SOURCE_DIR) / "content";
     app::UseContentFolder(content);
     app::StartGame(engine, app::MainSceneFile(content), 1);
     app::AutoplayBot::Settings settings;
@@ -176,7 +184,7 @@ struct DemoGame {
   engine::Engine engine;
   std::unique_ptr<app::AutoplayBot> bot;
   frontend::FontLibrary fonts;
-  frontend::SpriteLibrary sprites{std::filesystem::path(SIGHTLINE_SOURCE_DIR) / "content"};
+  frontend::SpriteLibrary sprites;
 };
 
 void BM_DemoWindowFrame(benchmark::State& state) {
@@ -251,6 +259,58 @@ BENCHMARK(BM_DemoRenderFrame)
     ->Args({1080, 1920, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+void BM_DemoLiveReload(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const fs::path copy =
+      fs::temp_directory_path() / ("sightline_reload_" + std::to_string(::getpid()));
+  fs::remove_all(copy);
+  fs::create_directories(copy);
+  fs::copy(fs::path(SIGHTLINE_SOURCE_DIR) / "content", copy / "content",
+           fs::copy_options::recursive);
+  const fs::path content = copy / "content";
+  const fs::path level = content / "levels" / "harbour" / "1_quay.json";
+  std::string text;
+  {
+    std::ifstream in(level);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::unique_ptr<frontend::XvfbServer> xvfb;
+  std::unique_ptr<frontend::Window> window = OpenBenchWindow(state, xvfb);
+  if (window != nullptr) {
+    DemoGame game(content);
+    if (game.PlayInto(7.0)) {
+      frontend::PlaySession session(game.engine, *window, game.fonts, game.sprites);
+      app::LiveReload reload(game.engine, content);
+      session.Frame(kFrame);
+      state.SetLabel(frontend::GlRenderer::RendererName());
+      bool grey = true;
+      for (auto _ : state) {
+        // The ground's colour, one way and back: a change a designer makes while looking.
+        grey = !grey;
+        std::string changed = text;
+        const std::string from = "#8A8F94";
+        if (!grey) changed.replace(changed.find(from), from.size(), "#9A7F64");
+        std::ofstream(level, std::ios::trunc) << changed;
+        std::optional<app::LiveReload::Outcome> outcome;
+        while (!outcome) outcome = reload.Poll();
+        if (!outcome->reloaded) {
+          state.SkipWithError("the changed level did not reload");
+          break;
+        }
+        session.Frame(kFrame);
+      }
+    } else {
+      state.SkipWithError("the first level did not start");
+    }
+  }
+  fs::remove_all(copy);
+}
+BENCHMARK(BM_DemoLiveReload)
+    ->Args({540, 960})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "engine/animation/animation_controller_asset.h"
 
+#include "engine/core/closest_name.h"
+
 namespace engine {
 namespace {
 
@@ -87,17 +89,33 @@ std::vector<ContentError> AnimationControllerAsset::Link() {
   }
 
   layerIndex_.clear();
+  // "did you mean" for a name that is almost one of the layer's states, clips or parameters.
+  const auto meant = [](const std::string& given, const std::vector<std::string>& names) {
+    const std::string closest = ClosestName(given, names);
+    return closest.empty() ? std::string() : " (did you mean '" + closest + "'?)";
+  };
+  const auto stateNames = [](const AnimationLayer& layer) {
+    std::vector<std::string> names;
+    for (const AnimationState& state : layer.states) names.push_back(state.name);
+    return names;
+  };
+  std::vector<std::string> clipNames;
+  for (const AnimationClip& clip : clips) clipNames.push_back(clip.name);
+  std::vector<std::string> parameterNames;
+  for (const AnimationParameter& parameter : parameters) parameterNames.push_back(parameter.name);
   auto linkTransition = [&](AnimationTransition& t, const AnimationLayer& layer,
                             const std::string& base) {
     t.targetIndex = layer.FindState(t.to);
     if (t.targetIndex < 0)
-      error(base + "/to", "no state named '" + t.to + "' in layer '" + layer.name + "'");
+      error(base + "/to", "no state named '" + t.to + "' in layer '" + layer.name + "'" +
+                              meant(t.to, stateNames(layer)));
     for (size_t i = 0; i < t.conditions.size(); ++i) {
       AnimationCondition& cond = t.conditions[i];
       const std::string cbase = At(base + "/conditions", i);
       cond.parameterIndex = FindParameter(cond.parameter);
       if (cond.parameterIndex < 0) {
-        error(cbase + "/parameter", "no parameter named '" + cond.parameter + "'");
+        error(cbase + "/parameter", "no parameter named '" + cond.parameter + "'" +
+                                        meant(cond.parameter, parameterNames));
         continue;
       }
       const AnimationParameterType type = parameters[static_cast<size_t>(cond.parameterIndex)].type;
@@ -125,7 +143,7 @@ std::vector<ContentError> AnimationControllerAsset::Link() {
         error(sbase + "/name", "duplicate state name '" + state.name + "'");
       state.clipIndex = state.clip.empty() ? -1 : FindClip(state.clip);
       if (!state.clip.empty() && state.clipIndex < 0)
-        error(sbase + "/clip", "no clip named '" + state.clip + "'");
+        error(sbase + "/clip", "no clip named '" + state.clip + "'" + meant(state.clip, clipNames));
       for (size_t t = 0; t < state.transitions.size(); ++t)
         linkTransition(state.transitions[t], layer, At(sbase + "/transitions", t));
     }
@@ -133,7 +151,8 @@ std::vector<ContentError> AnimationControllerAsset::Link() {
       linkTransition(layer.anyStateTransitions[t], layer, At(base + "/anyStateTransitions", t));
     layer.defaultIndex = layer.defaultState.empty() ? 0 : layer.FindState(layer.defaultState);
     if (layer.defaultIndex < 0) {
-      error(base + "/defaultState", "no state named '" + layer.defaultState + "'");
+      error(base + "/defaultState", "no state named '" + layer.defaultState + "'" +
+                                        meant(layer.defaultState, stateNames(layer)));
       layer.defaultIndex = 0;
     }
   }

@@ -23,26 +23,34 @@ void RegisterAnimationTypes(TypeRegistry& registry) {
       .Field("name", &AnimationParameter::name)
       .Field("type", &AnimationParameter::type)
       .Field("defaultFloat", &AnimationParameter::defaultFloat)
+      .AnyNumber()
       .Field("defaultInt", &AnimationParameter::defaultInt)
+      .AnyNumber()
       .Field("defaultBool", &AnimationParameter::defaultBool);
   registry.Record<AnimationCondition>("Engine.AnimationCondition")
       .Field("parameter", &AnimationCondition::parameter)
       .Field("mode", &AnimationCondition::mode)
-      .Field("threshold", &AnimationCondition::threshold);
+      .Field("threshold", &AnimationCondition::threshold)
+      .AnyNumber();
   registry.Record<AnimationTransition>("Engine.AnimationTransition")
       .Field("to", &AnimationTransition::to)
       .Field("conditions", &AnimationTransition::conditions)
       .Field("hasExitTime", &AnimationTransition::hasExitTime)
       .Field("exitTime", &AnimationTransition::exitTime)
+      .NonNegative()
       .Field("offset", &AnimationTransition::offset)
+      .NonNegative()
       .Field("canTransitionToSelf", &AnimationTransition::canTransitionToSelf);
   registry.Record<AnimationEvent>("Engine.AnimationEvent")
       .Field("time", &AnimationEvent::time)
+      .NonNegative()
       .Field("function", &AnimationEvent::function)
       .Field("arg", &AnimationEvent::arg);
   registry.Record<CurveKey>("Engine.CurveKey")
       .Field("time", &CurveKey::time)
-      .Field("value", &CurveKey::value);
+      .NonNegative()
+      .Field("value", &CurveKey::value)
+      .AnyNumber();
   registry.Record<TransformCurve>("Engine.TransformCurve")
       .Field("path", &TransformCurve::path)
       .Field("property", &TransformCurve::property)
@@ -51,6 +59,7 @@ void RegisterAnimationTypes(TypeRegistry& registry) {
   registry.Record<AnimationClip>("Engine.AnimationClip")
       .Field("name", &AnimationClip::name)
       .Field("length", &AnimationClip::length)
+      .NonNegative()
       .Field("loop", &AnimationClip::loop)
       .Field("events", &AnimationClip::events)
       .Field("curves", &AnimationClip::curves);
@@ -58,6 +67,7 @@ void RegisterAnimationTypes(TypeRegistry& registry) {
       .Field("name", &AnimationState::name)
       .Field("clip", &AnimationState::clip)
       .Field("speed", &AnimationState::speed)
+      .AnyNumber()
       .Field("transitions", &AnimationState::transitions);
   registry.Record<AnimationLayer>("Engine.AnimationLayer")
       .Field("name", &AnimationLayer::name)
@@ -75,6 +85,7 @@ void RegisterAnimationTypes(TypeRegistry& registry) {
       .Base<Behaviour>()
       .Field("controller", &AC::controller)
       .Field("speed", &AC::speed)
+      .NonNegative()
       .Field("unscaledTime", &AC::unscaledTime)
       .Method(
           "Play",

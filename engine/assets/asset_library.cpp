@@ -7,6 +7,7 @@
 #include "engine/assets/content_root.h"
 #include "engine/assets/instantiate.h"
 #include "engine/core/closest_name.h"
+#include "engine/core/component_cast.h"
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
 #include "engine/core/rect_transform.h"
@@ -81,7 +82,9 @@ class FileReader : public ReadContext {
 
   SceneObject* LoadTemplate(const std::string& name, const std::string& at) override {
     std::filesystem::path target(name);
-    if (target.is_relative()) target = path_.parent_path() / target;
+    // Messages name the template as a designer finds it ("templates/crate.json"), not by the way
+    // there ("levels/../templates/crate.json").
+    if (target.is_relative()) target = (path_.parent_path() / target).lexically_normal();
     return library_.LoadTemplateForReader(target, errors, at, file, name);
   }
 
@@ -236,7 +239,7 @@ class FileReader : public ReadContext {
       Expected(at, "an object with position, rotation, scale", j);
       return;
     }
-    auto* rect = dynamic_cast<RectTransform*>(&t);
+    auto* rect = ComponentCast<RectTransform>(&t);
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& k = it.key();
       const std::string p = at + "/" + k;
@@ -317,7 +320,7 @@ class FileReader : public ReadContext {
       return;
     }
     std::unique_ptr<Component> made = info->factory();
-    if (dynamic_cast<Transform*>(made.get()) != nullptr) {
+    if (ComponentCast<Transform>(made.get()) != nullptr) {
       Error(at + "/type", "the type '" + typeName +
                               "' cannot be placed as a component: an object has exactly one "
                               "transform, authored under \"transform\" (and \"rect\": true)");
@@ -331,7 +334,7 @@ class FileReader : public ReadContext {
       bool enabled = true;
       if (!codec_detail::ReadBool(j["enabled"], enabled)) {
         Expected(at + "/enabled", "true or false", j["enabled"]);
-      } else if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+      } else if (auto* b = ComponentCast<Behaviour>(&component)) {
         b->SetEnabled(enabled);
       } else if (!enabled) {
         Error(at + "/enabled", "the type '" + typeName + "' cannot be disabled");
@@ -368,7 +371,11 @@ class FileReader : public ReadContext {
       return nullptr;
     }
     SceneObject* root = LoadTemplate(j["template"].get<std::string>(), at + "/template");
-    if (root == nullptr) return nullptr;
+    if (root == nullptr) {
+      // References to the placement are no error of their own: the template's error says why.
+      NoteUnbuilt(j);
+      return nullptr;
+    }
     CopyContext ctx;
     auto copy = CloneDetached(*root, ctx);
     NotePath(*copy, at);
@@ -432,7 +439,15 @@ int AssetLibrary::ResolveLayerName(const std::string& name) {
 }
 
 void AssetLibrary::LoadSceneFile(const std::filesystem::path& file, Scene& scene) {
-  LoadSceneText(ReadTextFile(file), file, scene);
+  // A scene loaded again (the main scene at every level reload) is built from the document
+  // parsed the first time, as long as the file still holds the same text.
+  std::string text = ReadTextFile(file);
+  ParsedScene& parsed = parsedScenes_[Key(file)];
+  if (parsed.text != text || parsed.document.is_null()) {
+    parsed.document = ParseContentJson(text, file.string());
+    parsed.text = std::move(text);
+  }
+  LoadSceneDocument(parsed.document, file, scene);
 }
 
 void AssetLibrary::LoadSceneText(const std::string& text, const std::filesystem::path& file,
@@ -557,9 +572,10 @@ SceneObject* AssetLibrary::LoadTemplateForReader(const std::filesystem::path& fi
     return raw;
   } catch (const ContentLoadError& e) {
     loading_.pop_back();
-    if (!path.empty())
-      errors.push_back({referrer, path, "the template '" + file.string() + "' has errors"});
-    errors.insert(errors.end(), e.Errors().begin(), e.Errors().end());
+    // The errors at their cause, each once: a template placed five times, or reached through a
+    // catalogue, a biome and a level, is one mistake, not a line per placement and per file.
+    for (const ContentError& error : e.Errors())
+      if (std::find(errors.begin(), errors.end(), error) == errors.end()) errors.push_back(error);
     return nullptr;
   }
 }

@@ -71,7 +71,8 @@ class AssetLibrary : public EngineSystem {
   /// The library of the current engine.
   static AssetLibrary& Current();
 
-  /// Loads a scene file into `scene` (its roots are appended). Throws ContentLoadError.
+  /// Loads a scene file into `scene` (its roots are appended). Throws ContentLoadError. A file
+  /// loaded again with the same text is not parsed again.
   void LoadSceneFile(const std::filesystem::path& file, Scene& scene);
   /// Loads scene JSON text (`file` names it in errors and anchors relative template paths).
   void LoadSceneText(const std::string& text, const std::filesystem::path& file, Scene& scene);
@@ -97,6 +98,9 @@ class AssetLibrary : public EngineSystem {
 
   /// Number of templates loaded so far.
   int TemplateCount() const { return static_cast<int>(templates_.size()); }
+  /// Forgets every loaded template, so that the next use reads its file again (after the files
+  /// changed on disk). Copies already placed are not touched.
+  void ForgetTemplates() { templates_.clear(); }
 
  private:
   friend class FileReader;
@@ -119,6 +123,12 @@ class AssetLibrary : public EngineSystem {
   void ReportWarnings(const std::vector<ContentError>& warnings);
 
   std::map<std::string, std::unique_ptr<SceneObject>> templates_;
+  // Scene files read so far: their text and its parsed document.
+  struct ParsedScene {
+    std::string text;
+    nlohmann::json document;
+  };
+  std::map<std::string, ParsedScene> parsedScenes_;
   std::vector<std::string> loading_;  // detects template cycles
   std::vector<ContentError>* collectedWarnings_ = nullptr;
 };

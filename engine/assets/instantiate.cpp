@@ -1,5 +1,6 @@
 #include "engine/assets/instantiate.h"
 
+#include "engine/core/component_cast.h"
 #include "engine/core/errors.h"
 #include "engine/core/log.h"
 #include "engine/core/rect_transform.h"
@@ -13,8 +14,8 @@ void CopyTransform(const Transform& src, Transform& dst) {
   dst.SetLocalPosition(src.GetLocalPosition());
   dst.SetLocalRotation(src.GetLocalRotation());
   dst.SetLocalScale(src.GetLocalScale());
-  if (auto* s = dynamic_cast<const RectTransform*>(&src)) {
-    if (auto* d = dynamic_cast<RectTransform*>(&dst)) {
+  if (auto* s = ComponentCast<const RectTransform>(&src)) {
+    if (auto* d = ComponentCast<RectTransform>(&dst)) {
       d->anchorMin = s->anchorMin;
       d->anchorMax = s->anchorMax;
       d->pivot = s->pivot;
@@ -33,7 +34,7 @@ struct ComponentPair {
 
 std::unique_ptr<SceneObject> CloneTree(const SceneObject& original, CopyContext& ctx,
                                        std::vector<ComponentPair>& pairs) {
-  const bool rect = dynamic_cast<const RectTransform*>(&original.GetTransform()) != nullptr;
+  const bool rect = ComponentCast<const RectTransform>(&original.GetTransform()) != nullptr;
   auto copy = SceneObject::CreateDetached(original.GetName(), rect);
   copy->SetTag(original.GetTag());
   copy->SetLayer(original.GetLayer());
@@ -56,7 +57,7 @@ std::unique_ptr<SceneObject> CloneTree(const SceneObject& original, CopyContext&
     Component* raw = made.get();
     // Attach now (the copy is detached, so nothing wakes); fields follow once all exist.
     copy->AttachComponent(std::move(made));
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) b->SetEnabled(c->IsEnabled());
+    if (auto* b = ComponentCast<Behaviour>(raw)) b->SetEnabled(c->IsEnabled());
     ctx.Add(c.get(), raw);
     pairs.push_back({c.get(), raw, info});
   }

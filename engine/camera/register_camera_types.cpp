@@ -20,29 +20,42 @@ void RegisterCameraTypes(TypeRegistry& registry) {
 
   registry.Record<CameraLens>("Engine.CameraLens")
       .Field("fieldOfView", &CameraLens::fieldOfView)
+      .Range({0.0, 180.0, true, true})
       .Field("nearClipPlane", &CameraLens::nearClipPlane)
-      .Field("farClipPlane", &CameraLens::farClipPlane);
+      .Positive()
+      .Field("farClipPlane", &CameraLens::farClipPlane)
+      .Positive();
   registry.Record<CameraTarget>("Engine.CameraTarget")
       .Field("target", &CameraTarget::target)
       .Field("weight", &CameraTarget::weight)
-      .Field("radius", &CameraTarget::radius);
+      .NonNegative()
+      .Field("radius", &CameraTarget::radius)
+      .NonNegative();
 
   registry.Component<Camera>("Engine.Camera")
       .Base<Behaviour>()
       .Field("fieldOfView", &Camera::fieldOfView)
+      .Range({0.0, 180.0, true, true})
       .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Positive()
       .Field("farClipPlane", &Camera::farClipPlane)
+      .Positive()
       .Field("pixelWidth", &Camera::pixelWidth)
+      .Positive()
       .Field("pixelHeight", &Camera::pixelHeight)
+      .Positive()
       .Field("isMain", &Camera::isMain);
 
   registry.Component<VirtualCamera>("Engine.VirtualCamera")
       .Base<Behaviour>()
       .Field("priority", &VirtualCamera::priority)
+      .AnyNumber()
       .Field("follow", &VirtualCamera::follow)
       .Field("lookAt", &VirtualCamera::lookAt)
       .Field("followOffset", &VirtualCamera::followOffset)
+      .AnyNumber()
       .Field("shoulderOffset", &VirtualCamera::shoulderOffset)
+      .AnyNumber()
       .Field("binding", &VirtualCamera::binding)
       .Field("lens", &VirtualCamera::lens)
       .Method("SetFollow", &VirtualCamera::SetFollow)
@@ -51,11 +64,16 @@ void RegisterCameraTypes(TypeRegistry& registry) {
   registry.Component<CameraGroupComposer>("Engine.CameraGroupComposer")
       .Base<Behaviour>()
       .Field("framingSize", &CameraGroupComposer::framingSize)
+      .Positive()
       .Field("adjustment", &CameraGroupComposer::adjustment)
       .Field("minimumFieldOfView", &CameraGroupComposer::minimumFieldOfView)
+      .Range({0.0, 180.0, true, true})
       .Field("maximumFieldOfView", &CameraGroupComposer::maximumFieldOfView)
+      .Range({0.0, 180.0, true, true})
       .Field("minimumDistance", &CameraGroupComposer::minimumDistance)
+      .NonNegative()
       .Field("maximumDistance", &CameraGroupComposer::maximumDistance)
+      .NonNegative()
       .Method("SetFramingSize", &CameraGroupComposer::SetFramingSize);
 
   registry.Component<CameraTargetGroup>("Engine.CameraTargetGroup")
@@ -70,6 +88,7 @@ void RegisterCameraTypes(TypeRegistry& registry) {
       .Field("updateMode", &CameraBlender::updateMode)
       .Field("blendStyle", &CameraBlender::blendStyle)
       .Field("defaultBlendTime", &CameraBlender::defaultBlendTime)
+      .NonNegative()
       .Field("ignoreTimeScale", &CameraBlender::ignoreTimeScale);
 }
 

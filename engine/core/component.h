@@ -79,6 +79,10 @@ class Component : public Object {
   /// Called on every component when the object's layer changes (physics refreshes filters).
   virtual void OnLayerChanged() {}
 
+  /// The index of this component's concrete C++ type, the same for every component of that
+  /// type in the process (see component_cast.h).
+  int TypeIndex() const { return typeIndex_ >= 0 ? typeIndex_ : FindTypeIndex(); }
+
   /// Which per-frame phases this component implements (set when it is added).
   unsigned GetPhaseMask() const { return phaseMask_; }
   bool HasAwoken() const { return awoken_; }
@@ -96,6 +100,8 @@ class Component : public Object {
   bool started_ = false;
   bool live_ = false;  // enabled and active: registered with the engine's phase lists
   int phaseSlot_[3] = {-1, -1, -1};
+  mutable int typeIndex_ = -1;  // found on first use: the constructor cannot know the type
+  int FindTypeIndex() const;
 };
 
 /// A component with an enabled switch and routines.

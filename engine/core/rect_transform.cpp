@@ -1,4 +1,5 @@
 #include "engine/core/rect_transform.h"
+#include "engine/core/component_cast.h"
 
 namespace engine {
 namespace {
@@ -13,7 +14,7 @@ void RectTransform::SetRootSize(const Vec2& size) {
 }
 
 Rect RectTransform::ParentScreenRect() const {
-  if (auto* parent = dynamic_cast<RectTransform*>(GetParent())) return parent->GetScreenRect();
+  if (auto* parent = ComponentCast<RectTransform>(GetParent())) return parent->GetScreenRect();
   return {0, 0, rootSize.x, rootSize.y};
 }
 

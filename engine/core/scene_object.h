@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/component_cast.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 
@@ -84,14 +85,14 @@ class SceneObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* p = dynamic_cast<T*>(c.get())) return p;
+      if (auto* p = ComponentCast<T>(c.get())) return p;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+      if (auto* p = ComponentCast<T>(c.get())) out.push_back(p);
     return out;
   }
   /// Depth-first, this object first. Inactive objects are skipped unless `includeInactive`.
@@ -131,7 +132,7 @@ class SceneObject : public Object {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_ && scene_ != nullptr) return;
     for (const auto& c : components_)
-      if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+      if (auto* p = ComponentCast<T>(c.get())) out.push_back(p);
     for (Transform* child : transform_->Children())
       child->GetSceneObject().CollectInChildren<T>(out, includeInactive);
   }

@@ -42,11 +42,31 @@ Vec3 Transform::TransformVector(const Vec3& local) const {
 }
 
 void Transform::EnsureWorldPose() const {
-  if (world_.at == poseChanges_) return;
+  if (!worldStale_) return;
   world_.position = parent_->TransformPoint(localPosition_);
   world_.rotation = glm::normalize(parent_->GetRotation() * localRotation_);
   world_.scale = parent_->GetLossyScale() * localScale_;
-  world_.at = poseChanges_;
+  worldStale_ = false;
+}
+
+void Transform::TellMoved() {
+  if (watcher_ != nullptr) watcher_->OnPoseChanged(watchData_);
+  for (Transform* child : children_) child->MarkSubtreeStale();
+}
+
+void Transform::MarkSubtreeStale() {
+  // A stale transform's descendants are stale already, and their watchers were told when they
+  // became so (no pose in the subtree has been read since).
+  if (worldStale_) return;
+  worldStale_ = true;
+  if (watcher_ != nullptr) watcher_->OnPoseChanged(watchData_);
+  for (Transform* child : children_) child->MarkSubtreeStale();
+}
+
+unsigned long long Transform::WorldChangedAt() const {
+  unsigned long long at = changedAt_;
+  for (const Transform* t = parent_; t != nullptr; t = t->parent_) at = std::max(at, t->changedAt_);
+  return at;
 }
 
 Vec3 Transform::GetPosition() const {
@@ -57,7 +77,7 @@ Vec3 Transform::GetPosition() const {
 
 void Transform::SetPosition(const Vec3& p) {
   localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(p) : p;
-  ++poseChanges_;
+  NoteMoved();
 }
 
 Quat Transform::GetRotation() const {
@@ -69,7 +89,7 @@ Quat Transform::GetRotation() const {
 void Transform::SetRotation(const Quat& q) {
   localRotation_ = parent_ != nullptr ? glm::normalize(glm::inverse(parent_->GetRotation()) * q)
                                       : glm::normalize(q);
-  ++poseChanges_;
+  NoteMoved();
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
@@ -187,7 +207,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
   }
 
   parent_ = parent;
-  ++poseChanges_;
+  NoteMoved();
   NoteHierarchyChange();
   Scene* newScene = nullptr;
   if (parent != nullptr) {
@@ -208,7 +228,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     const Vec3 ps = parent_ != nullptr ? parent_->GetLossyScale() : Vec3(1.0f);
     localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 0.0f, ps.y != 0 ? worldScale.y / ps.y : 0.0f,
                    ps.z != 0 ? worldScale.z / ps.z : 0.0f};
-    ++poseChanges_;
+    NoteMoved();
   }
 
   if (newScene != oldScene) self.SetSceneRecursive(newScene);
@@ -228,7 +248,7 @@ SceneObject& Transform::AdoptChild(std::unique_ptr<SceneObject> child, bool keep
   const Vec3 worldPos = t.GetPosition();
   const Quat worldRot = t.GetRotation();
   t.parent_ = this;
-  ++poseChanges_;
+  t.NoteMoved();
   children_.push_back(&t);
   ownedChildren_.push_back(std::move(child));
   NoteHierarchyChange();
@@ -254,7 +274,7 @@ std::unique_ptr<SceneObject> Transform::ReleaseChild(Transform& child) {
   children_.erase(it);
   child.parent_ = nullptr;
   NoteHierarchyChange();
-  ++poseChanges_;
+  child.NoteMoved();
   return owned;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Transform: position, rotation and scale of a SceneObject relative to its parent, and the
 // hierarchy itself (parent and ordered children). World values are derived on demand from the
-// parent chain. Rotations are quaternions; Euler angles are degrees applied Z, then X, then Y.
+// parent chain and kept until this transform or one above it changes. Rotations are quaternions;
+// Euler angles are degrees applied Z, then X, then Y.
 
 #include <memory>
 #include <string>
@@ -14,6 +15,17 @@ namespace engine {
 
 class SceneObject;
 
+/// Told when the world pose of a transform it watches may have changed: its own local pose or
+/// parent changed, or one above it did. Told once per change of a pose read since (a stale
+/// pose is not reported again until it has been read).
+class PoseWatcher {
+ public:
+  virtual void OnPoseChanged(void* data) = 0;
+
+ protected:
+  ~PoseWatcher() = default;
+};
+
 class Transform : public Component {
  public:
   Transform();
@@ -23,17 +35,17 @@ class Transform : public Component {
   const Vec3& GetLocalPosition() const { return localPosition_; }
   void SetLocalPosition(const Vec3& p) {
     localPosition_ = p;
-    ++poseChanges_;
+    NoteMoved();
   }
   const Quat& GetLocalRotation() const { return localRotation_; }
   void SetLocalRotation(const Quat& q) {
     localRotation_ = glm::normalize(q);
-    ++poseChanges_;
+    NoteMoved();
   }
   const Vec3& GetLocalScale() const { return localScale_; }
   void SetLocalScale(const Vec3& s) {
     localScale_ = s;
-    ++poseChanges_;
+    NoteMoved();
   }
   Vec3 GetLocalEulerAngles() const { return math::ToEuler(localRotation_); }
   void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(math::FromEuler(degrees)); }
@@ -91,8 +103,18 @@ class Transform : public Component {
   bool IsChildOf(const Transform& other) const;
 
   /// Counts the changes of any transform's local pose, scale or parent in the process. Systems
-  /// that mirror world poses (physics) compare it to skip re-reading poses that cannot have moved.
+  /// that mirror world poses compare it to skip looking at all when nothing anywhere changed.
   static unsigned long long PoseChangeCount() { return poseChanges_; }
+  /// The pose change count at which this transform's world pose last changed (its own change or
+  /// one of a transform above it). A system that read the pose when the count was N has seen
+  /// every change when this is at most N.
+  unsigned long long WorldChangedAt() const;
+  /// Makes `watcher` hear of this transform's pose changes with `data` (null: none); one
+  /// watcher at a time.
+  void SetPoseWatcher(PoseWatcher* watcher, void* data) {
+    watcher_ = watcher;
+    watchData_ = data;
+  }
 
  private:
   friend class SceneObject;
@@ -107,17 +129,32 @@ class Transform : public Component {
   // Child objects owned through their parent's transform.
   std::vector<std::unique_ptr<SceneObject>> ownedChildren_;
   static inline unsigned long long poseChanges_ = 0;
+  // The pose change count at this transform's own last change (local pose or parent).
+  unsigned long long changedAt_ = 0;
 
-  // The world pose as last computed, and the pose change count it was computed at: while the
-  // count is the same no transform has changed, so the same arithmetic would give the same bits.
-  // Children share their parents' values, so a walk over many transforms computes each once.
+  // The world pose as last computed, composed with the same arithmetic as anew, so the kept
+  // values are bit for bit what a fresh computation gives. A change marks the transform and
+  // its subtree stale; a stale transform always has stale descendants (a pose is computed from
+  // its parent's, so parents are refreshed first), which lets the marking stop at a subtree
+  // that is stale already.
   struct WorldPose {
-    unsigned long long at = ~0ull;
     Vec3 position{0.0f};
     Quat rotation{1, 0, 0, 0};
     Vec3 scale{1.0f};
   };
   mutable WorldPose world_;
+  mutable bool worldStale_ = true;
+  PoseWatcher* watcher_ = nullptr;
+  void* watchData_ = nullptr;
+  /// Counts a change of this transform's local pose or parent and marks its subtree stale.
+  void NoteMoved() {
+    changedAt_ = ++poseChanges_;
+    worldStale_ = true;
+    if (watcher_ != nullptr || !children_.empty()) TellMoved();
+  }
+  /// Tells the watcher and marks the children's subtrees stale.
+  void TellMoved();
+  void MarkSubtreeStale();
   void EnsureWorldPose() const;
 };
 

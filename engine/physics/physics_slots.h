@@ -16,6 +16,7 @@ class Collider;
 class Rigidbody;
 class SceneObject;
 struct BodySlot;
+struct ObjectSlots;
 
 /// User index of a Bullet collision object: what its user pointer points at.
 enum SlotKind : int { kColliderSlot = 1, kBodySlot = 2 };
@@ -30,6 +31,7 @@ struct PoseCache {
 struct ColliderSlot {
   Collider* collider = nullptr;
   SceneObject* owner = nullptr;
+  ObjectSlots* records = nullptr;  // the owner's records
   int layer = 0;
   bool trigger = false;
   /// Exact world shape, the narrow phase of ray casts.
@@ -48,6 +50,7 @@ struct ColliderSlot {
 struct BodySlot {
   Rigidbody* rigidbody = nullptr;
   SceneObject* owner = nullptr;
+  ObjectSlots* records = nullptr;  // the owner's records
   int layer = 0;
   PoseCache pose;
   std::unique_ptr<btCompoundShape> compound;
@@ -55,13 +58,19 @@ struct BodySlot {
   /// The non-trigger colliders that make up the body's shape, in compound child order.
   std::vector<ColliderSlot*> members;
   bool inWorld = false;
+  /// The transform's change mark when the step last wrote the body's pose to it: that change
+  /// is the body's own, not a move by code.
+  unsigned long long writtenAt = 0;
   size_t index = 0;  // in the world's list
 };
 
 /// The physics records of one scene object.
 struct ObjectSlots {
+  SceneObject* owner = nullptr;
   std::vector<ColliderSlot*> colliders;
   BodySlot* body = nullptr;
+  /// Listed among the objects whose poses the next sync reads.
+  bool moved = false;
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/physics/physics_slots.h"
+#include "engine/physics/resting_world.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine {
@@ -205,8 +206,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                     solver_.get(), configuration_.get());
+  world_ = std::make_unique<RestingAwareWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                               configuration_.get());
   filter_ = std::make_unique<FilterCallback>();
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   world_->setGravity(ToBt(gravity_));
@@ -216,7 +217,10 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 
 PhysicsWorld::~PhysicsWorld() {
   contacts_.clear();
-  for (auto& [object, slots] : objects_) Detach(*slots);
+  for (auto& [object, slots] : objects_) {
+    Detach(*slots);
+    slots->owner->GetTransform().SetPoseWatcher(nullptr, nullptr);
+  }
   for (auto& slot : colliders_) {
     slot->collider->world_ = nullptr;
     slot->collider->slot_ = nullptr;
@@ -250,9 +254,9 @@ void PhysicsWorld::Add(Collider& collider) {
   slot->index = colliders_.size();
   collider.world_ = this;
   collider.slot_ = slot.get();
-  auto& slots = objects_[slot->owner];
-  if (!slots) slots = std::make_unique<ObjectSlots>();
-  slots->colliders.push_back(slot.get());
+  ObjectSlots& objectSlots = SlotsOf(*slot->owner);
+  slot->records = &objectSlots;
+  objectSlots.colliders.push_back(slot.get());
   colliders_.push_back(std::move(slot));
   Rebuild(collider.GetSceneObject());
 }
@@ -273,7 +277,7 @@ void PhysicsWorld::Remove(Collider& collider) {
   colliders_[index]->index = index;
   colliders_.pop_back();
   if (slots.colliders.empty() && slots.body == nullptr) {
-    objects_.erase(it);
+    Forget(it);
   } else {
     Attach(*owner, slots);
   }
@@ -282,8 +286,7 @@ void PhysicsWorld::Remove(Collider& collider) {
 void PhysicsWorld::Add(Rigidbody& rigidbody) {
   if (rigidbody.slot_ != nullptr) return;
   SceneObject& owner = rigidbody.GetSceneObject();
-  auto& slots = objects_[&owner];
-  if (!slots) slots = std::make_unique<ObjectSlots>();
+  ObjectSlots* slots = &SlotsOf(owner);
   if (slots->body != nullptr) {
     Log::Warning("An object takes one Rigidbody in physics; this one is ignored", &rigidbody);
     return;
@@ -291,6 +294,7 @@ void PhysicsWorld::Add(Rigidbody& rigidbody) {
   auto slot = std::make_unique<BodySlot>();
   slot->rigidbody = &rigidbody;
   slot->owner = &owner;
+  slot->records = slots;
   slot->index = bodies_.size();
   slot->compound = std::make_unique<btCompoundShape>(false);
   btRigidBody::btRigidBodyConstructionInfo info(rigidbody.mass_, nullptr, slot->compound.get());
@@ -323,7 +327,7 @@ void PhysicsWorld::Remove(Rigidbody& rigidbody) {
   bodies_[index]->index = index;
   bodies_.pop_back();
   if (slots.colliders.empty()) {
-    objects_.erase(it);
+    Forget(it);
   } else {
     Attach(*owner, slots);
   }
@@ -513,14 +517,88 @@ void PhysicsWorld::SetGravity(const Vec3& gravity) {
 // ---- Poses ----------------------------------------------------------------------------------
 
 void PhysicsWorld::EnsureSynced() {
-  if (dirty_ || Transform::PoseChangeCount() != syncedPoses_) SyncTransforms();
+  if (dirty_) {
+    SyncMoved(true);
+  } else if (!moved_.empty()) {
+    SyncMoved(false);
+  }
 }
 
 void PhysicsWorld::SyncTransforms() {
+  SyncMoved(true);
+}
+
+ObjectSlots& PhysicsWorld::SlotsOf(SceneObject& owner) {
+  std::unique_ptr<ObjectSlots>& slots = objects_[&owner];
+  if (!slots) {
+    slots = std::make_unique<ObjectSlots>();
+    slots->owner = &owner;
+    owner.GetTransform().SetPoseWatcher(this, slots.get());
+  }
+  return *slots;
+}
+
+void PhysicsWorld::Forget(
+    std::unordered_map<const SceneObject*, std::unique_ptr<ObjectSlots>>::iterator it) {
+  ObjectSlots* slots = it->second.get();
+  slots->owner->GetTransform().SetPoseWatcher(nullptr, nullptr);
+  // A listed object stays listed, emptied, until the next sync: no search through the list.
+  if (slots->moved) {
+    slots->colliders.clear();
+    slots->body = nullptr;
+    forgotten_.push_back(std::move(it->second));
+  }
+  objects_.erase(it);
+}
+
+void PhysicsWorld::OnPoseChanged(void* data) {
+  auto* slots = static_cast<ObjectSlots*>(data);
+  if (slots->moved) return;
+  slots->moved = true;
+  moved_.push_back(slots);
+}
+
+void PhysicsWorld::SyncMoved(bool all) {
+  std::vector<BodySlot*> bodies;
+  std::vector<ColliderSlot*> colliders;
+  if (all) {
+    for (auto& body : bodies_) bodies.push_back(body.get());
+    for (auto& slot : colliders_) colliders.push_back(slot.get());
+  } else {
+    size_t listed = 0;
+    for (ObjectSlots* slots : moved_) {
+      if (slots->body == nullptr && slots->colliders.empty()) continue;  // forgotten since
+      // Reading the pose here keeps the rule that a pose's next change is reported again.
+      (void)slots->owner->GetTransform().GetPosition();
+      listed += slots->colliders.size() + 1;
+    }
+    // In the lists' order, as a walk over every slot meets them: Bullet's broadphase keeps the
+    // order its bounds were updated in. Many moves: one pass over the lists; few: a sort.
+    if (listed * 8 > bodies_.size() + colliders_.size()) {
+      for (auto& body : bodies_)
+        if (body->records->moved) bodies.push_back(body.get());
+      for (auto& slot : colliders_)
+        if (slot->records->moved) colliders.push_back(slot.get());
+    } else {
+      for (ObjectSlots* slots : moved_) {
+        if (slots->body != nullptr) bodies.push_back(slots->body);
+        colliders.insert(colliders.end(), slots->colliders.begin(), slots->colliders.end());
+      }
+      auto byIndex = [](const auto* a, const auto* b) { return a->index < b->index; };
+      std::sort(bodies.begin(), bodies.end(), byIndex);
+      std::sort(colliders.begin(), colliders.end(), byIndex);
+    }
+  }
+  for (ObjectSlots* slots : moved_) slots->moved = false;
+  moved_.clear();
+  forgotten_.clear();
+
   std::vector<SceneObject*> rescaled;
-  for (auto& body : bodies_) {
+  for (BodySlot* body : bodies) {
     if (!body->inWorld) continue;
     const Transform& t = body->owner->GetTransform();
+    // The only change since the step wrote the pose was that write.
+    if (!all && t.WorldChangedAt() <= body->writtenAt) continue;
     const Vec3 position = t.GetPosition();
     const Quat rotation = t.GetRotation();
     if (t.GetLossyScale() != body->pose.scale) {
@@ -539,7 +617,7 @@ void PhysicsWorld::SyncTransforms() {
     }
     world_->updateSingleAabb(&bt);
   }
-  for (auto& slot : colliders_) {
+  for (ColliderSlot* slot : colliders) {
     const Transform& t = slot->owner->GetTransform();
     const Vec3 position = t.GetPosition();
     const Quat rotation = t.GetRotation();
@@ -559,7 +637,6 @@ void PhysicsWorld::SyncTransforms() {
     if (std::find(rescaled.begin(), rescaled.begin() + static_cast<long>(i), rescaled[i]) ==
         rescaled.begin() + static_cast<long>(i))
       Rebuild(*rescaled[i]);
-  syncedPoses_ = Transform::PoseChangeCount();
   dirty_ = false;
 }
 
@@ -580,6 +657,7 @@ void PhysicsWorld::WriteBackBodies() {
     // Remember what the transform reports, so the next sync sees no move by code.
     body->pose.position = t.GetPosition();
     body->pose.rotation = t.GetRotation();
+    body->writtenAt = t.WorldChangedAt();
   }
 }
 

@@ -7,8 +7,9 @@
 //
 // Ray casts walk the trees of Bullet's broadphase nearest box first, stopping at the nearest hit
 // so far, and test the candidates exactly (ColliderGeometry).
-// Before a query or a step the world re-reads the poses of colliders whenever any transform has
-// changed since it last did (Transform::PoseChangeCount), so a query always sees current poses.
+// Before a query or a step the world re-reads the poses of the colliders and bodies whose
+// transforms changed since it last did (it watches their transforms, see PoseWatcher), so a
+// query always sees current poses, and resting ones cost nothing however many there are.
 
 #include <map>
 #include <memory>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/transform.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/runtime/engine.h"
@@ -39,7 +41,7 @@ struct BodySlot;
 struct ColliderSlot;
 struct ObjectSlots;
 
-class PhysicsWorld : public EngineSystem {
+class PhysicsWorld : public EngineSystem, private PoseWatcher {
  public:
   explicit PhysicsWorld(Engine& engine);
   ~PhysicsWorld() override;
@@ -100,6 +102,13 @@ class PhysicsWorld : public EngineSystem {
   void BuildShape(ColliderSlot& slot);
   void PlaceCollider(ColliderSlot& slot, bool inWorld);
   void WriteBackBodies();
+  /// Re-reads the poses of every collider and body (`all`), or of those whose transforms
+  /// changed since the last sync.
+  void SyncMoved(bool all);
+  /// The watched transform of an object with physics may have moved: its slots are synced next.
+  void OnPoseChanged(void* data) override;
+  ObjectSlots& SlotsOf(SceneObject& owner);
+  void Forget(std::unordered_map<const SceneObject*, std::unique_ptr<ObjectSlots>>::iterator it);
   void ProcessTriggers();
   void DispatchTrigger(const TriggerPair& pair, bool enter);
   void DropContactsOf(const Collider& collider);
@@ -115,10 +124,13 @@ class PhysicsWorld : public EngineSystem {
   std::vector<std::unique_ptr<ColliderSlot>> colliders_;
   std::vector<std::unique_ptr<BodySlot>> bodies_;
   std::unordered_map<const SceneObject*, std::unique_ptr<ObjectSlots>> objects_;
+  // Objects whose transforms changed since the last sync, in the order they changed.
+  std::vector<ObjectSlots*> moved_;
+  // Listed objects that left physics before the sync that reads the list.
+  std::vector<std::unique_ptr<ObjectSlots>> forgotten_;
   std::map<PairKey, TriggerPair> contacts_;
   std::vector<std::pair<const btDbvtNode*, float>> rayStack_;
   Vec3 gravity_;
-  unsigned long long syncedPoses_ = 0;
   int insertedSinceOptimize_ = 0;
   bool dirty_ = true;
 };

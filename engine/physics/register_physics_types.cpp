@@ -33,8 +33,11 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
   registry.Component<Rigidbody>("Engine.Rigidbody")
       .Base<Component>()
       .Field("mass", &Rigidbody::mass_)
+      .Positive()
       .Field("drag", &Rigidbody::drag_)
+      .NonNegative()
       .Field("angularDrag", &Rigidbody::angularDrag_)
+      .NonNegative()
       .Field("useGravity", &Rigidbody::useGravity_)
       .Field("isKinematic", &Rigidbody::isKinematic_)
       .Method("SetKinematic", &Rigidbody::SetKinematic)
@@ -44,18 +47,25 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
       .Base<Behaviour>()
       .Field("isTrigger", &Collider::isTrigger_)
       .Field("center", &Collider::center_)
+      .AnyNumber()
       .Method("SetTrigger", &Collider::SetTrigger);
   registry.Component<BoxCollider>("Engine.BoxCollider")
       .Base<Collider>()
-      .Field("size", &BoxCollider::size_);
+      .Field("size", &BoxCollider::size_)
+      .NonNegative();
   registry.Component<SphereCollider>("Engine.SphereCollider")
       .Base<Collider>()
-      .Field("radius", &SphereCollider::radius_);
+      .Field("radius", &SphereCollider::radius_)
+      .NonNegative();
   registry.Component<CapsuleCollider>("Engine.CapsuleCollider")
       .Base<Collider>()
       .Field("radius", &CapsuleCollider::radius_)
+      .NonNegative()
       .Field("height", &CapsuleCollider::height_)
-      .Field("direction", &CapsuleCollider::direction_);
+      .NonNegative()
+      .Field("direction", &CapsuleCollider::direction_)
+      .Between(0, 2)
+      .Describe("The axis the capsule lies along: 0 for X, 1 for Y, 2 for Z.");
 }
 
 }  // namespace engine

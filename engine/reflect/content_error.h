@@ -14,6 +14,7 @@ struct ContentError {
   std::string message;
   /// "file: path: message"
   std::string ToString() const;
+  bool operator==(const ContentError&) const = default;
 };
 
 /// Raised by loaders when a file has errors; nothing was built. `Errors()` lists all of them.

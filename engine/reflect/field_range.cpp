@@ -18,6 +18,7 @@ std::string FormatBound(double value) {
 
 std::string FieldRange::Describe(bool integer) const {
   std::string text = integer ? "an integer" : "a number";
+  if (IsAny()) return integer ? "any integer" : "any number";
   if (min && max && !minExclusive && !maxExclusive) return text + " from " + DescribeBounds();
   std::string bounds;
   if (min) bounds += (minExclusive ? " greater than " : " of at least ") + FormatBound(*min);
@@ -29,6 +30,7 @@ std::string FieldRange::Describe(bool integer) const {
 }
 
 std::string FieldRange::DescribeBounds() const {
+  if (IsAny()) return "any number";
   if (min && max && !minExclusive && !maxExclusive)
     return FormatBound(*min) + " to " + FormatBound(*max);
   std::string bounds;

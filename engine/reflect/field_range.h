@@ -31,6 +31,10 @@ struct FieldRange {
   static FieldRange Percent() { return {0.0, 1.0, false, false}; }
   static FieldRange AtLeast(double low) { return {low, std::nullopt, false, false}; }
   static FieldRange Between(double low, double high) { return {low, high, false, false}; }
+  /// Any number: said outright for a field that truly takes every number (a position, an
+  /// offset), so that a numeric field registered without a range shows as an omission.
+  static FieldRange Any() { return {}; }
+  bool IsAny() const { return !min && !max; }
 
   bool Contains(double value) const;
   /// What the range accepts, as error texts say it: "a number greater than 0", "an integer of at

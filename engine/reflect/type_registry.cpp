@@ -46,9 +46,6 @@ std::vector<std::string> TypeInfo::FieldNames() const {
   return names;
 }
 
-namespace {
-
-// Whether every value a schema accepts is a number or holds only numbers (lists, vectors).
 bool HoldsNumbers(const nlohmann::json& given) {
   const nlohmann::json schema = codec_detail::ResolveShared(given);
   if (!schema.is_object()) return false;
@@ -61,6 +58,8 @@ bool HoldsNumbers(const nlohmann::json& given) {
     return std::all_of(options->begin(), options->end(), HoldsNumbers);
   return false;
 }
+
+namespace {
 
 bool ReadsIntegers(const nlohmann::json& schema) {
   if (schema.value("type", "") == "integer") return true;
@@ -172,6 +171,15 @@ TypeInfo& TypeRegistry::Add(const std::type_info& type, const std::string& fullN
   types_.push_back(std::move(info));
   LinkBaseTypes(*this);
   return ref;
+}
+
+void TypeRegistry::AddRule(std::type_index type, AuthoringRule rule) {
+  const auto it = byType_.find(type);
+  if (it == byType_.end())
+    throw EngineError("Authoring rule '" + rule.name +
+                      "' for a type that is not registered: " + type.name());
+  rule.typeName = it->second->fullName;
+  it->second->rules.push_back(std::move(rule));
 }
 
 void LinkBaseTypes(TypeRegistry& registry) {

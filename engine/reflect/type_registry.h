@@ -26,6 +26,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/scene_object.h"
+#include "engine/reflect/authoring_rule.h"
 #include "engine/reflect/codecs.h"
 #include "engine/reflect/field_codec.h"
 #include "engine/reflect/field_range.h"
@@ -43,9 +44,15 @@ struct FieldInfo {
   std::function<void*(void*)> access;
   /// The numbers the field accepts beyond its type's own range (see field_range.h).
   std::optional<FieldRange> range;
+  /// What the field does, in one sentence, for the reference ("" when its name says it).
+  std::string description;
   /// Whether the codec reads integers (so a range reads "an integer greater than 0").
   bool IsInteger() const;
 };
+
+/// Whether every value a field's schema accepts is a number or holds only numbers (lists,
+/// vectors): the fields that are registered with a range.
+bool HoldsNumbers(const nlohmann::json& schema);
 
 /// Reads `value` into the field `field` of `self` (a pointer to the declaring type) and checks
 /// the field's range; problems go to `ctx` under `path`.
@@ -122,6 +129,8 @@ struct TypeInfo {
   std::vector<InjectOperation> injects;
   /// Creates a value of a record type (for lists of records).
   std::function<std::shared_ptr<void>()> recordFactory;
+  /// The authoring rules of the type's components (bases have their own), in registration order.
+  std::vector<AuthoringRule> rules;
 
   const TypeInfo* Base() const { return base; }
   /// Own operations named `name`, then inherited ones (base chain, nearest first).
@@ -179,6 +188,13 @@ class TypeBuilder {
   TypeBuilder& Percent() { return Range(FieldRange::Percent()); }
   TypeBuilder& AtLeast(double low) { return Range(FieldRange::AtLeast(low)); }
   TypeBuilder& Between(double low, double high) { return Range(FieldRange::Between(low, high)); }
+  /// The field registered last truly takes any number (a position, an offset, a signed angle).
+  TypeBuilder& AnyNumber() { return Range(FieldRange::Any()); }
+  /// What the field registered last does, in one sentence for the reference.
+  TypeBuilder& Describe(std::string sentence) {
+    if (!info_.fields.empty()) info_.fields.back().description = std::move(sentence);
+    return *this;
+  }
 
   /// A method callable by name, taking nothing or one argument.
   template <class C, class R, class... A>
@@ -352,6 +368,21 @@ class TypeRegistry {
     e.values = std::move(values);
   }
 
+  /// Registers an authoring rule of the component type T (registered before). Throws EngineError
+  /// when T is not registered.
+  template <class T>
+  void Rule(std::string name, RuleSeverity severity, std::string summary,
+            std::function<void(const T&, RuleReport&)> check) {
+    AuthoringRule rule;
+    rule.name = std::move(name);
+    rule.severity = severity;
+    rule.summary = std::move(summary);
+    rule.check = [check = std::move(check)](const engine::Component& c, RuleReport& report) {
+      if (const T* self = dynamic_cast<const T*>(&c)) check(*self, report);
+    };
+    AddRule(typeid(T), std::move(rule));
+  }
+
   const TypeInfo* Find(std::type_index type) const;
   const TypeInfo* FindByName(const std::string& fullName) const;
   /// The registered type of an object's run-time type (nearest registered base is not searched).
@@ -382,6 +413,7 @@ class TypeRegistry {
  private:
   friend void LinkBaseTypes(TypeRegistry& registry);
   TypeInfo& Add(const std::type_info& type, const std::string& fullName);
+  void AddRule(std::type_index type, AuthoringRule rule);
 
   std::string module_ = "Engine";
   std::vector<std::string> modules_;

@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <chrono>
 #include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/errors.h"
+#include "engine/core/hierarchy_path.h"
 #include "engine/core/hierarchy_revision.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/reflect/type_registry.h"
 
 namespace engine {
 namespace {
@@ -53,9 +59,37 @@ Engine* Engine::TryCurrent() {
   return current;
 }
 
+namespace {
+
+// A reference that names nothing throws without knowing whose it is: the message is given the
+// object, the component's type and the reference fields it left empty (the likely culprits).
+std::string DescribeDeadReference(const Component& component, const std::string& what) {
+  const TypeInfo* type = TypeRegistry::Global().FindFor(component);
+  std::string text = what + " in " +
+                     (type != nullptr ? type->fullName : std::string("a component")) + " on '" +
+                     HierarchyPath(component.GetSceneObject()) + "'";
+  std::vector<std::string> empty;
+  for (const TypeInfo* t = type; t != nullptr; t = t->Base()) {
+    if (!t->fromObject) continue;
+    void* self = t->fromObject(const_cast<Component*>(&component));
+    if (self == nullptr) continue;
+    for (const FieldInfo& field : t->fields) {
+      const std::optional<nlohmann::json> value = field.codec->ToJson(field.access(self));
+      if (value && value->is_null()) empty.push_back(field.name);
+    }
+  }
+  for (size_t i = 0; i < empty.size(); ++i)
+    text += (i == 0 ? "; reference fields left empty: " : ", ") + empty[i];
+  return text;
+}
+
+}  // namespace
+
 void Engine::Guard(Component& component, const char* what, const std::function<void()>& call) {
   try {
     call();
+  } catch (const DeadReferenceError& e) {
+    Log::Error(DescribeDeadReference(component, e.what()), &component);
   } catch (const std::exception& e) {
     Log::Error(std::string(e.what()), &component);
   } catch (...) {
@@ -88,7 +122,7 @@ void Engine::OnObjectsDeactivated(const std::vector<SceneObject*>& objects) {
     for (const auto& c : o->Components()) {
       if (c->live_) MakeDormant(*c);
       // A deactivated object's routines end.
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->StopAllRoutines();
+      if (auto* b = ComponentCast<Behaviour>(c.get())) b->StopAllRoutines();
     }
   }
 }
@@ -409,7 +443,7 @@ void Engine::DestroyObjectNow(SceneObject& object) {
     o->MarkDestroyPending();
     for (const auto& c : o->Components()) {
       if (c->live_) MakeDormant(*c);
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->StopAllRoutines();
+      if (auto* b = ComponentCast<Behaviour>(c.get())) b->StopAllRoutines();
     }
   }
   for (SceneObject* o : subtree)
@@ -441,7 +475,7 @@ void Engine::DestroyObjectNow(SceneObject& object) {
 void Engine::DestroyComponentNow(Component& component) {
   SceneObject& owner = component.GetSceneObject();
   if (component.live_) MakeDormant(component);
-  if (auto* b = dynamic_cast<Behaviour*>(&component)) b->StopAllRoutines();
+  if (auto* b = ComponentCast<Behaviour>(&component)) b->StopAllRoutines();
   if (component.awoken_) Guard(component, "OnDestroy", [&component] { component.OnDestroy(); });
   auto& list = owner.components_;
   auto it =

@@ -1,5 +1,7 @@
 #include "engine/spline/register_spline_types.h"
 
+#include <string>
+
 #include "engine/reflect/type_registry.h"
 #include "engine/spline/spline.h"
 #include "engine/spline/spline_follower.h"
@@ -26,12 +28,23 @@ void RegisterSplineTypes(TypeRegistry& registry) {
   registry.Component<Spline>("Engine.Spline")
       .Base<Component>()
       .Field("points", &Spline::points)
+      .AnyNumber()
       .Field("closed", &Spline::closed)
       .Field("alpha", &Spline::alpha)
+      .Percent()
       .Field("samplesPerSegment", &Spline::samplesPerSegment)
       .AtLeast(1)
       .Field("triggers", &Spline::triggers)
       .Method("Rebuild", &Spline::Rebuild);
+  // A path of one point has no length: a follower on it arrives at once, or never moves.
+  registry.Rule<Spline>("spline-points", RuleSeverity::Error, "a spline has at least two points",
+                        [](const Spline& spline, RuleReport& report) {
+                          if (spline.points.size() < 2)
+                            report.Flag("points", "a spline of " +
+                                                      std::to_string(spline.points.size()) +
+                                                      " point(s) has no length: it needs at "
+                                                      "least two points");
+                        });
 
   registry.Component<SplineProjector>("Engine.SplineProjector")
       .Base<Behaviour>()
@@ -45,6 +58,7 @@ void RegisterSplineTypes(TypeRegistry& registry) {
       .Field("spline", &SplineFollower::spline)
       .Field("follow", &SplineFollower::follow)
       .Field("followSpeed", &SplineFollower::followSpeed)
+      .NonNegative()
       .Field("direction", &SplineFollower::direction)
       .Field("wrapMode", &SplineFollower::wrapMode)
       .Field("startPercent", &SplineFollower::startPercent)

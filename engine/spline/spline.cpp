@@ -45,10 +45,10 @@ void Spline::EnsureCurrent() const {
     Build();
     return;
   }
-  // Any transform change in the process bumps the counter; only then is the matrix compared.
-  const unsigned long long changes = Transform::PoseChangeCount();
-  if (changes == seenPoseChanges_ || transform_ == nullptr) return;
-  seenPoseChanges_ = changes;
+  // Only a change of this transform or one above it can move the points; only then is the
+  // matrix compared.
+  if (transform_ == nullptr || transform_->WorldChangedAt() <= seenPoseChanges_) return;
+  seenPoseChanges_ = Transform::PoseChangeCount();
   if (transform_->LocalToWorldMatrix() != builtMatrix_) Build();
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/log.h"
 #include "engine/core/rect_transform.h"
 #include "engine/core/scene_object.h"
@@ -42,7 +43,7 @@ Tween TweenAnimation::CreateTween() {
       tween = LocalScale(transform, endValue, duration);
       break;
     case TweenAnimationKind::AnchorPos: {
-      auto* rect = dynamic_cast<RectTransform*>(&transform);
+      auto* rect = ComponentCast<RectTransform>(&transform);
       if (rect == nullptr) return Lacks(object, "RectTransform");
       tween = AnchorPos(*rect, Vec2(endValue.x, endValue.y), duration);
       break;

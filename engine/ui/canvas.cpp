@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.h"
 
+#include "engine/core/component_cast.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/ui_system.h"
 
@@ -25,14 +26,14 @@ bool Canvas::IsRootCanvas() const {
 }
 
 Rect Canvas::GetScreenRect() const {
-  if (auto* rect = dynamic_cast<RectTransform*>(&GetTransform())) return rect->GetScreenRect();
+  if (auto* rect = ComponentCast<RectTransform>(&GetTransform())) return rect->GetScreenRect();
   const Vec2 size = ScreenSize();
   return {0, 0, size.x, size.y};
 }
 
 void Canvas::FitToScreen() {
-  auto* rect = dynamic_cast<RectTransform*>(&GetTransform());
-  if (rect == nullptr || dynamic_cast<RectTransform*>(rect->GetParent()) != nullptr) return;
+  auto* rect = ComponentCast<RectTransform>(&GetTransform());
+  if (rect == nullptr || ComponentCast<RectTransform>(rect->GetParent()) != nullptr) return;
   rect->anchorMin = {0, 0};
   rect->anchorMax = {1, 1};
   rect->pivot = {0.5f, 0.5f};

@@ -1,4 +1,5 @@
 #include "engine/ui/canvas_group.h"
+#include "engine/core/component_cast.h"
 
 #include <algorithm>
 
@@ -18,7 +19,7 @@ GroupState CanvasGroup::Combine(const GroupState& parentState, const SceneObject
   bool any = false;
   bool ignoreParents = false;
   for (const auto& c : object.Components()) {
-    const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+    const auto* g = ComponentCast<const CanvasGroup>(c.get());
     if (g == nullptr || !g->IsEnabled()) continue;
     any = true;
     ignoreParents = ignoreParents || g->ignoreParentGroups;
@@ -26,7 +27,7 @@ GroupState CanvasGroup::Combine(const GroupState& parentState, const SceneObject
   if (!any) return parentState;
   GroupState state = ignoreParents ? GroupState{} : parentState;
   for (const auto& c : object.Components()) {
-    const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+    const auto* g = ComponentCast<const CanvasGroup>(c.get());
     if (g == nullptr || !g->IsEnabled()) continue;
     state.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
     state.interactable = state.interactable && g->interactable;

@@ -1,5 +1,6 @@
 #include "engine/ui/event_system.h"
 
+#include "engine/core/component_cast.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_click_handler.h"
@@ -23,7 +24,7 @@ namespace {
 std::vector<Ref<Component>> ActiveClickHandlers(const SceneObject& object) {
   std::vector<Ref<Component>> handlers;
   for (const auto& c : object.Components())
-    if (dynamic_cast<IPointerClickHandler*>(c.get()) != nullptr && c->IsActiveAndEnabled())
+    if (ComponentCast<IPointerClickHandler>(c.get()) != nullptr && c->IsActiveAndEnabled())
       handlers.emplace_back(c.get());
   return handlers;
 }
@@ -61,7 +62,7 @@ SceneObject* EventSystem::DispatchTap(const Vec2& screenPoint) {
     for (const Ref<Component>& ref : handlers) {
       Component* c = ref.Get();
       if (c == nullptr) continue;
-      auto* handler = dynamic_cast<IPointerClickHandler*>(c);
+      auto* handler = ComponentCast<IPointerClickHandler>(c);
       Engine::Guard(*c, "OnPointerClick", [handler, &data] { handler->OnPointerClick(data); });
     }
     return clicked.Get();

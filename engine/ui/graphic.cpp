@@ -1,12 +1,13 @@
 #include "engine/ui/graphic.h"
 
+#include "engine/core/component_cast.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
 
 namespace engine {
 
 RectTransform* Graphic::GetRectTransform() const {
-  return dynamic_cast<RectTransform*>(&GetTransform());
+  return ComponentCast<RectTransform>(&GetTransform());
 }
 
 Canvas* Graphic::GetCanvas() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/ui_system.h"
@@ -34,14 +35,14 @@ Vec2 SizeIn(const RectTransform& rect, const Rect& parent) {
 }  // namespace
 
 void HorizontalLayoutGroup::ApplyLayout() {
-  auto* self = dynamic_cast<RectTransform*>(&GetTransform());
+  auto* self = ComponentCast<RectTransform>(&GetTransform());
   if (self == nullptr) return;
   // Children are placed in the frame they measure themselves against: this rect on screen.
   const Rect area = self->GetScreenRect();
 
   std::vector<RowItem> items;
   for (Transform* child : self->Children()) {
-    auto* rect = dynamic_cast<RectTransform*>(child);
+    auto* rect = ComponentCast<RectTransform>(child);
     if (rect == nullptr || !child->GetSceneObject().IsActiveSelf()) continue;
     const LayoutElement* element = child->GetSceneObject().GetComponent<LayoutElement>();
     if (element != nullptr && !element->IsEnabled()) element = nullptr;

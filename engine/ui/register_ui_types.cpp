@@ -38,18 +38,24 @@ void RegisterUiTypes(TypeRegistry& registry) {
       {{"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3}, {"Radial360", 4}});
   registry.Record<RectOffset>("Engine.UI.RectOffset")
       .Field("left", &RectOffset::left)
+      .AnyNumber()
       .Field("right", &RectOffset::right)
+      .AnyNumber()
       .Field("top", &RectOffset::top)
-      .Field("bottom", &RectOffset::bottom);
+      .AnyNumber()
+      .Field("bottom", &RectOffset::bottom)
+      .AnyNumber();
 
   registry.Class<IPointerClickHandler>("Engine.UI.IPointerClickHandler");
 
   registry.Component<Canvas>("Engine.UI.Canvas")
       .Base<Behaviour>()
-      .Field("sortingOrder", &Canvas::sortingOrder);
+      .Field("sortingOrder", &Canvas::sortingOrder)
+      .AnyNumber();
   registry.Component<CanvasScaler>("Engine.UI.CanvasScaler")
       .Base<Behaviour>()
-      .Field("referenceResolution", &CanvasScaler::referenceResolution);
+      .Field("referenceResolution", &CanvasScaler::referenceResolution)
+      .Positive();
 
   registry.Component<Graphic>("Engine.UI.Graphic")
       .Base<Behaviour>()
@@ -63,15 +69,27 @@ void RegisterUiTypes(TypeRegistry& registry) {
       .Field("type", &Image::type)
       .Field("fillMethod", &Image::fillMethod)
       .Field("fillOrigin", &Image::fillOrigin)
+      .Between(0, 3)
       .Field("fillAmount", &Image::fillAmount)
       .Percent()
       .Field("preserveAspect", &Image::preserveAspect)
       .Method("SetFillAmount", &Image::SetFillAmount);
+  // A picture that is not there draws as a plain rectangle of the image's colour: it works, but
+  // is a mistyped path far more often than a choice.
+  registry.Rule<Image>("sprite-file", RuleSeverity::Warning,
+                       "a picture named by content exists in the content folder",
+                       [](const Image& image, RuleReport& report) {
+                         if (report.MissingContentFile(image.sprite.path))
+                           report.Flag("sprite", "no picture '" + image.sprite.path +
+                                                     "' in the content folder: the image shows "
+                                                     "a plain rectangle");
+                       });
 
   registry.Component<Text>("Engine.UI.Text")
       .Base<Graphic>()
       .Field("text", &Text::text)
       .Field("fontSize", &Text::fontSize)
+      .Positive()
       .Field("alignment", &Text::alignment)
       .Method("SetText", &Text::SetText);
 
@@ -97,18 +115,22 @@ void RegisterUiTypes(TypeRegistry& registry) {
       .Base<Behaviour>()
       .Field("effectColor", &Outline::effectColor)
       .Field("effectDistance", &Outline::effectDistance)
+      .AnyNumber()
       .Field("useGraphicAlpha", &Outline::useGraphicAlpha);
 
   registry.Component<LayoutElement>("Engine.UI.LayoutElement")
       .Base<Behaviour>()
       .Field("ignoreLayout", &LayoutElement::ignoreLayout)
       .Field("preferredWidth", &LayoutElement::preferredWidth)
-      .Field("preferredHeight", &LayoutElement::preferredHeight);
+      .AtLeast(-1)
+      .Field("preferredHeight", &LayoutElement::preferredHeight)
+      .AtLeast(-1);
 
   registry.Component<HorizontalLayoutGroup>("Engine.UI.HorizontalLayoutGroup")
       .Base<Behaviour>()
       .Field("padding", &HorizontalLayoutGroup::padding)
       .Field("spacing", &HorizontalLayoutGroup::spacing)
+      .AnyNumber()
       .Field("childAlignment", &HorizontalLayoutGroup::childAlignment)
       .Field("childControlWidth", &HorizontalLayoutGroup::childControlWidth)
       .Field("childControlHeight", &HorizontalLayoutGroup::childControlHeight)
@@ -127,7 +149,9 @@ void RegisterUiTypes(TypeRegistry& registry) {
   registry.Component<SoftMask>("Engine.UI.SoftMask")
       .Base<Behaviour>()
       .Field("softness", &SoftMask::softness)
+      .NonNegative()
       .Field("layer", &SoftMask::layer)
+      .Between(0, 3)
       .Field("showMaskGraphic", &SoftMask::showMaskGraphic);
 }
 

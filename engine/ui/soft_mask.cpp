@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/component_cast.h"
 #include "engine/ui/soft_maskable.h"
 
 namespace engine {
@@ -9,7 +10,7 @@ namespace {
 
 bool VisibleIn(const SceneObject& element, int layer) {
   for (const auto& c : element.Components())
-    if (const auto* m = dynamic_cast<const SoftMaskable*>(c.get()))
+    if (const auto* m = ComponentCast<const SoftMaskable>(c.get()))
       return m->IsVisibleInLayer(layer);
   return layer == 0;
 }
@@ -27,10 +28,10 @@ SoftClip SoftMask::ClipOf(const SceneObject& element) {
   SoftClip clip;
   for (const SceneObject* o = element.Parent(); o != nullptr; o = o->Parent()) {
     if (!o->IsActiveInHierarchy()) continue;
-    const auto* rect = dynamic_cast<const RectTransform*>(&o->GetTransform());
+    const auto* rect = ComponentCast<const RectTransform>(&o->GetTransform());
     if (rect == nullptr) continue;
     for (const auto& c : o->Components()) {
-      const auto* mask = dynamic_cast<const SoftMask*>(c.get());
+      const auto* mask = ComponentCast<const SoftMask>(c.get());
       if (mask == nullptr || !mask->IsEnabled()) continue;
       if (!VisibleIn(element, mask->layer)) clip.hidden = true;
       const Rect r = rect->GetScreenRect();
@@ -44,7 +45,7 @@ SoftClip SoftMask::ClipOf(const SceneObject& element) {
 
 bool SoftMask::HidesOwnGraphic(const SceneObject& object) {
   for (const auto& c : object.Components())
-    if (const auto* mask = dynamic_cast<const SoftMask*>(c.get()))
+    if (const auto* mask = ComponentCast<const SoftMask>(c.get()))
       if (mask->IsEnabled() && !mask->showMaskGraphic) return true;
   return false;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -29,7 +30,7 @@ int Depth(const SceneObject& object) {
 bool HiddenByCanvas(const SceneObject& object) {
   bool any = false;
   for (const auto& component : object.Components()) {
-    const auto* c = dynamic_cast<const Canvas*>(component.get());
+    const auto* c = ComponentCast<const Canvas>(component.get());
     if (c == nullptr) continue;
     if (c->IsEnabled()) return false;
     any = true;
@@ -85,12 +86,12 @@ void UiSystem::Collect(SceneObject& object, Canvas* root, const Rect& parentRect
                        const GroupState& parentGroups, std::vector<UiElement>& out) const {
   if (!object.IsActiveInHierarchy()) return;
   if (&object != &root->GetSceneObject() && HiddenByCanvas(object)) return;
-  auto* rect = dynamic_cast<RectTransform*>(&object.GetTransform());
+  auto* rect = ComponentCast<RectTransform>(&object.GetTransform());
   const Rect own = rect != nullptr ? rect->GetScreenRect(parentRect) : Rect{};
   const GroupState groups = CanvasGroup::Combine(parentGroups, object);
   if (rect != nullptr) {
     for (const auto& c : object.Components()) {
-      auto* g = dynamic_cast<Graphic*>(c.get());
+      auto* g = ComponentCast<Graphic>(c.get());
       if (g == nullptr || !g->IsEnabled()) continue;
       UiElement e;
       e.graphic = g;
@@ -117,7 +118,7 @@ std::vector<UiElement> UiSystem::CollectElements() const {
     const Vec2 screen = RectTransform::RootSize();
     Rect frame{0, 0, screen.x, screen.y};
     if (auto* parentRect =
-            dynamic_cast<RectTransform*>(parent != nullptr ? &parent->GetTransform() : nullptr))
+            ComponentCast<RectTransform>(parent != nullptr ? &parent->GetTransform() : nullptr))
       frame = parentRect->GetScreenRect();
     Collect(object, root, frame, above, out);
   }

@@ -13,6 +13,7 @@ void ConsentWindow::Awake() {
   for (engine::Button* button : {terms.Get(), privacy.Get()})
     if (button != nullptr) button->AddListener(*this, [this] { OpenPolicy(); });
   if (engine::Button* button = accept.Get()) button->AddListener(*this, [this] { OnAccept(); });
+  if (engine::Button* button = later.Get()) button->AddListener(*this, [this] { Show(false); });
 }
 
 void ConsentWindow::Show(bool show) {

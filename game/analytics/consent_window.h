@@ -1,7 +1,8 @@
 #pragma once
 // ConsentWindow: the window that asks the player to accept the privacy policy. Its two policy
 // buttons open the policy page in the device's browser; its accept button raises Accepted and
-// closes the window. What consent means is up to the listener (AnalyticsInit records it).
+// closes the window; its "not now" button only closes it (nothing is recorded, so the game asks
+// again at its next start). What consent means is up to the listener (AnalyticsInit records it).
 
 #include <string>
 
@@ -20,6 +21,8 @@ class ConsentWindow : public engine::Behaviour {
   engine::Ref<engine::Button> privacy;
   /// Authored: accept the policy.
   engine::Ref<engine::Button> accept;
+  /// Authored: decline for now: the window closes and analytics stay off.
+  engine::Ref<engine::Button> later;
   /// Authored: the policy page's address; the game's built-in address by default.
   std::string policyUrl;
 
@@ -29,7 +32,7 @@ class ConsentWindow : public engine::Behaviour {
   ConsentWindow();
 
   /// Wires the buttons that are set: the policy buttons to OpenPolicy, accept to the accept
-  /// reaction.
+  /// reaction, later to closing the window.
   void Awake() override;
 
   /// Activates (true) or deactivates (false) the window's object.

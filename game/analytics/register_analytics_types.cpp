@@ -27,6 +27,7 @@ void RegisterAnalyticsTypes(engine::TypeRegistry& registry) {
         .Field("terms", &ConsentWindow::terms)
         .Field("privacy", &ConsentWindow::privacy)
         .Field("accept", &ConsentWindow::accept)
+        .Field("later", &ConsentWindow::later)
         .Field("policyUrl", &ConsentWindow::policyUrl)
         .Method("Show", &ConsentWindow::Show)
         .Method("OpenPolicy", &ConsentWindow::OpenPolicy);

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/reflect/authoring_rule.h"
 #include "engine/reflect/type_registry.h"
 #include "game/injection/injector.h"
 #include "game/weapons/default_damage_handler.h"
@@ -18,6 +19,8 @@ using Weapon::TriggerCallbackPair;
 using HitTarget = Weapon::TriggerCallbackPair::HitTarget;
 
 void BaseEnemy::Awake() {
+  // The authored content as validation sees it, before the enemy looks up what is left empty.
+  engine::CheckAtWakeUp(*this, typeid(BaseEnemy));
   AnimatedRagdollEntity::Awake();
   if (!rigidbody) rigidbody = GetComponent<engine::Rigidbody>();
   if (engine::Rigidbody* body = rigidbody.Get()) {
@@ -33,31 +36,6 @@ void BaseEnemy::Awake() {
   IShootTarget* first = hitMap.empty() ? nullptr : hitMap.front().Target();
   engine::Transform* aim = first != nullptr ? first->Target() : nullptr;
   shootingTarget_ = aim != nullptr ? aim : &GetTransform();
-  CheckAuthoring();
-}
-
-void BaseEnemy::CheckAuthoring() const {
-  const std::string self = "Enemy '" + engine::HierarchyPath(GetSceneObject()) + "'";
-  if (hitMap.empty())
-    engine::Log::Error(self + " has no hit zones in its hitMap: shots cannot reach it", this);
-  for (size_t i = 0; i < hitMap.size(); ++i) {
-    const engine::SceneObject* zone = hitMap[i].target.Get();
-    if (zone == nullptr)
-      engine::Log::Error(self + ": hitMap entry " + std::to_string(i) + " names no scene object",
-                         this);
-    else if (hitMap[i].Target() == nullptr)
-      engine::Log::Error(self + ": hitMap entry " + std::to_string(i) + " ('" +
-                             engine::HierarchyPath(*zone) + "') carries no shoot target",
-                         this);
-  }
-  for (size_t i = 0; i < hitEffectMap.size(); ++i)
-    if (!hitEffectMap[i].handler)
-      engine::Log::Error(self + ": hitEffectMap entry " + std::to_string(i) + " (" +
-                             engine::EnumValueName(hitEffectMap[i].key) +
-                             ") names no damage effect; that ability falls back to the default",
-                         this);
-  if (!rigidbody)
-    engine::Log::Error(self + " has no rigid body: it falls without the push of the shot", this);
 }
 
 void BaseEnemy::Start() {

@@ -89,7 +89,8 @@ class BaseEnemy : public Misc::AnimatedRagdollEntity {
   void CloseHitZones();
 
  protected:
-  /// The actor's wake-up, then the main body, the effect map, an immediate injection of the
+  /// The authoring rules of the enemy's type (see enemy_rules.cpp), the actor's wake-up, then
+  /// the main body, the effect map, an immediate injection of the
   /// enemy's object and the shooting target.
   void Awake() override;
   /// Subscribes one hit handler to every hit zone. Derived enemies call it first.
@@ -129,7 +130,6 @@ class BaseEnemy : public Misc::AnimatedRagdollEntity {
   /// What Headshot and Body share.
   void Hit(const Weapon::WeaponHit& hit, bool headshot);
   engine::Routine Impulse(engine::Vec3 velocityChange);
-  void CheckAuthoring() const;
 
   bool kinematic_ = false;
   EnemyLife life_ = EnemyLife::Alive;

@@ -13,27 +13,6 @@ void BossEnemy::Inject(PlayerCharacter* player) {
   player_ = player;
 }
 
-void BossEnemy::Awake() {
-  BaseEnemy::Awake();
-  CheckAuthoring();
-}
-
-void BossEnemy::CheckAuthoring() const {
-  const std::string self = "Enemy '" + engine::HierarchyPath(GetSceneObject()) + "'";
-  if (healthPoints.empty())
-    engine::Log::Error(self + " has no phases in its healthPoints: it cannot be hurt", this);
-  for (size_t i = 0; i < healthPoints.size(); ++i)
-    if (healthPoints[i].Value < 1)
-      engine::Log::Error(self + ": healthPoints entry " + std::to_string(i) + " has no points (" +
-                             std::to_string(healthPoints[i].Value) + "); that phase is skipped",
-                         this);
-  if (!hpBarRoot)
-    engine::Log::Error(self + " has no hpBarRoot: no health bar is hidden at its death", this);
-  if (!hpBarValue)
-    engine::Log::Error(self + " has no hpBarValue: no health bar shows its hits", this);
-  if (!weapon) engine::Log::Error(self + " has no weapon: it cannot shoot", this);
-}
-
 size_t BossEnemy::NextStage(size_t from) const {
   while (from < healthPoints.size() && healthPoints[from].Value < 1) ++from;
   return from;

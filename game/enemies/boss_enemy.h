@@ -93,8 +93,6 @@ class BossEnemy : public BaseEnemy {
   const engine::tween::Tween& AimAfterSecondsTween() const { return aimAfterSecondsTween_; }
 
  protected:
-  /// The base wake-up, then the authoring check.
-  void Awake() override;
   /// The base first frame; the arm solver aimed at the boss itself, built and switched off; the
   /// first phase, the totals and a full bar.
   void Start() override;
@@ -111,7 +109,6 @@ class BossEnemy : public BaseEnemy {
   /// The first phase from `from` on that has points (healthPoints.size() when there is none).
   size_t NextStage(size_t from) const;
   void FireAtPlayer();
-  void CheckAuthoring() const;
 
   engine::Ref<PlayerCharacter> player_;
   engine::tween::Tween shootAfterSecondsTween_;

@@ -20,14 +20,6 @@ void GenericEnemy::Inject(PlayerCharacter* player) {
   player_ = player;
 }
 
-void GenericEnemy::Awake() {
-  BaseEnemy::Awake();
-  if (!weapon)
-    engine::Log::Error(
-        "Enemy '" + engine::HierarchyPath(GetSceneObject()) + "' has no weapon: it cannot shoot",
-        this);
-}
-
 void GenericEnemy::Start() {
   BaseEnemy::Start();
   ik_ = SetUpArmSolver(ikSolver.Get());

@@ -105,8 +105,6 @@ class GenericEnemy : public BaseEnemy {
   void LateUpdate() override;
 
  protected:
-  /// The base's wake-up, then the weapon check.
-  void Awake() override;
   /// The hit handlers, the arm solver parked on the enemy and switched off, the indicator
   /// hidden, then the sight polling, whose first test runs at once.
   void Start() override;

@@ -101,6 +101,9 @@ void RegisterEnemiesTypes(engine::TypeRegistry& registry) {
       .Inject(&Enemy::SplineEnemy::Inject);
   registry.Record<Enemy::BossEnemy::HealthPack>("Enemy.BossEnemy.HealthPack")
       .Field("Value", &Enemy::BossEnemy::HealthPack::Value)
+      .AnyNumber()
+      .Describe(
+          "The phase's points; a phase of less than 1 point is skipped (the boss rule reports it).")
       .Field("Done", &Enemy::BossEnemy::HealthPack::Done);
   registry.Component<Enemy::BossEnemy>("Enemy.BossEnemy")
       .Base<Enemy::BaseEnemy>()
@@ -124,14 +127,21 @@ void RegisterEnemiesTypes(engine::TypeRegistry& registry) {
   registry.Component<Enemy::CameraAimGroup>("Enemy.CameraAimGroup")
       .Base<engine::CameraTargetGroup>()
       .Field("customFrameSize", &Enemy::CameraAimGroup::customFrameSize)
-      .Field("frameSize", &Enemy::CameraAimGroup::frameSize);
+      .Field("frameSize", &Enemy::CameraAimGroup::frameSize)
+      .Positive();
   // Standard enemies and their groups. Authored and animation events alert an enemy, make it
   // shoot and switch its aim; scenario steps and authored events step a group's chain.
   registry.Component<Enemy::GenericEnemy>("Enemy.GenericEnemy")
       .Base<Enemy::BaseEnemy>()
       .Field("sightIndicator", &Enemy::GenericEnemy::sightIndicator)
       .Field("sightDelay", &Enemy::GenericEnemy::sightDelay)
+      .NonNegative()
+      .Describe("Real seconds from the first sight of the character to the enemy's own first shot.")
       .Field("sightAngle", &Enemy::GenericEnemy::sightAngle)
+      .Between(0, 180)
+      .Describe(
+          "Half-angle of the horizontal sight cone, in degrees: the character is seen within this "
+          "angle of the enemy's forward direction.")
       .Field("autoLookAt", &Enemy::GenericEnemy::autoLookAt)
       .Field("weapon", &Enemy::GenericEnemy::weapon)
       .Field("ikSolver", &Enemy::GenericEnemy::ikSolver)
@@ -152,6 +162,10 @@ void RegisterEnemiesTypes(engine::TypeRegistry& registry) {
       .Base<Enemy::EnemyGroupInternal>()
       .Field("killswitches", &Enemy::EnemyGroup::killswitches)
       .Field("hiveSightDelay", &Enemy::EnemyGroup::hiveSightDelay)
+      .NonNegative()
+      .Describe(
+          "Real seconds from a member's first sight to the alert of the whole group; also the "
+          "pace, in scaled seconds, of the group's shooting chain.")
       .Method("NextShot", &Enemy::EnemyGroup::NextShot);
 }
 

@@ -23,14 +23,6 @@ void SplineEnemy::Inject(PlayerCharacter* player) {
   player_ = player;
 }
 
-void SplineEnemy::Awake() {
-  BaseEnemy::Awake();
-  if (!weapon)
-    engine::Log::Error(
-        "Enemy '" + engine::HierarchyPath(GetSceneObject()) + "' has no weapon: it cannot shoot",
-        this);
-}
-
 void SplineEnemy::Start() {
   BaseEnemy::Start();
   ik_ = SetUpArmSolver(ikSolver.Get());

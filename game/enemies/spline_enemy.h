@@ -68,8 +68,6 @@ class SplineEnemy : public BaseEnemy {
   const engine::tween::Tween& AimAfterSecondsTween() const { return aimAfterSecondsTween_; }
 
  protected:
-  /// The base wake-up, then the authoring check.
-  void Awake() override;
   /// The base first frame; the arm solver aimed at the enemy itself, built and switched off;
   /// the sight indicator hidden.
   void Start() override;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/hierarchy_revision.h"
 #include "engine/core/log.h"
 #include "engine/runtime/engine.h"
@@ -51,7 +52,8 @@ struct State {
   std::optional<std::vector<const TypeInfo*>> injectableComponentTypes;
   // Keyed by the type_info's address: a type with two type_info objects only gets two equal
   // entries.
-  std::unordered_map<const std::type_info*, std::vector<int>> passMatches;
+  // By the component's concrete type (Component::TypeIndex); unset entries are not found yet.
+  std::vector<std::optional<std::vector<int>>> passMatches;
   // Changes with every binding, so that arguments resolved once can be reused while the
   // bindings stay as they were.
   std::uint64_t bindGeneration = 0;
@@ -189,15 +191,16 @@ const std::vector<const TypeInfo*>& InjectableComponentTypes() {
 // run-time type, since a dynamic cast depends on nothing else.
 const std::vector<int>& MatchesOf(engine::Component& c) {
   State& s = S();
-  const std::type_info* key = &typeid(c);
-  auto it = s.passMatches.find(key);
-  if (it != s.passMatches.end()) return it->second;
+  const auto key = static_cast<size_t>(c.TypeIndex());
+  if (key >= s.passMatches.size()) s.passMatches.resize(key + 1);
+  if (s.passMatches[key]) return *s.passMatches[key];
   std::vector<int> matches;
   const auto& types = InjectableComponentTypes();
   for (size_t i = 0; i < types.size(); ++i)
     if (types[i]->fromObject && types[i]->fromObject(&c) != nullptr)
       matches.push_back(static_cast<int>(i));
-  return s.passMatches.emplace(key, std::move(matches)).first->second;
+  s.passMatches[key] = std::move(matches);
+  return *s.passMatches[key];
 }
 
 struct PassEntry {
@@ -279,7 +282,7 @@ void CollectActiveSetups(
     std::vector<std::pair<BaseInjectorSetup*, std::shared_ptr<engine::ObjectControl>>>& out) {
   if (!object.IsActiveInHierarchy()) return;
   for (const auto& c : object.Components())
-    if (auto* setup = dynamic_cast<BaseInjectorSetup*>(c.get()))
+    if (auto* setup = engine::ComponentCast<BaseInjectorSetup>(c.get()))
       out.emplace_back(setup, c->Control());
   for (engine::Transform* child : object.GetTransform().Children())
     CollectActiveSetups(child->GetSceneObject(), out);

@@ -22,8 +22,11 @@ void RegisterLevelFlowTypes(engine::TypeRegistry& registry) {
   registry.Record<Result>("LevelCompletionHandler.LevelFinishResult")
       .Field("Win", &Result::Win)
       .Field("BaseReward", &Result::BaseReward)
+      .NonNegative()
       .Field("Multiplier", &Result::Multiplier)
-      .Field("Progress", &Result::Progress);
+      .NonNegative()
+      .Field("Progress", &Result::Progress)
+      .Percent();
   registry.Class<GameLoopHandlers::ILevelStartHandler>("GameLoopHandlers.ILevelStartHandler");
   registry.Class<GameLoopHandlers::ILevelTutorCompleteHandler>(
       "GameLoopHandlers.ILevelTutorCompleteHandler");

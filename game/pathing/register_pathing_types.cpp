@@ -64,7 +64,8 @@ void RegisterPathingTypes(engine::TypeRegistry& registry) {
       .Field("preserveRigidbody", &MovableCharacter::preserveRigidbody)
       .Field("jumpSpeed", &MovableCharacter::jumpSpeed)
       .Positive()
-      .Field("jumpPower", &MovableCharacter::jumpPower);
+      .Field("jumpPower", &MovableCharacter::jumpPower)
+      .NonNegative();
 }
 
 }  // namespace game

@@ -25,6 +25,7 @@ void RegisterArmIkTypes(engine::TypeRegistry& registry) {
       .Field("SnapBackStrength", &FastIKFabric::SnapBackStrength)
       .Percent()
       .Field("aimSpeed", &FastIKFabric::aimSpeed)
+      .NonNegative()
       .Method("Init", &FastIKFabric::Init)
       .Method("Shot", &FastIKFabric::Shot);
 }

@@ -103,6 +103,7 @@ void RegisterScenarioTypes(engine::TypeRegistry& registry) {
       .Base<AsyncScenarioStep>()
       .Field("target", &LinearMove::target)
       .Field("targetPosition", &LinearMove::targetPosition)
+      .AnyNumber()
       .Field("time", &LinearMove::time)
       .NonNegative()
       .Field("loop", &LinearMove::loop);
@@ -110,6 +111,7 @@ void RegisterScenarioTypes(engine::TypeRegistry& registry) {
       .Base<AsyncScenarioStep>()
       .Field("target", &LinearRotate::target)
       .Field("targetAngles", &LinearRotate::targetAngles)
+      .AnyNumber()
       .Field("time", &LinearRotate::time)
       .NonNegative()
       .Field("loop", &LinearRotate::loop);
@@ -128,7 +130,9 @@ void RegisterScenarioTypes(engine::TypeRegistry& registry) {
   // shooting step's group is its own object's, so it is not authored.
   registry.Component<EnemyGroupShootingStep>("CustomScenarioSteps.EnemyGroupShootingStep")
       .Base<AbortableScenarioStep>()
-      .Field("shootDelay", &EnemyGroupShootingStep::shootDelay);
+      .Field("shootDelay", &EnemyGroupShootingStep::shootDelay)
+      .NonNegative()
+      .Describe("Scaled seconds between two shots of the group's shooting chain.");
   registry.Component<SwitchShootingAbilityStep>("CustomScenarioSteps.SwitchShootingAbilityStep")
       .Base<ScenarioStep>()
       .Field("canShoot", &SwitchShootingAbilityStep::canShoot)
@@ -141,6 +145,8 @@ void RegisterScenarioTypes(engine::TypeRegistry& registry) {
       .Field("animator", &AnimatedRagdollPlayStep::animator)
       .Field("stateName", &AnimatedRagdollPlayStep::stateName)
       .Field("clipPosition", &AnimatedRagdollPlayStep::clipPosition)
+      .Percent()
+      .Describe("Where in the state the clip starts, as a fraction of its length (0 is its start).")
       .Method("Play",
               static_cast<void (AnimatedRagdollPlayStep::*)()>(&AnimatedRagdollPlayStep::Play));
   registry.Component<AnimatedRagdollTriggerStep>("CustomScenarioSteps.AnimatedRagdollTriggerStep")
@@ -216,6 +222,7 @@ void RegisterScenarioTypes(engine::TypeRegistry& registry) {
   registry.Component<PlayerRotateStep>("CustomScenarioSteps.PlayerRotateStep")
       .Base<ScenarioStep>()
       .Field("addRotation", &PlayerRotateStep::addRotation)
+      .AnyNumber()
       .Field("time", &PlayerRotateStep::time)
       .NonNegative()
       .Inject(&PlayerRotateStep::Inject);
@@ -223,7 +230,9 @@ void RegisterScenarioTypes(engine::TypeRegistry& registry) {
       .Base<ScenarioStep>()
       .Field("win", &LevelCompletedStep::win)
       .Field("reward", &LevelCompletedStep::reward)
+      .NonNegative()
       .Field("rewardMultiplier", &LevelCompletedStep::rewardMultiplier)
+      .NonNegative()
       .Field("progress", &LevelCompletedStep::progress)
       .Percent()
       .Method("Fire", &LevelCompletedStep::Fire)

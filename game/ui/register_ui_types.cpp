@@ -105,6 +105,7 @@ void RegisterFrameworkWidgets(engine::TypeRegistry& registry) {
   registry.Component<PulseTransform>("Framework.UI.PulseTransform")
       .Base<engine::Behaviour>()
       .Field("scaleFactor", &PulseTransform::scaleFactor)
+      .Positive()
       .Field("duration", &PulseTransform::duration)
       .NonNegative()
       .Field("autoStartWhenActive", &PulseTransform::autoStartWhenActive)
@@ -139,7 +140,8 @@ void RegisterShop(engine::TypeRegistry& registry) {
   registry.Record<SkillInfo>("Ui.SkillsBank.SkillInfo")
       .Field("skill", &SkillInfo::skill)
       .Field("buttonSprite", &SkillInfo::buttonSprite)
-      .Field("cost", &SkillInfo::cost);
+      .Field("cost", &SkillInfo::cost)
+      .NonNegative();
   registry.Component<SkillsBank>("Ui.SkillsBank")
       .Base<engine::Component>()
       .Field("skills", &SkillsBank::skills);
@@ -196,8 +198,11 @@ void RegisterLevelsMap(engine::TypeRegistry& registry) {
       .Field("Current", &MapData::Current)
       .Field("Next", &MapData::Next)
       .Field("TotalCompleted", &MapData::TotalCompleted)
+      .NonNegative()
       .Field("CompletedBiomeLevelsCount", &MapData::CompletedBiomeLevelsCount)
-      .Field("BossLevelIndices", &MapData::BossLevelIndices);
+      .NonNegative()
+      .Field("BossLevelIndices", &MapData::BossLevelIndices)
+      .NonNegative();
   registry.Component<MapItem>("LevelsMap.MapItem")
       .Base<engine::Behaviour>()
       .Field("bossMarker", &MapItem::bossMarker)

@@ -1,5 +1,6 @@
 #include "game/ui/skip_button_slider.h"
 
+#include "engine/core/component_cast.h"
 #include "engine/core/rect_transform.h"
 #include "engine/core/scene_object.h"
 #include "engine/tween/transform_tweens.h"
@@ -12,7 +13,7 @@ void SkipButtonSlider::Awake() {
   if (engine::Button* button = skip.Get()) skipRt_ = &button->GetTransform();
   engine::Transform* t = skipRt_.Get();
   if (t == nullptr) return;
-  if (auto* rect = dynamic_cast<engine::RectTransform*>(t))
+  if (auto* rect = engine::ComponentCast<engine::RectTransform>(t))
     skipStartY_ = rect->GetScreenPosition().y;
   else
     skipStartY_ = t->GetPosition().y;
@@ -24,8 +25,8 @@ void SkipButtonSlider::Show(bool show) {
   engine::Transform* t = skipRt_.Get();
   if (t == nullptr) return;
   t->GetSceneObject().SetActive(show);
-  auto* rect = dynamic_cast<engine::RectTransform*>(t);
-  auto* anchorRect = dynamic_cast<engine::RectTransform*>(slideAnchor.Get());
+  auto* rect = engine::ComponentCast<engine::RectTransform>(t);
+  auto* anchorRect = engine::ComponentCast<engine::RectTransform>(slideAnchor.Get());
   if (!show) {
     if (rect != nullptr) {
       rect->SetScreenPosition({rect->GetScreenPosition().x, skipStartY_});

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/assets/instantiate.h"
+#include "engine/core/component_cast.h"
 #include "engine/core/scene_object.h"
 #include "engine/runtime/engine.h"
 #include "engine/tween/ui_tweens.h"
@@ -33,7 +34,7 @@ void WeaponMagIndicator::Inject(Weapon::GenericWeapon* weapon,
 void WeaponMagIndicator::OnStateChanged(bool active) {
   if (slideTween_.IsSet()) slideTween_.Kill();
   slideTween_.Reset();
-  if (auto* strip = dynamic_cast<engine::RectTransform*>(&GetTransform())) {
+  if (auto* strip = engine::ComponentCast<engine::RectTransform>(&GetTransform())) {
     engine::tween::Tween slide =
         engine::tween::AnchorPosX(*strip, active ? kShownX : kHiddenX, kSlideSeconds);
     // Either end of the slide forgets it, unless a newer slide has replaced it by then.

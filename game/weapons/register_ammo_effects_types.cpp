@@ -48,7 +48,8 @@ void RegisterAmmoEffectsTypes(engine::TypeRegistry& registry) {
       .NonNegative()
       .Field("bubbleElevationTime", &AcidBubbleDamageHandler::bubbleElevationTime)
       .NonNegative()
-      .Field("bubbleElevation", &AcidBubbleDamageHandler::bubbleElevation);
+      .Field("bubbleElevation", &AcidBubbleDamageHandler::bubbleElevation)
+      .AnyNumber();
 }
 
 }  // namespace game

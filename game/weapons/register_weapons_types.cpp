@@ -21,9 +21,13 @@ void RegisterWeaponsTypes(engine::TypeRegistry& registry) {
       "Weapon.Ammo.WeaponAbility", {{"Default", 0}, {"Burn", 1}, {"Freeze", 2}, {"Stone", 3}});
   registry.Record<Weapon::WeaponHit>("Weapon.WeaponHit")
       .Field("dst", &Weapon::WeaponHit::dst)
+      .NonNegative()
       .Field("pos", &Weapon::WeaponHit::pos)
+      .AnyNumber()
       .Field("dir", &Weapon::WeaponHit::dir)
+      .AnyNumber()
       .Field("impulse", &Weapon::WeaponHit::impulse)
+      .AnyNumber()
       .Field("handler", &Weapon::WeaponHit::handler);
   registry.Class<IShootTarget>("IShootTarget");
 
@@ -36,6 +40,7 @@ void RegisterWeaponsTypes(engine::TypeRegistry& registry) {
       .Field("nozzleFlash", &GenericAmmo::nozzleFlash)
       .Field("enemyHitSplash", &GenericAmmo::enemyHitSplash)
       .Field("impulse", &GenericAmmo::impulse)
+      .NonNegative()
       .Field("instantHit", &GenericAmmo::instantHit)
       .Field("flySpeed", &GenericAmmo::flySpeed)
       .Positive();
@@ -48,6 +53,7 @@ void RegisterWeaponsTypes(engine::TypeRegistry& registry) {
       .Field("lifetime", &BeamLaserAmmo::lifetime)
       .NonNegative()
       .Field("hitImpulse", &BeamLaserAmmo::hitImpulse)
+      .NonNegative()
       .Field("abilty", &BeamLaserAmmo::abilty);
   registry.Component<AcidLaserAmmo>("Weapon.Ammo.AcidLaserAmmo")
       .Base<GenericLaserAmmo>()

@@ -13,9 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/authoring_rules.h"
-#include "app/content_validation.h"
-#include "app/register_all_types.h"
+#include "app/validation/content_validation.h"
+#include "app/validation/register_all_types.h"
+#include "engine/reflect/authoring_rule.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 struct BrokenCopy {
-  /// The rule's name (authoring_rules.h), or what the loader checks for the game.
+  /// The rule's name (as registered with its type), or what the loader checks for the game.
   const char* rule;
   const char* file;   // relative to the content folder
   const char* patch;  // a JSON Patch of the file
@@ -36,7 +36,7 @@ const BrokenCopy kCases[] = {
     {"single-components", "scenes/main.json",
      R"([{"op": "remove", "path": "/objects/12/components/2"}])", "/objects/1/components/0",
      "the scene holds no Lobby, which the composition takes at its step 14: nothing is injected"},
-    {"single-components", "scenes/main.json",
+    {"single-components-once", "scenes/main.json",
      R"([{"op": "add", "path": "/objects/13/components/-", "value": {"type": "Lobby"}}])",
      "/objects/1/components/0",
      "the scene holds 2 of Lobby (the second at /objects/13); the composition takes only the "
@@ -77,6 +77,13 @@ const BrokenCopy kCases[] = {
      "/objects/9/components/4/fields/animators/0",
      "the controller 'Bare' has no float parameter \"SlowmoFactor\": a jump's slow motion does "
      "not play"},
+    {"player-arm", "scenes/main.json",
+     R"([{"op": "remove", "path": "/objects/9/components/4/fields/ikSolver"}])",
+     "/objects/9/components/4", "no ikSolver is set: the gun arm never aims", true},
+    {"camera-zoom", "scenes/main.json",
+     R"([{"op": "remove", "path": "/objects/8/children/3/components/1"}])",
+     "/objects/8/components/1/fields/zoominCam",
+     "the zoominCam has no Engine.CameraGroupComposer: zooming onto an aim group fails", true},
     {"camera-rig", "scenes/main.json",
      R"([{"op": "remove", "path": "/objects/8/children/0/components/0/fields/targets/1"}])",
      "/objects/8/components/1/fields/cTargetGroup",
@@ -100,6 +107,17 @@ const BrokenCopy kCases[] = {
           "value": {"ref": "sightMark"}}])",
      "/object/components/2/fields/hitMap/1",
      "hitMap entry 1 ('SightMark') carries no shoot target (an Enemy.EnemyBodypart, say)"},
+    {"hit-effects", "templates/enemies/dock_guard.json",
+     R"([{"op": "replace", "path": "/object/components/2/fields/hitEffectMap/2/handler",
+          "value": null}])",
+     "/object/components/2/fields/hitEffectMap/2",
+     "hitEffectMap entry 2 (Stone) names no damage effect; that ability falls back to the default",
+     true},
+    {"enemy-body", "templates/enemies/dock_guard.json",
+     R"([{"op": "remove", "path": "/object/components/2/fields/rigidbody"},
+         {"op": "remove", "path": "/object/components/0"}])",
+     "/object/components/1",
+     "no rigidbody is set and the object has none: the enemy falls without the push of the shot"},
     {"boss", "levels/harbour/4_dry_dock.json",
      R"([{"op": "replace", "path": "/object/children/4/children/2/components/3/fields/healthPoints/0/Value",
           "value": 0}])",
@@ -113,7 +131,7 @@ const BrokenCopy kCases[] = {
     {"boss", "levels/foundry/4_forge_heart.json",
      R"([{"op": "remove", "path": "/object/children/4/children/3/components/3/fields/hpBarValue"}])",
      "/object/children/4/children/3/components/3", "no hpBarValue is set: a hit on the boss fails"},
-    {"enemy-weapon", "levels/foundry/1_slag_gate.json",
+    {"spline-enemy-weapon", "levels/foundry/1_slag_gate.json",
      R"([{"op": "remove", "path": "/object/children/4/children/1/children/1/components/3/fields/weapon"}])",
      "/object/children/4/children/1/children/1/components/3",
      "no weapon is set: the enemy cannot shoot"},
@@ -146,6 +164,69 @@ const BrokenCopy kCases[] = {
           "value": []}])",
      "/object/children/5/children/7/components/0/fields/path",
      "a looping path needs at least one node"},
+    // The mistakes of a level's flow, which load and play without an error and leave the level
+    // stalled or unwinnable.
+    {"level-start", "levels/harbour/1_quay.json",
+     R"([{"op": "remove", "path": "/object/components/0/fields/startTrigger"}])",
+     "/object/components/0", "no startTrigger is set: the level's scenario never starts"},
+    {"level-end-reached", "levels/harbour/1_quay.json",
+     R"([{"op": "remove", "path": "/object/children/6/children/7/components/0/fields/steps/7"}])",
+     "/object/children/5/children/30/components/0",
+     "no scenario that the level's start leads to plays this step: the level can never be won"},
+    {"group-members", "levels/harbour/1_quay.json",
+     R"([{"op": "add", "path": "/object/children/4/children/-",
+          "value": {"name": "Empty squad", "active": false,
+                    "components": [{"type": "Enemy.EnemyGroup"}]}}])",
+     "/object/children/4/children/4/components/0",
+     "the group is empty: its groupDead never fires, so what waits for it waits for good"},
+    {"squad-asleep", "levels/harbour/1_quay.json",
+     R"([{"op": "replace", "path": "/object/children/4/children/2/active", "value": true}])",
+     "/object/children/4/children/2/children/2/components/0/fields/group",
+     "every member of this squad is active from the level's start: they see and shoot the "
+     "player before a step wakes them (author the squad's object inactive and activate it from "
+     "a step)",
+     true},
+    {"enemy-fought", "levels/harbour/1_quay.json",
+     R"([{"op": "add", "path": "/object/children/4/children/-",
+          "value": {"template": "../../templates/enemies/dock_guard.json",
+                    "name": "Stray guard"}}])",
+     "/object/components/0",
+     "the enemy at /object/children/4/children/4 is in no enemy group that a shooting step "
+     "fights or whose death the level waits for: the level goes on without it",
+     true},
+    {"spline-points", "levels/harbour/1_quay.json",
+     R"([{"op": "replace", "path": "/object/children/3/children/0/components/0/fields/points",
+          "value": [[0, 0, 0]]}])",
+     "/object/children/3/children/0/components/0/fields/points",
+     "a spline of 1 point(s) has no length: it needs at least two points"},
+    {"radius (a field range)", "levels/foundry/2_furnace_walk.json",
+     R"([{"op": "replace", "path":
+          "/object/children/4/children/1/children/1/children/0/components/0/fields/radius",
+          "value": -0.17}])",
+     "/object/children/4/children/1/children/1/children/0/components/0/fields/radius",
+     "expected a number of at least 0, got the number -0.17"},
+    {"curve-paths", "templates/enemies/dock_guard.json",
+     R"([{"op": "replace", "path": "/object/components/1/fields/controller",
+          "value": {"name": "Sway", "layers": [{"name": "Base", "defaultState": "Sway",
+                                                 "states": [{"name": "Sway", "clip": "Sway"}]}],
+                    "clips": [{"name": "Sway", "length": 1,
+                               "curves": [{"path": "Skin/Nowhere", "property": "LocalRotation",
+                                           "keys": [{"time": 0, "value": [0, 0, 0]}]}]}]}}])",
+     "/object/components/1/fields/controller",
+     "a curve of the clip 'Sway' animates 'Skin/Nowhere', which is no descendant of the object "
+     "'DockGuard': the curve moves nothing"},
+    {"play-state", "levels/harbour/3_crane_row.json",
+     R"([{"op": "replace", "path": "/object/children/6/children/6/components/0/fields/stateName",
+          "value": "Tunt"}])",
+     "/object/children/6/children/6/components/0/fields/stateName",
+     "the controller 'Enemy' has no state 'Tunt' in its layer 'Base' (did you mean 'Taunt'?): the "
+     "step plays nothing"},
+    {"sprite-file", "levels/harbour/biome.json",
+     R"([{"op": "replace", "path": "/object/components/0/fields/icon",
+          "value": "sprites/habour.png"}])",
+     "/object/components/0/fields/icon",
+     "no picture 'sprites/habour.png' in the content folder: the map shows a plain rectangle",
+     true},
     {"animation-events", "levels/foundry/1_slag_gate.json",
      R"([{"op": "replace", "path": "/object/children/4/children/1/children/1/components/1/fields/controller",
           "value": {"name": "Wave", "layers": [{"name": "Base", "defaultState": "Wave",
@@ -171,7 +252,7 @@ class AuthoringRulesTest : public testing::Test {
   // Every error and warning of one file of the copy, as "severity path: message".
   std::vector<std::string> Findings(const fs::path& file) {
     app::ValidationReport report;
-    app::ValidateContent({file}, report);
+    app::ValidateContent({file}, report, root_);
     std::vector<std::string> found;
     for (const auto& e : report.errors)
       found.push_back("error " + e.file + " " + e.path + ": " + e.message);
@@ -187,7 +268,7 @@ TEST_F(AuthoringRulesTest, EachBrokenCopyIsReportedAtItsPlaceAndTheDemoStaysClea
   const std::vector<fs::path> files = app::FindContentFiles(root_);
   ASSERT_FALSE(files.empty());
   app::ValidationReport clean;
-  app::ValidateContent(files, clean);
+  app::ValidateContent(files, clean, root_);
   EXPECT_TRUE(clean.Clean())
       << (clean.errors.empty() ? clean.warnings : clean.errors)[0].ToString();
 
@@ -208,8 +289,8 @@ TEST_F(AuthoringRulesTest, EachBrokenCopyIsReportedAtItsPlaceAndTheDemoStaysClea
     ruled.push_back(c.rule);
   }
   // Every rule has a broken copy.
-  for (const app::AuthoringRule& rule : app::AuthoringRules())
-    EXPECT_NE(std::find(ruled.begin(), ruled.end(), rule.name), ruled.end()) << rule.name;
+  for (const engine::AuthoringRule* rule : engine::AllAuthoringRules())
+    EXPECT_NE(std::find(ruled.begin(), ruled.end(), rule->name), ruled.end()) << rule->name;
 }
 
 }  // namespace

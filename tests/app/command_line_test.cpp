@@ -2,7 +2,7 @@
 // content folder in use and its physics layer settings, folders and skipped files, warnings and
 // the JSON report.
 
-#include "app/command_line.h"
+#include "app/commands/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/version.h"
+#include "app/commands/version.h"
 #include "engine/physics/physics_layers.h"
 
 namespace {
@@ -229,6 +229,17 @@ TEST_F(CommandLineTest, TheJsonReportHoldsWhatTheLinesSay) {
                              "0..31)"}}));
   EXPECT_EQ(report["warnings"], nlohmann::json::array());
   EXPECT_EQ(report["clean"], false);
+}
+
+// An editor marks a file that is no JSON at the place where reading stopped.
+TEST_F(CommandLineTest, TheJsonReportPlacesASyntaxErrorAtItsLineAndColumn) {
+  Write("content/scene.json", "{\"objects\": [\n  {\"name\": \"A\",}\n]}");
+  EXPECT_EQ(Run({"--content", Content(), "validate", "--format", "json"}), 1);
+  const nlohmann::json report = nlohmann::json::parse(out_.str());
+  ASSERT_EQ(report["errors"].size(), 1u) << out_.str();
+  EXPECT_EQ(report["errors"][0]["path"], "");
+  EXPECT_EQ(report["errors"][0]["line"], 2);
+  EXPECT_EQ(report["errors"][0]["column"], 16);
 }
 
 }  // namespace

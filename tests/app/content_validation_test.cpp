@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/content_validation.h"
-#include "app/register_all_types.h"
-#include "app/validate_command.h"
+#include "app/commands/validate_command.h"
+#include "app/validation/content_validation.h"
+#include "app/validation/register_all_types.h"
 
 namespace {
 

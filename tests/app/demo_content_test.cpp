@@ -16,9 +16,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/content_validation.h"
-#include "app/register_all_types.h"
-#include "app/validate_command.h"
+#include "app/commands/validate_command.h"
+#include "app/validation/content_validation.h"
+#include "app/validation/register_all_types.h"
 #include "engine/assets/asset_library.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "app/content_validation.h"
-#include "app/register_all_types.h"
+#include "app/validation/content_validation.h"
+#include "app/validation/register_all_types.h"
 #include "engine/assets/asset_library.h"
 #include "engine/assets/content_root.h"
 #include "engine/core/log.h"

@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/content_validation.h"
-#include "app/game_sound.h"
-#include "app/main_scene.h"
-#include "app/register_all_types.h"
-#include "app/run_session.h"
+#include "app/feedback/game_sound.h"
+#include "app/session/main_scene.h"
+#include "app/session/run_session.h"
+#include "app/validation/content_validation.h"
+#include "app/validation/register_all_types.h"
 #include "engine/audio/sound_bank.h"
 #include "engine/services/services.h"
 #include "engine/storage/key_value_store.h"

@@ -1,6 +1,6 @@
 // Finding the place a JSON path names in a file's text, for editors to mark.
 
-#include "app/json_position.h"
+#include "app/validation/json_position.h"
 
 #include <gtest/gtest.h>
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/content_validation.h"
-#include "app/level_controls.h"
-#include "app/main_scene.h"
-#include "app/register_all_types.h"
-#include "app/run_session.h"
+#include "app/session/level_controls.h"
+#include "app/session/main_scene.h"
+#include "app/session/run_session.h"
+#include "app/validation/content_validation.h"
+#include "app/validation/register_all_types.h"
 #include "engine/services/services.h"
 #include "game/ui/level_fail_screen.h"
 #include "game/ui/level_win_screen.h"

@@ -2,7 +2,7 @@
 // (on screen, in front of the camera, first on the tap's ray, not the player's character), and
 // where a tap reaches a UI element that other elements may cover.
 
-#include "app/player_view.h"
+#include "app/bot/player_view.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/commands/command_line.h"
 #include "tests/engine/storage/temp_folder.h"
 #include "tests/support/engine_test.h"
 

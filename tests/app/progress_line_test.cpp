@@ -2,7 +2,7 @@
 // while no level plays (a recording of frames the game sits idle in would otherwise show
 // nothing for as long as it plays).
 
-#include "app/progress_line.h"
+#include "app/observer/progress_line.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/recording_cursor.h"
-#include "app/recording_reader.h"
-#include "app/recording_writer.h"
+#include "app/recording/recording_cursor.h"
+#include "app/recording/recording_reader.h"
+#include "app/recording/recording_writer.h"
 
 namespace {
 

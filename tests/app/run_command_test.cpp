@@ -257,6 +257,25 @@ TEST_F(RunCommandTest,
   EXPECT_EQ(run.out.find("consent given"), std::string::npos);
 }
 
+// The demo game asks for consent before its first level; declined with "Not now", it plays on
+// with analytics off, records nothing, and asks again at the next start.
+TEST_F(RunCommandTest, DecliningTheDemosConsentPlaysLevelOneAndRecordsNothing) {
+  const std::string demo = std::string(SIGHTLINE_SOURCE_DIR) + "/content";
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    const Outcome run =
+        Start(SIGHTLINE_PROGRAM, {"run", "--content", demo, "--data-dir", folder.Path().string(),
+                                  "--autoplay", "--levels", "1", "--consent", "no"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("level " + std::to_string(start) + " \""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\" won in "), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("consent given"), std::string::npos) << run.out;
+    EXPECT_FALSE(std::filesystem::exists(folder / "analytics.jsonl"));
+    engine::FileKeyValueStore store(folder.Path());
+    EXPECT_FALSE(store.HasKey("GdprConsent"));
+  }
+}
+
 TEST_F(RunCommandTest, TheSameSeedGivesTheSameTranscriptAndSaveAndAnotherSeedAnotherRun) {
   // At a middling skill the bot's timing and misses are drawn from the seeded generator.
   auto play = [](const std::filesystem::path& data, const std::string& seed) {
@@ -613,7 +632,7 @@ TEST_F(RunCommandTest, WhatAUserCanGetWrongIsOneMessageNamingItAStatusAndNothing
       {{"run", "--content", (folder / "broken").string()}, 1, "broken/scenes/main.json"},
       {{"run", "--content", (folder / "broken-level").string(), "--autoplay"},
        1,
-       "broken-level/scenes/../levels/pier.json: : not valid JSON"},
+       "broken-level/levels/pier.json: : not valid JSON"},
       {{"run", "--content", (folder / "broken-layers").string()}, 1, "the layer settings of"},
       {{"validate", "--content", (folder / "missing").string()},
        2,

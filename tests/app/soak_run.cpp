@@ -8,13 +8,13 @@
 #include <optional>
 #include <sstream>
 
-#include "app/content_digest.h"
-#include "app/content_validation.h"
-#include "app/main_scene.h"
-#include "app/message_log_sink.h"
-#include "app/recording_writer.h"
-#include "app/register_all_types.h"
-#include "app/run_session.h"
+#include "app/recording/content_digest.h"
+#include "app/recording/recording_writer.h"
+#include "app/session/main_scene.h"
+#include "app/session/message_log_sink.h"
+#include "app/session/run_session.h"
+#include "app/validation/content_validation.h"
+#include "app/validation/register_all_types.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/runtime/random.h"
 #include "engine/services/services.h"

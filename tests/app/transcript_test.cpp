@@ -1,6 +1,6 @@
 // Transcript lines: what people read and what tools parse, for the same entries.
 
-#include "app/transcript.h"
+#include "app/observer/transcript.h"
 
 #include <gtest/gtest.h>
 

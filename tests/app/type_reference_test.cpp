@@ -11,9 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/command_line.h"
-#include "app/content_schema.h"
-#include "app/register_all_types.h"
+#include "app/commands/command_line.h"
+#include "app/validation/content_schema.h"
+#include "app/validation/register_all_types.h"
 #include "engine/reflect/type_registry.h"
 
 namespace {
@@ -145,6 +145,27 @@ TEST(TypeReferenceTest, FieldsOfATypeTellTheirJsonRangeDefaultAndDeclaringType) 
   std::string alone;
   ASSERT_EQ(RunSightline({"types", "Engine.SplineFollower"}, alone, err), 0);
   EXPECT_EQ(alone, out);
+}
+
+// A designer reads what a number means and which names an enumeration takes from the reference
+// alone.
+TEST(TypeReferenceTest, FieldsTellTheirSentenceAndTheNamesOfTheirEnumerations) {
+  std::string out;
+  std::string err;
+  ASSERT_EQ(RunSightline({"types", "--fields", "Enemy.GenericEnemy"}, out, err), 0) << err;
+  for (const std::string line : {
+           "    sightAngle: a number; range: 0 to 180; default: 35\n"
+           "      Half-angle of the horizontal sight cone, in degrees",
+           "    sightDelay: a number; range: at least 0; default: 0.3\n      Real seconds",
+       })
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\nin:\n" << out;
+  ASSERT_EQ(RunSightline({"types", "--fields", "Engine.SplineFollower"}, out, err), 0) << err;
+  EXPECT_NE(out.find("  enumerations:\n    Engine.SplineDirection: Forward (0), Backward (1)\n"),
+            std::string::npos)
+      << out;
+  ASSERT_EQ(RunSightline({"types", "--fields", "Engine.Collider"}, out, err), 0) << err;
+  EXPECT_NE(out.find("    center: an array of 3 numbers; range: any number;"), std::string::npos)
+      << out;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/commands/command_line.h"
 #include "engine/physics/physics_layers.h"
 
 namespace {
@@ -148,6 +148,12 @@ TEST_F(ValidateMessagesTest, EachMistakeIsReportedWithItsLocationAndTheLikelyInt
        {"/objects/1/components/0/fields/onClick/0/arg: error: the method 'SetFollow' of "
         "Engine.VirtualCamera takes a reference to an Engine.Transform, got a reference to 'Go' "
         "(Engine.UI.Button)"}},
+      {"misspelt animation state",
+       R"({"objects": [{"components": [{"type": "Engine.AnimationController", "fields": {"controller":
+           {"name": "C", "layers": [{"name": "Base", "defaultState": "Idel",
+                                     "states": [{"name": "Idle"}, {"name": "Run"}]}]}}}]}]})",
+       {"/objects/0/components/0/fields/controller/layers/0/defaultState: error: no state named "
+        "'Idel' (did you mean 'Idle'?)"}},
       {"argument to a method that takes none",
        WithButton(R"({"target": {"ref": "button"}, "method": "Press", "arg": 1})"),
        {"/objects/1/components/0/fields/onClick/0/arg: warning: the method 'Press' of "
@@ -225,6 +231,27 @@ TEST_F(ValidateMessagesTest, MistakesInTheLayerSettingsAreReportedTheSameWay) {
                             settings +
                             ": /excludedFromDefaultRaycast/0: error: unknown layer 'EnemyMsh' (did "
                             "you mean 'EnemyMesh'?); expected one of Default, EnemyMesh\n");
+}
+
+// A mistake in a template placed twice, whose placements the scene refers to, is one line at
+// its cause: no line per placement, no "has errors" at each file on the way, and no dangling
+// reference to the placements that could not be built.
+TEST_F(ValidateMessagesTest, AMistakeInATemplateIsReportedOnceAtItsCause) {
+  std::filesystem::create_directories(content_ / "levels");
+  Write("templates/enemy.json",
+        R"({"object": {"name": "Enemy", "components": [{"type": "Engine.SplineFollower",
+            "fields": {"startPercent": 2}}]}})");
+  Write("levels/level.json",
+        R"({"object": {"name": "Level", "children": [
+            {"template": "../templates/enemy.json", "id": "first"},
+            {"template": "../templates/enemy.json", "id": "second"},
+            {"name": "Group", "components": [{"type": "Engine.CameraTargetGroup", "fields":
+              {"targets": [{"target": {"ref": "first"}}, {"target": {"ref": "second"}}]}}]}]}})");
+  EXPECT_EQ(Validate(R"({"objects": [{"template": "levels/level.json"}]})"), 1);
+  const std::string enemy = (content_ / "templates" / "enemy.json").string();
+  EXPECT_EQ(err_.str(), enemy +
+                            ": /object/components/0/fields/startPercent: error: expected a "
+                            "number from 0 to 1, got the number 2\n");
 }
 
 TEST_F(ValidateMessagesTest, AWellFormedSceneIsClean) {

@@ -11,10 +11,10 @@
 #include <optional>
 #include <set>
 
-#include "app/content_validation.h"
-#include "app/main_scene.h"
-#include "app/register_all_types.h"
-#include "app/run_session.h"
+#include "app/session/main_scene.h"
+#include "app/session/run_session.h"
+#include "app/validation/content_validation.h"
+#include "app/validation/register_all_types.h"
 #include "engine/camera/camera.h"
 #include "engine/render/environment.h"
 #include "engine/render/material.h"

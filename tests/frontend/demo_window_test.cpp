@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,19 +18,20 @@
 #include <sstream>
 #include <string>
 
-#include "app/content_digest.h"
-#include "app/content_validation.h"
-#include "app/game_start.h"
-#include "app/main_scene.h"
-#include "app/player_view.h"
-#include "app/scene_load_counter.h"
-#include "app/transcript.h"
-#include "app/window_run.h"
+#include "app/bot/player_view.h"
+#include "app/observer/transcript.h"
+#include "app/recording/content_digest.h"
+#include "app/session/game_start.h"
+#include "app/session/main_scene.h"
+#include "app/session/scene_load_counter.h"
+#include "app/session/window_run.h"
+#include "app/validation/content_validation.h"
 #include "engine/camera/camera.h"
 #include "engine/core/hierarchy_path.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
+#include "engine/services/file_analytics_service.h"
 #include "engine/services/services.h"
 #include "engine/storage/file_key_value_store.h"
 #include "engine/ui/button.h"
@@ -200,8 +202,9 @@ class DemoWindowTest : public testing_support::EngineTest {
   bool ClickScreens() {
     engine::Scene& scene = ActiveScene();
     for (auto* consent : scene.FindComponents<Frameworks::PrivacyPolicy::ConsentWindow>())
-      if (consent->accept.Get() != nullptr)
-        if (auto at = view->TapPoint(consent->accept->GetSceneObject())) return Click(*at), true;
+      if (const engine::Button* answer =
+              declineConsent ? consent->later.Get() : consent->accept.Get())
+        if (auto at = view->TapPoint(answer->GetSceneObject())) return Click(*at), true;
     for (auto* screen : scene.FindComponents<Ui::LevelEndScreen>())
       if (screen->next.Get() != nullptr)
         if (auto at = view->TapPoint(screen->next->GetSceneObject())) {
@@ -238,6 +241,8 @@ class DemoWindowTest : public testing_support::EngineTest {
   // The window's size in points (and pixels: no high-DPI scaling under Xvfb).
   int width = kWidth, height = kHeight;
   bool varySteps = false;
+  // Answer the consent window with "Not now" instead of accepting.
+  bool declineConsent = false;
   int steps = 0;
   bool closedWin = false;
   // The scene loads when the win screen was closed.
@@ -326,6 +331,41 @@ TEST_F(DemoWindowTest, ClicksPlayTheFirstLevelToAWinThatTheCoinLabelShows) {
   EXPECT_TRUE(HasGlyphs(*coinsBefore, coinBox, coinColor));
   EXPECT_TRUE(HasGlyphs(picture, *after, coinColor));
   EXPECT_GT(ChangedPixels(*coinsBefore, picture, coinBox), 5);
+}
+
+// A player who declines the consent with "Not now" plays the first level to its win by clicks,
+// and nothing reaches the analytics file.
+class DemoWindowDeclineTest : public DemoWindowTest {
+ protected:
+  DemoWindowDeclineTest() { declineConsent = true; }
+};
+
+TEST_F(DemoWindowDeclineTest, NotNowPlaysTheFirstLevelToAWinWithNoAnalyticsFile) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("sightline_decline_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path analytics = folder / engine::FileAnalyticsService::kFileName;
+  engine::Services::SetAnalytics(std::make_shared<engine::FileAnalyticsService>(analytics));
+  bool declined = false;
+  for (int look = 0; look < 50 * 60 / kLookFrames && !closedWin; ++look) {
+    Frames(kLookFrames - 1);
+    Frame();
+    view->Refresh(SceneLoads());
+    for (auto* consent : ActiveScene().FindComponents<Frameworks::PrivacyPolicy::ConsentWindow>())
+      declined = declined || consent->GetSceneObject().IsActiveInHierarchy();
+    if (ClickScreens()) continue;
+    for (const app::SeenTarget& target : view->ShootableTargets())
+      if (target.enemy) {
+        Click(target.screenPoint);
+        break;
+      }
+  }
+  EXPECT_TRUE(declined) << "the consent window never showed";
+  EXPECT_TRUE(closedWin) << "the level was not won by clicks";
+  EXPECT_FALSE(std::filesystem::exists(analytics));
+  EXPECT_NE(engine::Services::Store().GetInt("GdprConsent", -1), 1);
+  std::filesystem::remove_all(folder);
 }
 
 // The window 4:3, wider than the canvas scaler's reference: the game sees 1440 x 1920 canvas

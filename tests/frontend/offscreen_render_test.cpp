@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -62,8 +64,8 @@ TEST_F(OffscreenTest, DrawsTheCubeTheLabelTheLineAndTheButton) {
 }
 
 TEST_F(OffscreenTest, RenderWritesAFramePerTimeAndAContactSheet) {
-  const std::filesystem::path out =
-      std::filesystem::path(::testing::TempDir()) / "sightline_render_test";
+  const std::filesystem::path out = std::filesystem::path(::testing::TempDir()) /
+                                    ("sightline_render_test_" + std::to_string(::getpid()));
   std::filesystem::remove_all(out);
   frontend::RenderOptions options;
   options.times = {0.5, 0.0, 0.5};
@@ -96,8 +98,8 @@ TEST_F(OffscreenTest, RenderWritesAFramePerTimeAndAContactSheet) {
 // The sound of a rendered run: a WAV of the level from its start to the last frame drawn, the
 // same bytes for the same seed; with the sound switch off in the data folder's store, silence.
 TEST(RenderAudioTest, TheSameRunWritesTheSameWavAndTheSwitchOffWritesSilence) {
-  const std::filesystem::path out =
-      std::filesystem::path(::testing::TempDir()) / "sightline_render_audio_test";
+  const std::filesystem::path out = std::filesystem::path(::testing::TempDir()) /
+                                    ("sightline_render_audio_test_" + std::to_string(::getpid()));
   std::filesystem::remove_all(out);
   const std::string content = testing_support::SourceDir() + "/content";
   auto render = [&](const std::string& name, const std::vector<std::string>& more) {

@@ -137,6 +137,44 @@ TEST_F(WindowTest, F1ShowsTheOverlayAndEscapeQuits) {
   EXPECT_FALSE(session->HandleEvents());
 }
 
+void PushTouch(float x, float y) {
+  SDL_Event event{};
+  event.type = SDL_FINGERDOWN;
+  event.tfinger.x = x;
+  event.tfinger.y = y;
+  SDL_PushEvent(&event);
+}
+
+// On a window narrower than a phone's 360 points the overlay's panels fit its width, and a click
+// or a touch on a panel is the overlay's: the button under the panel is not pressed.
+TEST_F(WindowTest, TheOverlaysPanelsFitAPhoneWidthAndTakeTheirOwnClicks) {
+  Frames(1);
+  PushKey(SDLK_F1);
+  Frames(2);
+  const std::vector<frontend::DevOverlay::Rect>& panels = session->Overlay()->PanelRects();
+  ASSERT_EQ(panels.size(), 4u);
+  for (const frontend::DevOverlay::Rect& panel : panels) {
+    EXPECT_GE(panel.x, 0.0f);
+    EXPECT_LE(panel.x + panel.width, 320.0f);
+    EXPECT_LE(panel.y + panel.height, 480.0f);
+  }
+  // The blue button at the bottom-left, whose click hides the cube, lies under the last panel.
+  ASSERT_TRUE(session->Overlay()->Covers(40, 450));
+  PushClick(40, 450);
+  PushTouch(40.0f / 320.0f, 450.0f / 480.0f);
+  Frames(2);
+  EXPECT_EQ(session->TapCount(), 0);
+  EXPECT_TRUE(ActiveScene().FindObject("Cube")->IsActiveSelf());
+  // Hidden, the overlay takes nothing.
+  PushKey(SDLK_F1);
+  Frames(1);
+  EXPECT_FALSE(session->Overlay()->Covers(40, 450));
+  PushClick(40, 450);
+  Frames(2);
+  EXPECT_EQ(session->TapCount(), 1);
+  EXPECT_FALSE(ActiveScene().FindObject("Cube")->IsActiveSelf());
+}
+
 TEST_F(WindowTest, GamePanelButtonsRunBeforeTheNextStepAndTheListenerSeesEachFramesTaps) {
   std::vector<frontend::PlayedFrame> played;
   session->SetFrameListener([&](const frontend::PlayedFrame& frame) { played.push_back(frame); });
@@ -145,8 +183,9 @@ TEST_F(WindowTest, GamePanelButtonsRunBeforeTheNextStepAndTheListenerSeesEachFra
   session->Overlay()->SetGamePanel([&] {
     frontend::GamePanel panel;
     panel.lines = {"step"};
-    panel.buttons = {{"Go", true, [&] { ++pressed, pressedBefore = Eng().GetClock().frameCount; }},
-                     {"Off", false, [&] { ++pressed; }}};
+    panel.buttons = {
+        {"Go", true, [&] { ++pressed, pressedBefore = Eng().GetClock().frameCount; }, ""},
+        {"Off", false, [&] { ++pressed; }, "off for the test"}};
     return panel;
   });
   EXPECT_EQ(session->Overlay()->CurrentGamePanel().lines, std::vector<std::string>{"step"});

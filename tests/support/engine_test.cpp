@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/register_all_types.h"
+#include "app/validation/register_all_types.h"
 
 namespace testing_support {
 

@@ -340,6 +340,43 @@ TEST_F(ContentTest, InstantiateCopiesInheritedFieldsWhateverTheRegistrationOrder
   EXPECT_FLOAT_EQ(copy->power, 2.5f);
 }
 
+// A scene file loaded again builds the same objects anew from the document parsed before, and
+// a file whose text changed in between is read as it is now (also after a text that failed).
+TEST_F(ContentTest, ASceneFileLoadedAgainBuildsWhatTheFileHoldsNow) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("sightline_reload_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto file = dir / "scene.json";
+  auto write = [&](const std::string& speed) {
+    std::ofstream(file)
+        << R"({"objects": [{"name": "Gun", "components": [{"type": "Tests.Gadget", "fields": {"speed": )"
+        << speed << "}}]}]}";
+  };
+  auto speeds = [&] {
+    std::vector<float> found;
+    for (const Gadget* g : ActiveScene().FindComponents<Gadget>()) found.push_back(g->speed);
+    return found;
+  };
+  write("3");
+  Assets().LoadSceneFile(file, ActiveScene());
+  Assets().LoadSceneFile(file, ActiveScene());
+  EXPECT_EQ(speeds(), (std::vector<float>{3, 3}));
+  auto gadgets = ActiveScene().FindComponents<Gadget>();
+  ASSERT_EQ(gadgets.size(), 2u);
+  EXPECT_NE(gadgets[0], gadgets[1]);
+  gadgets[0]->speed = 8;  // the objects are the scene's own, not shared with the next load
+
+  write("5");
+  Assets().LoadSceneFile(file, ActiveScene());
+  EXPECT_EQ(speeds(), (std::vector<float>{8, 3, 5}));
+  std::ofstream(file) << "{\"objects\": [";
+  EXPECT_THROW(Assets().LoadSceneFile(file, ActiveScene()), engine::ContentLoadError);
+  write("5");
+  Assets().LoadSceneFile(file, ActiveScene());
+  EXPECT_EQ(speeds(), (std::vector<float>{8, 3, 5, 5}));
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(ContentTest, TemplatesLoadOnceAndArePlacedByReference) {
   const auto dir =
       std::filesystem::temp_directory_path() / ("sightline_content_" + std::to_string(::getpid()));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -131,6 +132,89 @@ TEST_F(TransformTest, AKeptWorldPoseFollowsEveryChangeAboveIt) {
     const Vec3 scale{glm::length(Vec3(world[0])), glm::length(Vec3(world[1])),
                      glm::length(Vec3(world[2]))};
     ExpectNear(leaf.GetLossyScale(), scale, 1e-4f);
+  }
+}
+
+// A change marks the kept poses below it stale, stopping where they are stale already. Reads
+// of some levels between the changes (and none of others) leave a mix of fresh and stale kept
+// poses; every read must still equal the pose composed anew from the matrices.
+TEST_F(TransformTest, KeptPosesStayFreshWhateverWasReadBetweenChanges) {
+  std::vector<engine::Transform*> chain;
+  for (int i = 0; i < 5; ++i) {
+    auto& t = Create("level " + std::to_string(i)).GetTransform();
+    if (!chain.empty()) t.SetParent(chain.back(), false);
+    t.SetLocalPosition({1, 0.5f * static_cast<float>(i), 0});
+    t.SetLocalEulerAngles({0, 15.0f * static_cast<float>(i), 5});
+    chain.push_back(&t);
+  }
+  // Which level is read after each change (-1: none), and which level changes next.
+  const std::vector<std::pair<int, int>> steps = {{-1, 0}, {-1, 0}, {2, 0}, {4, 3}, {1, 1},
+                                                  {-1, 2}, {3, 0},  {0, 4}, {4, 2}, {-1, 1}};
+  float angle = 0;
+  for (const auto& [read, change] : steps) {
+    SCOPED_TRACE(testing::Message() << "read " << read << ", change " << change);
+    if (read >= 0) (void)chain[static_cast<size_t>(read)]->GetPosition();
+    angle += 20;
+    chain[static_cast<size_t>(change)]->SetLocalEulerAngles({angle, angle / 2, 0});
+    for (size_t i = 0; i < chain.size(); ++i) {
+      const engine::Mat4 world = chain[i]->LocalToWorldMatrix();
+      ExpectNear(chain[i]->GetPosition(), Vec3(world[3]), 1e-4f);
+      ExpectNear(chain[i]->Up(), glm::normalize(Vec3(world * engine::Vec4(0, 1, 0, 0))), 1e-4f);
+    }
+  }
+}
+
+// What moved since a system last looked: a transform's own changes and those above it count,
+// changes of its children and of other branches do not.
+TEST_F(TransformTest, WorldChangedAtCountsOwnAndAncestorChangesOnly) {
+  auto& root = Create("root").GetTransform();
+  auto& body = Create("body").GetTransform();
+  auto& hand = Create("hand").GetTransform();
+  auto& other = Create("other").GetTransform();
+  body.SetParent(&root, false);
+  hand.SetParent(&body, false);
+  other.SetParent(&root, false);
+
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    bool bodyMoved;
+  };
+  const std::vector<Case> cases = {
+      {"its own position",
+       [&] {
+         body.SetLocalPosition({1, 0, 0});
+       },
+       true},
+      {"its parent's rotation",
+       [&] {
+         root.SetLocalEulerAngles({0, 30, 0});
+       },
+       true},
+      {"its parent's scale",
+       [&] {
+         root.SetLocalScale({2, 2, 2});
+       },
+       true},
+      {"its child's position",
+       [&] {
+         hand.SetLocalPosition({0, 1, 0});
+       },
+       false},
+      {"a sibling's rotation",
+       [&] {
+         other.SetLocalEulerAngles({5, 0, 0});
+       },
+       false},
+      {"its new parent", [&] { body.SetParent(&other, true); }, true},
+      {"its child leaving it", [&] { hand.SetParent(nullptr, true); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    const unsigned long long seen = engine::Transform::PoseChangeCount();
+    c.apply();
+    EXPECT_GT(engine::Transform::PoseChangeCount(), seen);
+    EXPECT_EQ(body.WorldChangedAt() > seen, c.bodyMoved);
   }
 }
 

@@ -283,6 +283,42 @@ TEST_F(RaycastTest, SeesMovesOfObjectsAndTheirParentsAtOnce) {
   EXPECT_FALSE(Physics::Raycast({0, 0, -10}, {0, 0, 1}));
 }
 
+// Physics hears of moves through the transforms it watches; a change above a box that was
+// read by code, not read at all, or moved twice between casts must all show in the next cast.
+TEST_F(RaycastTest, SeesEveryMoveAboveABoxWhateverWasReadBetweenCasts) {
+  auto& box = Box("Box", {0, 0, 0});
+  auto& parent = At("Parent", {0, 0, 0});
+  auto& grandparent = At("Grandparent", {0, 0, 0});
+  box.GetTransform().SetParent(&parent.GetTransform());
+  parent.GetTransform().SetParent(&grandparent.GetTransform());
+  struct Step {
+    const char* what;
+    engine::Transform* moved;
+    float z;
+    bool readByCode;
+    bool cast;
+  };
+  const std::vector<Step> steps = {
+      {"grandparent", &grandparent.GetTransform(), 1, false, true},
+      {"parent, not cast", &parent.GetTransform(), 1, false, false},
+      {"parent again", &parent.GetTransform(), 2, false, true},
+      {"grandparent, read by code", &grandparent.GetTransform(), 3, true, false},
+      {"parent after the read", &parent.GetTransform(), 0, false, true},
+      {"grandparent twice, read between", &grandparent.GetTransform(), 4, true, false},
+      {"grandparent twice, second", &grandparent.GetTransform(), 6, false, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.moved->SetLocalPosition({0, 0, step.z});
+    if (step.readByCode) (void)box.GetTransform().GetPosition();
+    if (!step.cast) continue;
+    // From the local poses, without reading the box's world pose.
+    const float boxZ = parent.GetTransform().GetLocalPosition().z +
+                       grandparent.GetTransform().GetLocalPosition().z;
+    EXPECT_FLOAT_EQ(Physics::Raycast({0, 0, -10}, {0, 0, 1})->distance, boxZ + 10 - 0.5f);
+  }
+}
+
 TEST_F(RaycastTest, SeesTriggersUnlessAskedNotTo) {
   Box("Zone", {0, 0, 0}).SetTrigger(true);
   Box("Wall", {0, 0, 5});

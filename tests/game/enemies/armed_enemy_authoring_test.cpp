@@ -91,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AuthoringCase{
             "BossWithoutPhases", [](BossRig& r) { r.enemy->healthPoints.clear(); }, nullptr,
-            "Enemy 'Warlord' has no phases in its healthPoints: it cannot be hurt", false},
+            "'Warlord' Enemy.BossEnemy.healthPoints: a boss needs at least one phase: it cannot be "
+            "hurt",
+            false},
         // The empty phase is skipped: the boss still dies after its five points.
         AuthoringCase{"BossWithAPhaseOfNoPoints",
                       [](BossRig& r) {
@@ -99,22 +101,27 @@ INSTANTIATE_TEST_SUITE_P(
                                                      BossEnemy::HealthPack{});
                       },
                       nullptr,
-                      "Enemy 'Warlord': healthPoints entry 1 has no points (0); that phase is "
-                      "skipped"},
+                      "'Warlord' Enemy.BossEnemy.healthPoints: phase 1 has 0 points; each phase "
+                      "needs at least 1"},
         AuthoringCase{"BossWithANegativePhase",
                       [](BossRig& r) { r.enemy->healthPoints[0].Value = -3; }, nullptr,
-                      "Enemy 'Warlord': healthPoints entry 0 has no points (-3); that phase is "
-                      "skipped"},
+                      "'Warlord' Enemy.BossEnemy.healthPoints: phase 0 has -3 points; each phase "
+                      "needs at least 1"},
         AuthoringCase{"BossWithoutHealthBar", [](BossRig& r) { r.enemy->hpBarRoot = nullptr; },
                       nullptr,
-                      "Enemy 'Warlord' has no hpBarRoot: no health bar is hidden at its death"},
+                      "'Warlord' Enemy.BossEnemy.hpBarRoot: no hpBarRoot is set: the health bar is "
+                      "never hidden"},
         AuthoringCase{"BossWithoutHealthBarFill", [](BossRig& r) { r.enemy->hpBarValue = nullptr; },
-                      nullptr, "Enemy 'Warlord' has no hpBarValue: no health bar shows its hits"},
+                      nullptr,
+                      "'Warlord' Enemy.BossEnemy.hpBarValue: no hpBarValue is set: a hit on the "
+                      "boss fails"},
         AuthoringCase{"BossWithoutWeapon", [](BossRig& r) { r.enemy->weapon = nullptr; }, nullptr,
-                      "Enemy 'Warlord' has no weapon: it cannot shoot", true, false},
+                      "'Warlord' Enemy.BossEnemy.weapon: no weapon is set: the boss cannot shoot",
+                      true, false},
         AuthoringCase{"SplineEnemyWithoutWeapon", nullptr,
                       [](SplineRig& r) { r.enemy->weapon = nullptr; },
-                      "Enemy 'Sniper' has no weapon: it cannot shoot", true, false}),
+                      "'Sniper' Enemy.SplineEnemy.weapon: no weapon is set: the enemy cannot shoot",
+                      true, false}),
     [](const ::testing::TestParamInfo<AuthoringCase>& param) { return param.param.name; });
 
 }  // namespace

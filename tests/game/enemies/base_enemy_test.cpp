@@ -204,8 +204,8 @@ TEST_F(BaseEnemyTest, TheEffectMapKeepsTheLaterEntryAndReportsAnEmptyOne) {
   const auto& effects = rig.enemy->Effects();
   ASSERT_EQ(effects.size(), 1u);
   EXPECT_EQ(effects.at(WeaponAbility::Burn).Get(), rig.enemy->hitEffectMap[1].Handler());
-  EXPECT_EQ(log_.Count("Enemy 'Grunt': hitEffectMap entry 2 (Stone) names no damage effect; "
-                       "that ability falls back to the default"),
+  EXPECT_EQ(log_.Count("'Grunt' Tests.TestEnemy.hitEffectMap: hitEffectMap entry 2 (Stone) names "
+                       "no damage effect; that ability falls back to the default"),
             1);
   // The empty entry does not stop a Stone shot: it falls with the default effect.
   rig.enemy->journal.clear();
@@ -313,13 +313,13 @@ TEST_F(BaseEnemyTest, AuthoringErrorsAreReportedOnceWithThePathAndTheEnemyKeepsW
   const std::vector<Case> cases = {
       {"empty hit map",
        [](EnemyRig& r) { r.enemy->hitMap.clear(); },
-       {"Enemy 'Grunt' has no hit zones in its hitMap: shots cannot reach it"},
+       {"'Grunt' Tests.TestEnemy.hitMap: the hitMap is empty: no shot can reach this enemy"},
        false},
       {"entry without object",
        [](EnemyRig& r) {
          r.enemy->hitMap.insert(r.enemy->hitMap.begin(), Weapon::TriggerCallbackPair{});
        },
-       {"Enemy 'Grunt': hitMap entry 0 names no scene object"},
+       {"'Grunt' Tests.TestEnemy.hitMap: hitMap entry 0 names no object"},
        true},
       {"entry without shoot target",
        [](EnemyRig& r) {
@@ -328,14 +328,16 @@ TEST_F(BaseEnemyTest, AuthoringErrorsAreReportedOnceWithThePathAndTheEnemyKeepsW
          bare.target = &r.Child("Belt");
          r.enemy->hitMap.insert(r.enemy->hitMap.begin(), bare);
        },
-       {"Enemy 'Grunt': hitMap entry 0 ('Grunt/Belt') carries no shoot target"},
+       {"'Grunt' Tests.TestEnemy.hitMap: hitMap entry 0 ('Belt') carries no shoot target (an "
+        "Enemy.EnemyBodypart, say)"},
        true},
       {"no main body",
        [this](EnemyRig& r) {
          Eng().DestroyImmediate(r.body);
          r.body = nullptr;
        },
-       {"Enemy 'Grunt' has no rigid body: it falls without the push of the shot"},
+       {"'Grunt' Tests.TestEnemy.rigidbody: no rigidbody is set and the object has none: the enemy "
+        "falls without the push of the shot"},
        true},
   };
   for (const Case& c : cases) {

@@ -288,8 +288,11 @@ TEST_P(UnusableWeaponTest, TheShotIsAnnouncedAndWarnedAboutButNotFired) {
   EXPECT_EQ(WarningCount(kNoWeapon), 2);
   EXPECT_TRUE(fires->empty());
   EXPECT_FALSE(grunt.enemy->Searching());  // still seeing
-  // Only a missing weapon is an authoring error, reported once at wake-up with the path.
-  EXPECT_EQ(log_.Count("Enemy 'Grunt' has no weapon: it cannot shoot"), c.hasWeapon ? 0 : 1);
+  // A missing weapon is an authoring warning (the enemy works, it only never fires), reported
+  // once at wake-up with the path.
+  EXPECT_EQ(log_.Count("'Grunt' Enemy.GenericEnemy.weapon: no weapon is set: the enemy aims but "
+                       "never fires"),
+            c.hasWeapon ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnusableWeaponTest,
