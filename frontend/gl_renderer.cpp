@@ -108,7 +108,9 @@ void main() {
 
 unsigned Compile(GLenum kind, const char* source) {
   const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const std::string text = ShaderForContext(source);
+  const char* sources[] = {text.c_str()};
+  glShaderSource(shader, 1, sources, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
