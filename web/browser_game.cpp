@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <iostream>
 #include <stdexcept>
@@ -16,7 +17,9 @@
 #include "app/player_view.h"
 #include "app/register_all_types.h"
 #include "app/scene_load_counter.h"
+#include "engine/camera/camera.h"
 #include "engine/core/scene_object.h"
+#include "engine/render/line_renderer.h"
 #include "engine/services/file_analytics_service.h"
 #include "engine/services/services.h"
 #include "engine/storage/file_key_value_store.h"
@@ -111,7 +114,10 @@ void BrowserGame::Frame(double nowSeconds) {
   }
   const float step = static_cast<float>(dt);
   run_->BeforeStep(step, taps, {width_, height_});
+  const double stepStart = emscripten_get_now();
   engine_->Step(step);
+  stepSeconds_.push_back((emscripten_get_now() - stepStart) / 1000.0);
+  if (stepSeconds_.size() > kStepsKept) stepSeconds_.erase(stepSeconds_.begin());
   // Cameras enabled during the frame take the canvas's size before they are drawn.
   engine::ApplyScreenSize(*engine_, width_, height_);
   run_->AfterStep();
@@ -123,10 +129,16 @@ void BrowserGame::Frame(double nowSeconds) {
   }
 }
 
+std::string BrowserGame::StoreText() const {
+  return engine::FileKeyValueStore::Serialize(store_->Values());
+}
+
 // {"frame", "width"/"height" (drawable pixels), "cssWidth"/"cssHeight", "elements": the UI
 // elements that show, drawing order, each {"name", "text" (labels), "clicks", "left", "top",
 // "right", "bottom" in CSS pixels from the canvas's top-left}, "targets": what a tap can shoot
-// now, each {"name", "enemy", "x", "y"} in CSS pixels}.
+// now, each {"name", "enemy", "x", "y"} in CSS pixels, "lines": the world's lines (a shot's
+// beam) on screen, each {"name", "color", "points"}, and "stepSeconds": the engine's step times
+// of the last frames}.
 std::string BrowserGame::View() {
   const auto cssX = [this](float units) { return units * uiScale_ * cssWidth_ / width_; };
   const auto cssY = [this](float units) {
@@ -158,6 +170,36 @@ std::string BrowserGame::View() {
                                {"enemy", target.enemy},
                                {"x", cssX(target.screenPoint.x)},
                                {"y", cssY(target.screenPoint.y)}});
+  // The lines drawn in the world (a shot's beam), as the main camera shows them.
+  if (const engine::Camera* camera = engine::Camera::Main()) {
+    std::vector<engine::LineRenderer*> lines;
+    const std::function<void(engine::SceneObject&)> collect = [&](engine::SceneObject& object) {
+      if (!object.IsActiveInHierarchy()) return;
+      for (const auto& c : object.Components())
+        if (auto* line = dynamic_cast<engine::LineRenderer*>(c.get());
+            line != nullptr && line->IsEnabled())
+          lines.push_back(line);
+      for (engine::Transform* child : object.GetTransform().Children())
+        collect(child->GetSceneObject());
+    };
+    for (engine::SceneObject* root : engine_->GetActiveScene().GetRootObjects()) collect(*root);
+    view["lines"] = nlohmann::json::array();
+    for (const engine::LineRenderer* line : lines) {
+      nlohmann::json points = nlohmann::json::array();
+      for (const engine::Vec3& p : line->GetWorldPositions()) {
+        const engine::Vec3 screen = camera->WorldToScreenPoint(p);
+        points.push_back({{"x", cssX(screen.x)}, {"y", cssY(screen.y)}, {"depth", screen.z}});
+      }
+      const engine::Color color = line->GetColor();
+      view["lines"].push_back({{"name", line->GetSceneObject().GetName()},
+                               {"color", {color.r, color.g, color.b, color.a}},
+                               {"points", std::move(points)}});
+    }
+  }
+  view["stepSeconds"] = stepSeconds_;
+  view["saves"] = store_->SaveNumber();
+  view["savesFlushed"] = BrowserStorage::Flushed();
+  view["storage"] = BrowserStorage::Available();
   return view.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

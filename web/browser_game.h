@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/transcript.h"
 #include "app/window_run.h"
@@ -52,6 +53,11 @@ class BrowserGame {
   std::string TranscriptText() const { return transcript_.str(); }
   /// What a player sees now, as JSON (see the .cpp).
   std::string View();
+  /// The save store's values as its slot files hold them (the store's JSON text).
+  std::string StoreText() const;
+  /// Ends the run's recording and transcript as a player's quitting does (the game goes on,
+  /// unrecorded).
+  void EndRecording() { run_->Quit(); }
 
  private:
   void ApplyCanvasSize();
@@ -74,6 +80,8 @@ class BrowserGame {
   double lastFrame_ = -1;
   long long frames_ = 0;
   std::uint64_t savesFlushed_ = 0;
+  static constexpr std::size_t kStepsKept = 600;
+  std::vector<double> stepSeconds_;
 };
 
 }  // namespace web

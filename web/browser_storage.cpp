@@ -15,6 +15,7 @@ std::function<void()>& LoadDone() {
 bool available = true;
 bool flushing = false;
 bool flushAgain = false;
+int flushed = 0;
 
 }  // namespace
 
@@ -69,6 +70,10 @@ bool BrowserStorage::Available() {
   return available;
 }
 
+int BrowserStorage::Flushed() {
+  return flushed;
+}
+
 }  // namespace web
 
 extern "C" {
@@ -80,6 +85,7 @@ EMSCRIPTEN_KEEPALIVE void sightline_storage_loaded(int ok) {
 
 EMSCRIPTEN_KEEPALIVE void sightline_storage_flushed(int ok) {
   web::flushing = false;
+  if (ok != 0) ++web::flushed;
   if (ok == 0) {
     web::available = false;
     return;

@@ -27,6 +27,8 @@ class BrowserStorage {
   static void Flush();
   /// False once storage failed (at load or at a flush).
   static bool Available();
+  /// Flushes that completed.
+  static int Flushed();
 };
 
 }  // namespace web

@@ -32,9 +32,21 @@ EM_JS(void, ShowStarted, (), {
   if (Module.sightlineStarted) Module.sightlineStarted();
 });
 
+EM_JS(void, ShowFirstFrame, (), {
+  if (Module.sightlineFirstFrame) Module.sightlineFirstFrame();
+});
+
+// While paused the page shows its last frame and the game does not step (the browser test reads
+// a frame's pixels and what it shows at once).
+bool paused = false;
+
 void Tick() {
+  static bool first = true;
+  if (paused) return;
   try {
     game->Frame(emscripten_get_now() / 1000.0);
+    if (first) ShowFirstFrame();
+    first = false;
   } catch (const std::exception& e) {
     emscripten_cancel_main_loop();
     ShowFailure((std::string("The game stopped: ") + e.what()).c_str());
@@ -90,6 +102,15 @@ EMSCRIPTEN_KEEPALIVE char* sightline_transcript() {
 }
 EMSCRIPTEN_KEEPALIVE char* sightline_state() {
   return Copy(game ? game->View() : "{}");
+}
+EMSCRIPTEN_KEEPALIVE char* sightline_store() {
+  return Copy(game ? game->StoreText() : "");
+}
+EMSCRIPTEN_KEEPALIVE void sightline_end_recording() {
+  if (game) game->EndRecording();
+}
+EMSCRIPTEN_KEEPALIVE void sightline_pause(int pause) {
+  paused = pause != 0;
 }
 EMSCRIPTEN_KEEPALIVE void sightline_free(char* text) {
   std::free(text);

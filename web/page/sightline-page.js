@@ -47,6 +47,10 @@
       message.style.display = 'none';
       window.sightline.started = true;
     },
+    // Milliseconds from the navigation's start to the first frame drawn.
+    sightlineFirstFrame: () => {
+      window.sightline.firstFrameMs = performance.now();
+    },
     setStatus: () => {},
     printErr: (text) => console.warn(text),
     onAbort: (what) => fail('Sightline stopped: ' + what),
@@ -90,6 +94,20 @@
       Object.assign(window.sightline, {
         state: () => JSON.parse(text(module, 'state')),
         recording: () => text(module, 'recording'),
+        pause: (on) => module._sightline_pause(on ? 1 : 0),
+        store: () => text(module, 'store'),
+        endRecording: () => module._sightline_end_recording(),
+        // A file of the game's data folder, base64 (null when it is not there).
+        dataFile: (name) => {
+          try {
+            const bytes = module.FS.readFile('/data/' + name);
+            let binary = '';
+            for (const b of bytes) binary += String.fromCharCode(b);
+            return btoa(binary);
+          } catch (e) {
+            return null;
+          }
+        },
         transcript: () => text(module, 'transcript'),
         replay: (recording) => {
           const size = module.lengthBytesUTF8 ? module.lengthBytesUTF8(recording) + 1 : recording.length * 4 + 1;

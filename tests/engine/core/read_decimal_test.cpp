@@ -23,10 +23,11 @@ void ExpectAsFromChars(const std::string& word) {
   const bool expectedOk = error == std::errc() && end == word.data() + word.size();
   const bool ok = ReadDecimal(word, actual);
   EXPECT_EQ(ok, expectedOk) << '"' << word << '"';
-  if (ok && expectedOk && !std::isnan(expected))
+  if (ok && expectedOk && !std::isnan(expected)) {
     EXPECT_EQ(std::bit_cast<std::uint64_t>(static_cast<double>(actual)),
               std::bit_cast<std::uint64_t>(static_cast<double>(expected)))
         << '"' << word << '"';
+  }
 }
 
 TEST(ReadDecimalTest, ChosenWordsReadAsFromChars) {

@@ -1,0 +1,214 @@
+// The web build in a real browser, played as a phone by touch: level 1 from the consent window to
+// the win screen with checks of the screen's pixels, a reload that goes on from the save, a
+// browser killed while it saves, recordings that replay across the browser and the native
+// program, and offline play from the service worker's cache. It prints the figures of the
+// README's "On a phone" section.
+//   node --test tests/web/browser_test.mjs   (after scripts/web and scripts/build)
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+import {fileURLToPath} from 'node:url';
+
+import {startServer} from '../../web/serve.mjs';
+import {centre, frame, launch, newProfile, openPhonePage, pixel, region, runNative, shown, sleep,
+        state, tap, waitFor} from './phone.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const webRoot = process.env.SIGHTLINE_WEB_ROOT || path.join(root, 'build/web');
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'sightline-web-test-'));
+const profile = newProfile();
+let server, url, browser, page;
+const figures = {};
+// What the first test's run left for the later ones.
+const played = {};
+
+function report(name, value) {
+  figures[name] = value;
+  console.log(`figure: ${name}: ${value}`);
+}
+
+before(async () => {
+  ({server, url} = await startServer({root: webRoot, port: 0}));
+  browser = await launch(profile);
+});
+
+after(async () => {
+  if (browser) await browser.close().catch(() => {});
+  if (server) server.close();
+  console.log('figures: ' + JSON.stringify(figures));
+});
+
+// The consent window, the tutorial and the fight of level 1 until its win screen, by touch.
+async function playLevelOne(p) {
+  const accept = await waitFor(p, (s) => shown(s, (e) => e.name === 'Accept' && e.clicks),
+                               'the consent window');
+  await tap(p, centre(accept));
+  const tutor = await waitFor(p, (s) => shown(s, (e) => e.name === 'TutorScreen' && e.clicks),
+                              'the tutorial screen');
+  await tap(p, centre(tutor));
+  const checks = {enemy: null, beam: null};
+  const end = Date.now() + 120000;
+  while (Date.now() < end) {
+    const s = await state(p);
+    const next = shown(s, (e) => e.name === 'Next' && e.clicks);
+    if (next) return {next, state: s, checks};
+    const overlay = shown(s, (e) => e.name === 'TutorialOverlay' && e.clicks);
+    if (overlay) {
+      await tap(p, centre(shown(s, (e) => e.name === 'Pointer') || overlay));
+      await sleep(300);
+      continue;
+    }
+    const enemy = s.targets.find((t) => t.enemy);
+    if (!enemy) {
+      await sleep(100);
+      continue;
+    }
+    if (!checks.enemy) {
+      // One frame: where the enemy is and what colour the screen has there.
+      const shot = await frame(p);
+      const seen = shot.state.targets.find((t) => t.enemy);
+      if (seen) checks.enemy = {target: seen, colour: pixel(shot, seen)};
+      await tap(p, seen || enemy);
+      // The shot's beam, in the first frame that draws it.
+      await waitFor(p, (st) => st.lines && st.lines.some((l) => l.name.startsWith('Beam')), 'the beam', 5000);
+      const beamShot = await frame(p);
+      const beam = beamShot.state.lines.find((l) => l.name.startsWith('Beam'));
+      if (beam) {
+        const a = beam.points[0], b = beam.points[beam.points.length - 1];
+        const samples = [0.3, 0.5, 0.7].map((t) => {
+          const at = {x: a.x + (b.x - a.x) * t, y: a.y + (b.y - a.y) * t};
+          // The brightest pixel within a CSS pixel of the line (it is a few pixels wide).
+          let best = [0, 0, 0];
+          for (const dx of [-1, -0.5, 0, 0.5, 1])
+            for (const dy of [-1, -0.5, 0, 0.5, 1]) {
+              const c = pixel(beamShot, {x: at.x + dx, y: at.y + dy});
+              if (c[0] + c[1] + c[2] > best[0] + best[1] + best[2]) best = c;
+            }
+          return best;
+        });
+        checks.beam = {beam, samples};
+      }
+      await sleep(150);
+      continue;
+    }
+    await tap(p, enemy);
+    await sleep(150);
+  }
+  throw new Error('level 1 did not end in time');
+}
+
+test('level 1 plays by touch to its win, and the screen shows the enemy, the beam and the coins', async () => {
+  const start = Date.now();
+  page = await openPhonePage(browser, url);
+  report('first frame after navigation (ms)', Math.round(await page.evaluate(() => window.sightline.firstFrameMs)));
+  const {next, state: won, checks} = await playLevelOne(page);
+  report('level 1 by touch (s)', ((Date.now() - start) / 1000).toFixed(1));
+
+  // The dock guard's cloth is #4B5A3A, lit: green above red above blue, unlike ground or sky.
+  assert.ok(checks.enemy, 'an enemy was seen');
+  const [r, g, b] = checks.enemy.colour;
+  assert.ok(g > r && r > b && g - b > 12, `enemy colour at its torso: ${checks.enemy.colour}`);
+  // The beam is pale yellow (1, 0.95, 0.6) along its whole line.
+  assert.ok(checks.beam, 'the beam was drawn');
+  for (const [br, bg, bb] of checks.beam.samples)
+    assert.ok(br > 200 && bg > 180 && br - bb > 40, `beam colour: ${checks.beam.samples}`);
+
+  assert.equal(shown(won, (e) => e.name === 'Reward').text.trim(), '+100');
+  const coins = shown(won, (e) => e.name === 'Amount');
+  assert.equal(coins.text, '0');
+  const before = region(await frame(page), coins);
+  const flushedBefore = won.savesFlushed;
+  await tap(page, centre(next));
+  await waitFor(page, (s) => shown(s, (e) => e.name === 'Amount' && e.text === '100'), 'the coins paid');
+  const afterShot = await frame(page);
+  assert.notDeepEqual(region(afterShot, shown(afterShot.state, (e) => e.name === 'Amount')), before,
+                      'the coin label looks different after the win');
+  // The win's save reached the browser's storage.
+  await waitFor(page, (s) => s.saves > 0 && s.savesFlushed > flushedBefore, 'the save flushed');
+
+  page.evaluate(() => window.sightline.endRecording());
+  played.recording = await page.evaluate(() => window.sightline.recording());
+  played.transcript = await page.evaluate(() => window.sightline.transcript());
+  played.store = await page.evaluate(() => window.sightline.store());
+  assert.match(played.recording, /\n/);
+});
+
+test('a reload goes on at level 2 with 100 coins', async () => {
+  await page.reload();
+  await page.waitForFunction(() => window.sightline && window.sightline.firstFrameMs && window.sightline.state, {timeout: 60000});
+  const s = await waitFor(page, (st) => shown(st, (e) => e.name === 'Level' && e.text), 'the level label');
+  assert.equal(shown(s, (e) => e.name === 'Level').text, 'level 2');
+  assert.equal(shown(s, (e) => e.name === 'Amount').text, '100');
+});
+
+test('the browser\'s recording replays natively to the same transcript and save', () => {
+  const recording = path.join(work, 'browser.recording');
+  const transcript = path.join(work, 'browser-replay.transcript');
+  const data = path.join(work, 'browser-replay-data');
+  fs.writeFileSync(recording, played.recording);
+  runNative(root, ['run', '--replay', recording, '--transcript', transcript, '--data-dir', data]);
+  assert.equal(fs.readFileSync(transcript, 'utf8'), played.transcript);
+  // The native replay's newest slot holds the browser's store text.
+  const slots = ['store-a.slot', 'store-b.slot'].map((n) => path.join(data, n)).filter((f) => fs.existsSync(f));
+  const newest = slots.map((f) => fs.readFileSync(f, 'utf8')).find((t) => t.endsWith(played.store));
+  assert.ok(newest, 'a native slot ends with the browser\'s store text');
+});
+
+test('a native recording replays in the browser to the same transcript', async () => {
+  const recording = path.join(work, 'native.recording');
+  const transcript = path.join(work, 'native.transcript');
+  runNative(root, ['run', '--autoplay', '--consent', 'yes', '--levels', '1', '--record', recording, '--transcript',
+                   transcript, '--data-dir', path.join(work, 'native-data')]);
+  const text = fs.readFileSync(recording, 'utf8');
+  await page.evaluate(() => window.sightline.pause(true));
+  const browserStart = Date.now();
+  const replayed = await page.evaluate((r) => window.sightline.replay(r), text);
+  const browserMs = Date.now() - browserStart;
+  await page.evaluate(() => window.sightline.pause(false));
+  assert.equal(replayed, fs.readFileSync(transcript, 'utf8'));
+  // The same replay natively, for the figure of logic speed in the browser.
+  const nativeStart = process.hrtime.bigint();
+  runNative(root, ['run', '--replay', recording, '--data-dir', path.join(work, 'native-replay-data')]);
+  const nativeMs = Number(process.hrtime.bigint() - nativeStart) / 1e6;
+  report('level 1 replay, browser / native', `${browserMs} ms / ${Math.round(nativeMs)} ms = ${(browserMs / nativeMs).toFixed(2)}`);
+});
+
+test('a browser killed while it saves keeps its last complete save', async () => {
+  // Purchases in the shop, each one save; the browser dies right after the last one.
+  let s = await state(page);
+  const open = shown(s, (e) => e.name === 'ShopOpen' && e.clicks);
+  assert.ok(open, 'the shop button shows');
+  await tap(page, centre(open));
+  const saved = [await page.evaluate(() => window.sightline.store())];
+  s = await waitFor(page, (st) => shown(st, (e) => e.name === 'ShopOffer' && e.clicks), 'the shop');
+  const offers = s.elements.filter((e) => e.name === 'ShopOffer' && e.clicks && e.top < s.cssHeight);
+  for (const offer of offers) {
+    const saves = (await state(page)).saves;
+    await tap(page, centre(offer));
+    const changed = await waitFor(page, (st) => st.saves > saves && st, 'a purchase', 3000).catch(() => null);
+    if (changed) saved.push(await page.evaluate(() => window.sightline.store()));
+  }
+  assert.ok(saved.length > 1, 'at least one purchase saved');
+  browser.process().kill('SIGKILL');
+  await sleep(500);
+  browser = await launch(profile);
+  page = await openPhonePage(browser, url);
+  const restored = await page.evaluate(() => window.sightline.store());
+  assert.ok(saved.includes(restored), 'the store after the kill is one of the saves made');
+  assert.ok(saved.indexOf(restored) >= saved.length - 2, 'at most the save in flight is lost');
+  assert.equal(await page.evaluate(() => document.getElementById('notice').textContent), '');
+});
+
+test('after a first load the game starts and plays offline', async () => {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  server.close();
+  server.closeAllConnections?.();
+  server = null;
+  await page.reload();
+  await page.waitForFunction(() => window.sightline && window.sightline.firstFrameMs && window.sightline.state, {timeout: 60000});
+  const first = (await state(page)).frame;
+  await sleep(500);
+  assert.ok((await state(page)).frame > first, 'frames go on offline');
+});
