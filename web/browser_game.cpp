@@ -198,6 +198,7 @@ std::string BrowserGame::View() {
   }
   view["stepSeconds"] = stepSeconds_;
   view["saves"] = store_->SaveNumber();
+  view["failedSaves"] = store_->FailedSaves();
   view["savesFlushed"] = BrowserStorage::Flushed();
   view["storage"] = BrowserStorage::Available();
   return view.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -117,7 +117,8 @@ EMSCRIPTEN_KEEPALIVE void sightline_free(char* text) {
 }
 
 /// Replays `recording` headless as `sightline run --replay` does, in a data folder of its own
-/// in memory; returns its transcript, or its error output after a line "error".
+/// in memory; returns its transcript, or its error output after a line "error". Only in an
+/// instance started with "--no-game" (see main).
 EMSCRIPTEN_KEEPALIVE char* sightline_replay(const char* recording) {
   static int replays = 0;
   const std::string folder = "/tmp/replay-" + std::to_string(++replays);
@@ -142,7 +143,11 @@ EMSCRIPTEN_KEEPALIVE char* sightline_replay(const char* recording) {
 }
 }
 
-int main() {
+// With the argument "--no-game" the instance only serves replays (sightline_replay): a replay
+// installs services and engines of its own, which must not meet a game that is playing, so the
+// page runs it in an instance of its own.
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--no-game") == 0) return 0;
   web::BrowserStorage::Load(Start);
   return 0;
 }

@@ -1,8 +1,8 @@
 // The web build in a real browser, played as a phone by touch: level 1 from the consent window to
 // the win screen with checks of the screen's pixels, a reload that goes on from the save, a
 // browser killed while it saves, recordings that replay across the browser and the native
-// program, and offline play from the service worker's cache. It prints the figures of the
-// README's "On a phone" section.
+// program, and offline play from the service worker's cache. (Its figures of speed and size are
+// bench/web's.)
 //   node --test tests/web/browser_test.mjs   (after scripts/web and scripts/build)
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -12,7 +12,7 @@ import {after, before, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 
 import {startServer} from '../../web/serve.mjs';
-import {centre, frame, launch, newProfile, openPhonePage, pixel, region, runNative, shown, sleep,
+import {centre, frame, launch, newProfile, onScreen, openPhonePage, pixel, region, runNative, shown, sleep,
         state, tap, waitFor} from './phone.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -20,14 +20,8 @@ const webRoot = process.env.SIGHTLINE_WEB_ROOT || path.join(root, 'build/web');
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'sightline-web-test-'));
 const profile = newProfile();
 let server, url, browser, page;
-const figures = {};
 // What the first test's run left for the later ones.
 const played = {};
-
-function report(name, value) {
-  figures[name] = value;
-  console.log(`figure: ${name}: ${value}`);
-}
 
 before(async () => {
   ({server, url} = await startServer({root: webRoot, port: 0}));
@@ -37,7 +31,8 @@ before(async () => {
 after(async () => {
   if (browser) await browser.close().catch(() => {});
   if (server) server.close();
-  console.log('figures: ' + JSON.stringify(figures));
+  fs.rmSync(work, {recursive: true, force: true});
+  fs.rmSync(profile, {recursive: true, force: true});
 });
 
 // The consent window, the tutorial and the fight of level 1 until its win screen, by touch.
@@ -100,11 +95,8 @@ async function playLevelOne(p) {
 }
 
 test('level 1 plays by touch to its win, and the screen shows the enemy, the beam and the coins', async () => {
-  const start = Date.now();
   page = await openPhonePage(browser, url);
-  report('first frame after navigation (ms)', Math.round(await page.evaluate(() => window.sightline.firstFrameMs)));
   const {next, state: won, checks} = await playLevelOne(page);
-  report('level 1 by touch (s)', ((Date.now() - start) / 1000).toFixed(1));
 
   // The dock guard's cloth is #4B5A3A, lit: green above red above blue, unlike ground or sky.
   assert.ok(checks.enemy, 'an enemy was seen');
@@ -128,7 +120,7 @@ test('level 1 plays by touch to its win, and the screen shows the enemy, the bea
   // The win's save reached the browser's storage.
   await waitFor(page, (s) => s.saves > 0 && s.savesFlushed > flushedBefore, 'the save flushed');
 
-  page.evaluate(() => window.sightline.endRecording());
+  await page.evaluate(() => window.sightline.endRecording());
   played.recording = await page.evaluate(() => window.sightline.recording());
   played.transcript = await page.evaluate(() => window.sightline.transcript());
   played.store = await page.evaluate(() => window.sightline.store());
@@ -138,7 +130,8 @@ test('level 1 plays by touch to its win, and the screen shows the enemy, the bea
 test('a reload goes on at level 2 with 100 coins', async () => {
   await page.reload();
   await page.waitForFunction(() => window.sightline && window.sightline.firstFrameMs && window.sightline.state, {timeout: 60000});
-  const s = await waitFor(page, (st) => shown(st, (e) => e.name === 'Level' && e.text), 'the level label');
+  const s = await waitFor(page, (st) => shown(st, (e) => e.name === 'Level' && e.text) && st,
+                          'the level label');
   assert.equal(shown(s, (e) => e.name === 'Level').text, 'level 2');
   assert.equal(shown(s, (e) => e.name === 'Amount').text, '100');
 });
@@ -162,17 +155,11 @@ test('a native recording replays in the browser to the same transcript', async (
   runNative(root, ['run', '--autoplay', '--consent', 'yes', '--levels', '1', '--record', recording, '--transcript',
                    transcript, '--data-dir', path.join(work, 'native-data')]);
   const text = fs.readFileSync(recording, 'utf8');
+  // The game is paused meanwhile, so that the replay has the page's thread to itself.
   await page.evaluate(() => window.sightline.pause(true));
-  const browserStart = Date.now();
   const replayed = await page.evaluate((r) => window.sightline.replay(r), text);
-  const browserMs = Date.now() - browserStart;
   await page.evaluate(() => window.sightline.pause(false));
-  assert.equal(replayed, fs.readFileSync(transcript, 'utf8'));
-  // The same replay natively, for the figure of logic speed in the browser.
-  const nativeStart = process.hrtime.bigint();
-  runNative(root, ['run', '--replay', recording, '--data-dir', path.join(work, 'native-replay-data')]);
-  const nativeMs = Number(process.hrtime.bigint() - nativeStart) / 1e6;
-  report('level 1 replay, browser / native', `${browserMs} ms / ${Math.round(nativeMs)} ms = ${(browserMs / nativeMs).toFixed(2)}`);
+  assert.equal(replayed.transcript, fs.readFileSync(transcript, 'utf8'));
 });
 
 test('a browser killed while it saves keeps its last complete save', async () => {
@@ -182,8 +169,16 @@ test('a browser killed while it saves keeps its last complete save', async () =>
   assert.ok(open, 'the shop button shows');
   await tap(page, centre(open));
   const saved = [await page.evaluate(() => window.sightline.store())];
-  s = await waitFor(page, (st) => shown(st, (e) => e.name === 'ShopOffer' && e.clicks), 'the shop');
-  const offers = s.elements.filter((e) => e.name === 'ShopOffer' && e.clicks && e.top < s.cssHeight);
+  await waitFor(page, (st) => shown(st, (e) => e.name === 'ShopOffer' && e.clicks), 'the shop');
+  // The panel slides in; its offers are tapped where it comes to rest.
+  await sleep(1500);
+  s = await state(page);
+  // Each offer the coins pay for (its price label inside it is at most the coin label).
+  const coins = Number(shown(s, (e) => e.name === 'Amount').text);
+  const inside = (inner, outer) => inner.left >= outer.left && inner.right <= outer.right &&
+                                   inner.top >= outer.top && inner.bottom <= outer.bottom;
+  const offers = s.elements.filter((e) => e.name === 'ShopOffer' && e.clicks && onScreen(e, s) &&
+    s.elements.some((p) => p.name === 'Price' && inside(p, e) && Number(p.text) <= coins));
   for (const offer of offers) {
     const saves = (await state(page)).saves;
     await tap(page, centre(offer));
@@ -191,6 +186,7 @@ test('a browser killed while it saves keeps its last complete save', async () =>
     if (changed) saved.push(await page.evaluate(() => window.sightline.store()));
   }
   assert.ok(saved.length > 1, 'at least one purchase saved');
+  assert.equal((await state(page)).failedSaves, 0);
   browser.process().kill('SIGKILL');
   await sleep(500);
   browser = await launch(profile);

@@ -42,6 +42,8 @@ export async function launch(profile) {
 export async function openPhonePage(browser, url, {deviceScaleFactor = 3} = {}) {
   const page = await browser.newPage();
   page.on('pageerror', (error) => console.log('page error:', error.message));
+  // SIGHTLINE_WEB_CONSOLE=1 shows what the page logs.
+  if (process.env.SIGHTLINE_WEB_CONSOLE) page.on('console', (m) => console.log('page:', m.text()));
   await page.emulate({viewport: {...phone, deviceScaleFactor}, userAgent});
   await page.goto(url);
   await page.waitForFunction(() => window.sightline && window.sightline.firstFrameMs && window.sightline.state,
@@ -54,7 +56,8 @@ export const state = (page) => page.evaluate(() => window.sightline.state());
 export const centre = (e) => ({x: (e.left + e.right) / 2, y: (e.top + e.bottom) / 2});
 export const onScreen = (e, s) =>
   e.right > 0 && e.left < s.cssWidth && e.bottom > 0 && e.top < s.cssHeight;
-export const shown = (s, test) => s.elements.find((e) => onScreen(e, s) && test(e));
+// The first UI element on screen that passes `test` (none before the game has started).
+export const shown = (s, test) => (s.elements || []).find((e) => onScreen(e, s) && test(e));
 
 // A touch at a CSS point: a finger down and up (the game takes the finger coming down).
 export async function tap(page, point) {

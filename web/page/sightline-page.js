@@ -109,11 +109,21 @@
           }
         },
         transcript: () => text(module, 'transcript'),
-        replay: (recording) => {
-          const size = module.lengthBytesUTF8 ? module.lengthBytesUTF8(recording) + 1 : recording.length * 4 + 1;
-          const buffer = module._malloc(size);
-          module.stringToUTF8(recording, buffer, size);
-          try { return text(module, 'replay', buffer); } finally { module._free(buffer); }
+        // Replays a recording headless, as `sightline run --replay` does, in an instance of its
+        // own; resolves to {transcript, milliseconds} (the replay's own time).
+        replay: async (recording) => {
+          const replayer = await SightlineModule({arguments: ['--no-game'], locateFile: (p) => p,
+                                                  printErr: (line) => console.warn(line)});
+          const size = replayer.lengthBytesUTF8(recording) + 1;
+          const buffer = replayer._malloc(size);
+          replayer.stringToUTF8(recording, buffer, size);
+          const start = performance.now();
+          try {
+            const transcript = text(replayer, 'replay', buffer);
+            return {transcript, milliseconds: performance.now() - start};
+          } finally {
+            replayer._free(buffer);
+          }
         },
         download: () => {
           const link = document.createElement('a');
