@@ -30,6 +30,12 @@ EM_JS(void, MountAndLoad, (const char* folder), {
   }
   try {
     FS.mkdir(path);
+    // Without IndexedDB the folder stays in memory (IDBFS would end the program).
+    if (typeof indexedDB === "undefined" || !indexedDB) {
+      report("this browser gives the page no IndexedDB");
+      Module._sightline_storage_loaded(0);
+      return;
+    }
     FS.mount(IDBFS, {}, path);
   } catch (e) {
     report(e);

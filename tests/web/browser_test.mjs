@@ -208,3 +208,54 @@ test('after a first load the game starts and plays offline', async () => {
   await sleep(500);
   assert.ok((await state(page)).frame > first, 'frames go on offline');
 });
+
+// What the page says when it cannot do its work, each in a fresh browser context (no cache, no
+// service worker).
+test('the page says plainly what fails', async () => {
+  const cases = [
+    {what: 'no WebGL 2', expect: /has no WebGL 2/, playable: false,
+     prepare: (p) => p.evaluateOnNewDocument(() => {
+       const original = HTMLCanvasElement.prototype.getContext;
+       HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+         return kind === 'webgl2' ? null : original.call(this, kind, ...rest);
+       };
+     })},
+    {what: 'no WebAssembly', expect: /has no WebAssembly/, playable: false,
+     prepare: (p) => p.evaluateOnNewDocument(() => { delete window.WebAssembly; })},
+    {what: 'a file that does not download', expect: /sightline\.data could not be downloaded/,
+     playable: false,
+     prepare: async (p) => {
+       await p.setRequestInterception(true);
+       p.on('request', (r) => (r.url().endsWith('sightline.data') ? r.abort() : r.continue()));
+     }},
+    {what: 'no storage', expect: /progress will not be kept/, playable: true,
+     prepare: (p) => p.evaluateOnNewDocument(() => {
+       Object.defineProperty(window, 'indexedDB', {get: () => undefined});
+     })},
+  ];
+  for (const c of cases) {
+    const context = await browser.createBrowserContext();
+    try {
+      const p = await context.newPage();
+      await c.prepare(p);
+      await p.emulate({viewport: {width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true}});
+      await p.goto(url);
+      const shownText = await p.waitForFunction((selector) => {
+        const text = document.getElementById(selector).textContent;
+        return document.getElementById(selector).style.display === 'block' && text;
+      }, {timeout: 30000}, c.playable ? 'notice' : 'message').catch((error) => {
+        throw new Error(`${c.what}: ${error.message}`);
+      });
+      assert.match(await shownText.jsonValue(), c.expect, c.what);
+      if (c.playable) {
+        // The game plays on without storage.
+        await p.waitForFunction(() => window.sightline.state && window.sightline.firstFrameMs, {timeout: 30000});
+        const first = (await state(p)).frame;
+        await sleep(300);
+        assert.ok((await state(p)).frame > first, `${c.what}: the game plays`);
+      }
+    } finally {
+      await context.close();
+    }
+  }
+});

@@ -5,7 +5,11 @@
 (function () {
   const message = document.getElementById('message');
   const notice = document.getElementById('notice');
+  // The first failure is the one to tell (a failed download also aborts the program after it).
+  let failed = false;
   const fail = (text) => {
+    if (failed) return;
+    failed = true;
     message.textContent = text;
     message.style.display = 'block';
   };
