@@ -149,10 +149,12 @@ test('the browser\'s recording replays natively to the same transcript and save'
   assert.ok(newest, 'a native slot ends with the browser\'s store text');
 });
 
-test('a native recording replays in the browser to the same transcript', async () => {
+// All eight levels, played natively by the bot: physics, splines and every float the game
+// computes must come out the same in the browser's C library as in the native one.
+test('a native recording of every level replays in the browser to the same transcript', async () => {
   const recording = path.join(work, 'native.recording');
   const transcript = path.join(work, 'native.transcript');
-  runNative(root, ['run', '--autoplay', '--consent', 'yes', '--levels', '1', '--record', recording, '--transcript',
+  runNative(root, ['run', '--autoplay', '--consent', 'yes', '--record', recording, '--transcript',
                    transcript, '--data-dir', path.join(work, 'native-data')]);
   const text = fs.readFileSync(recording, 'utf8');
   // The game is paused meanwhile, so that the replay has the page's thread to itself.
