@@ -199,18 +199,6 @@ test('a browser killed while it saves keeps its last complete save', async () =>
   assert.equal(await page.evaluate(() => document.getElementById('notice').textContent), '');
 });
 
-test('after a first load the game starts and plays offline', async () => {
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  server.close();
-  server.closeAllConnections?.();
-  server = null;
-  await page.reload();
-  await page.waitForFunction(() => window.sightline && window.sightline.firstFrameMs && window.sightline.state, {timeout: 60000});
-  const first = (await state(page)).frame;
-  await sleep(500);
-  assert.ok((await state(page)).frame > first, 'frames go on offline');
-});
-
 // What the page says when it cannot do its work, each in a fresh browser context (no cache, no
 // service worker).
 test('the page says plainly what fails', async () => {
@@ -260,4 +248,16 @@ test('the page says plainly what fails', async () => {
       await context.close();
     }
   }
+});
+
+test('after a first load the game starts and plays offline', async () => {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  server.close();
+  server.closeAllConnections?.();
+  server = null;
+  await page.reload();
+  await page.waitForFunction(() => window.sightline && window.sightline.firstFrameMs && window.sightline.state, {timeout: 60000});
+  const first = (await state(page)).frame;
+  await sleep(500);
+  assert.ok((await state(page)).frame > first, 'frames go on offline');
 });
