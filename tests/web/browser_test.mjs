@@ -39,6 +39,17 @@ after(async () => {
 async function playLevelOne(p) {
   const accept = await waitFor(p, (s) => shown(s, (e) => e.name === 'Accept' && e.clicks),
                                'the consent window');
+  // The privacy policy opens in a new tab.
+  const privacy = shown(await state(p), (e) => e.name === 'Privacy' && e.clicks);
+  const policyTab = browser.waitForTarget((t) => t.url().startsWith('https://'), {timeout: 10000});
+  // (The finger's lifting reaches the page once it shows again.)
+  const tapped = tap(p, centre(privacy));
+  const policy = await policyTab;
+  assert.match(policy.url(), /^https:\/\/[^/]+\/privacy/);
+  const policyPage = await policy.page();
+  if (policyPage) await policyPage.close();
+  await p.bringToFront();
+  await tapped;
   await tap(p, centre(accept));
   const tutor = await waitFor(p, (s) => shown(s, (e) => e.name === 'TutorScreen' && e.clicks),
                               'the tutorial screen');
@@ -94,7 +105,7 @@ async function playLevelOne(p) {
   throw new Error('level 1 did not end in time');
 }
 
-test('level 1 plays by touch to its win, and the screen shows the enemy, the beam and the coins', async () => {
+test('level 1 plays by touch to its win (the policy in a new tab), and the screen shows the enemy, the beam and the coins', async () => {
   page = await openPhonePage(browser, url);
   const {next, state: won, checks} = await playLevelOne(page);
 
