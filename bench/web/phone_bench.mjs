@@ -2,7 +2,7 @@
 // the transfer size of the page's files as the server sends them (gzip), the time from
 // navigation to the first drawn frame, frames per second at 390 x 844 CSS pixels and pixel
 // ratios 1, 2 and 3, and the game's logic in the browser against the native program (the same
-// recording of level 1 replayed headless by both). It prints them and judges nothing.
+// recording of the eight levels replayed headless by both). It prints them and judges nothing.
 //   node bench/web/phone_bench.mjs   (after scripts/web and scripts/build; tests/web's packages)
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -59,13 +59,13 @@ try {
     await p.close();
   }
 
-  // The game's logic: level 1 played by the bot natively, its recording replayed headless by
-  // both, five times each, medians.
-  const recording = path.join(work, 'level1.recording');
+  // The game's logic: the eight levels played by the bot natively, their recording replayed
+  // headless by both, five times each, medians.
+  const recording = path.join(work, 'levels.recording');
   const program = nativeProgram(root);
   const content = ['--content', path.join(root, 'content')];
-  execFileSync(program, [...content, 'run', '--autoplay', '--consent', 'yes', '--levels', '1',
-                         '--record', recording, '--data-dir', path.join(work, 'record')]);
+  execFileSync(program, [...content, 'run', '--autoplay', '--consent', 'yes', '--record', recording,
+                         '--data-dir', path.join(work, 'record')]);
   const text = fs.readFileSync(recording, 'utf8');
   const native = [], inBrowser = [];
   const p = await openPhonePage(browser, url);
@@ -76,8 +76,7 @@ try {
     native.push(Number(process.hrtime.bigint() - start) / 1e6);
     inBrowser.push((await p.evaluate((r) => window.sightline.replay(r), text)).milliseconds);
   }
-  const frames = (text.match(/^f /gm) || []).length;
-  console.log(`figure: level 1 replay (${frames} frame lines), browser ${median(inBrowser).toFixed(0)} ms ` +
+  console.log(`figure: eight levels replayed, browser ${median(inBrowser).toFixed(0)} ms ` +
               `/ native ${median(native).toFixed(0)} ms (a whole process) = ` +
               `${(median(inBrowser) / median(native)).toFixed(2)}`);
 } finally {
