@@ -46,15 +46,6 @@ std::string PathOf(const IShootTarget& target) {
   return component != nullptr ? engine::HierarchyPath(component->GetSceneObject()) : "?";
 }
 
-bool IsAlive(const Enemy::BaseEnemy& enemy, const std::set<int>& dead) {
-  if (dead.count(enemy.GetInstanceId()) != 0) return false;
-  if (const auto* standard = dynamic_cast<const Enemy::GenericEnemy*>(&enemy))
-    return standard->Alive();
-  if (const auto* onSpline = dynamic_cast<const Enemy::SplineEnemy*>(&enemy))
-    return !onSpline->Dying();
-  return true;
-}
-
 }  // namespace
 
 RunObserver::RunObserver(Sink sink) : sink_(std::move(sink)) {
@@ -105,7 +96,7 @@ RunObserver::Progress RunObserver::CurrentProgress() const {
   if (!progress_.started) now.secondsPlayed = 0;
   now.enemiesLeft = 0;
   for (const engine::Ref<Enemy::BaseEnemy>& ref : enemies_)
-    if (const Enemy::BaseEnemy* enemy = ref.Get(); enemy != nullptr && IsAlive(*enemy, dead_))
+    if (const Enemy::BaseEnemy* enemy = ref.Get(); enemy != nullptr && !enemy->IsDead())
       ++now.enemiesLeft;
   return now;
 }
@@ -131,7 +122,6 @@ void RunObserver::AttachToScene(engine::Scene& scene) {
   followed_.clear();
   followedEnemies_.clear();
   enemies_.clear();
-  dead_.clear();
 
   // The composition root of the new scene has bound fresh holders that read the save again.
   if (wallet_) wallet_->CurrencyChange.Unsubscribe(walletSubscription_);
@@ -200,18 +190,9 @@ void RunObserver::FollowDeath(Enemy::BaseEnemy& enemy) {
   // An enemy is a shoot target's owner, never a target itself, so its id is free here.
   if (!followedEnemies_.insert(enemy.GetInstanceId()).second) return;
   enemies_.emplace_back(&enemy);
-  const int id = enemy.GetInstanceId();
   const std::string path = engine::HierarchyPath(enemy.GetSceneObject());
-  auto died = [this, id, path] {
-    if (!dead_.insert(id).second) return;
-    Emit("death", Json{{"enemy", path}});
-  };
-  if (auto* standard = dynamic_cast<Enemy::GenericEnemy*>(&enemy))
-    standard->Dead.Subscribe([died](Enemy::GenericEnemy&) { died(); });
-  else if (auto* onSpline = dynamic_cast<Enemy::SplineEnemy*>(&enemy))
-    onSpline->Dead.Subscribe([died](Enemy::SplineEnemy&) { died(); });
-  else if (auto* boss = dynamic_cast<Enemy::BossEnemy*>(&enemy))
-    boss->Dead.Subscribe([died](Enemy::BossEnemy&) { died(); });
+  // Every kind of enemy raises Died once.
+  enemy.Died.Subscribe([this, path](Enemy::BaseEnemy&) { Emit("death", Json{{"enemy", path}}); });
 }
 
 void RunObserver::OnAbilitiesChanged() {

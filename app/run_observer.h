@@ -93,7 +93,6 @@ class RunObserver {
   std::set<int> followed_;  // instance ids of the tap handlers and targets subscribed to
   std::set<int> followedEnemies_;
   std::vector<engine::Ref<Enemy::BaseEnemy>> enemies_;
-  std::set<int> dead_;
 
   std::shared_ptr<Velmora::CurrencyHolder::CurrencyHolder> wallet_;
   engine::Subscription walletSubscription_;

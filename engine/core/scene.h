@@ -21,6 +21,9 @@ class Scene {
   int GetBuildIndex() const { return buildIndex_; }
   /// True while the scene is the engine's loaded scene.
   bool IsLoaded() const { return loaded_; }
+  /// True while the scene's objects are being destroyed because the scene is unloaded (a
+  /// destroy callback can tell a teardown from an object destroyed during play).
+  bool IsUnloading() const { return unloading_; }
 
   std::vector<SceneObject*> GetRootObjects() const;
   int RootCount() const { return static_cast<int>(roots_.size()); }
@@ -69,6 +72,7 @@ class Scene {
   std::string name_;
   int buildIndex_;
   bool loaded_ = false;
+  bool unloading_ = false;
   std::vector<std::unique_ptr<SceneObject>> roots_;
 };
 

@@ -477,9 +477,11 @@ void Engine::ReloadScene() {
 void Engine::UnloadScene() {
   if (!scene_) return;
   for (auto& system : systems_) system->OnSceneUnloading(*scene_);
+  scene_->unloading_ = true;
   // Roots go last to first, so that objects made later go first.
   while (!scene_->roots_.empty()) DestroyObjectNow(*scene_->roots_.back());
   scene_->loaded_ = false;
+  scene_->unloading_ = false;
 }
 
 void Engine::LoadSceneNow(int buildIndex) {

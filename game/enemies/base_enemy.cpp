@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "engine/core/errors.h"
 #include "engine/core/hierarchy_path.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/reflect/type_registry.h"
 #include "game/injection/injector.h"
@@ -14,18 +16,6 @@ namespace Enemy {
 
 using Weapon::TriggerCallbackPair;
 using HitTarget = Weapon::TriggerCallbackPair::HitTarget;
-
-namespace {
-
-std::string AbilityName(Weapon::Ammo::WeaponAbility ability) {
-  const engine::EnumInfo* info =
-      engine::TypeRegistry::Global().FindEnum(typeid(Weapon::Ammo::WeaponAbility));
-  const int value = static_cast<int>(ability);
-  const std::string* name = info != nullptr ? info->NameOf(value) : nullptr;
-  return name != nullptr ? *name : std::to_string(value);
-}
-
-}  // namespace
 
 void BaseEnemy::Awake() {
   AnimatedRagdollEntity::Awake();
@@ -63,7 +53,7 @@ void BaseEnemy::CheckAuthoring() const {
   for (size_t i = 0; i < hitEffectMap.size(); ++i)
     if (!hitEffectMap[i].handler)
       engine::Log::Error(self + ": hitEffectMap entry " + std::to_string(i) + " (" +
-                             AbilityName(hitEffectMap[i].key) +
+                             engine::EnumValueName(hitEffectMap[i].key) +
                              ") names no damage effect; that ability falls back to the default",
                          this);
   if (!rigidbody)
@@ -86,6 +76,8 @@ void BaseEnemy::Start() {
 }
 
 void BaseEnemy::OnZoneHit(size_t index, const Weapon::WeaponHit& hit) {
+  // The first fatal hit kills: a dying or dead body takes no more hits.
+  if (!IsAlive()) return;
   const HitZone zone = zones_[index];
   const bool open = zone.key == HitTarget::Body ? Body(hit) : Headshot(hit);
   if (open) return;
@@ -106,6 +98,7 @@ bool BaseEnemy::Body(Weapon::WeaponHit hit) {
 }
 
 void BaseEnemy::Hit(const Weapon::WeaponHit& hit, bool headshot) {
+  BeginDying();
   HitBegin();
   const engine::Ref<BaseEnemy> self(this);
   std::function<void()> completion;
@@ -137,8 +130,59 @@ engine::Routine BaseEnemy::Impulse(engine::Vec3 velocityChange) {
 }
 
 void BaseEnemy::Kill(Weapon::WeaponHit /*hit*/) {
+  if (!BeginDying()) return;
   Weapon::AmmoEffects::DefaultDamageHandler::Handle(*this, {});
   BodyComplete();
+}
+
+bool BaseEnemy::BeginDying() {
+  if (life_ != EnemyLife::Alive) return false;
+  life_ = EnemyLife::Dying;
+  StopShooting();
+  return true;
+}
+
+bool BaseEnemy::MarkDead() {
+  if (life_ == EnemyLife::Dead) return false;
+  const bool wasAlive = life_ == EnemyLife::Alive;
+  life_ = EnemyLife::Dead;
+  if (wasAlive) StopShooting();
+  Died.Raise(*this);
+  return true;
+}
+
+void BaseEnemy::CloseHitZones() {
+  for (HitZone& zone : zones_) {
+    if (IShootTarget* target = zone.target.Get()) {
+      target->OnTriggered().Unsubscribe(zone.subscription);
+      target->SetEnabled(false);
+    }
+  }
+}
+
+FastIKFabric* BaseEnemy::SetUpArmSolver(FastIKFabric* solver) {
+  if (solver == nullptr) return nullptr;
+  FastIKFabric* usable = solver;
+  // A solver that cannot take a target or build its chain would throw at every aim; it is
+  // reported here once and left switched off instead.
+  try {
+    solver->SetTarget(&GetTransform());
+    solver->Init();
+  } catch (const engine::EngineError& error) {
+    engine::Log::Error("Enemy '" + engine::HierarchyPath(GetSceneObject()) +
+                           "': its arm solver cannot be used: " + error.what(),
+                       this);
+    usable = nullptr;
+  }
+  solver->SetEnabled(false);
+  return usable;
+}
+
+void BaseEnemy::OnDestroy() {
+  if (life_ == EnemyLife::Dead) return;
+  const engine::Scene* scene = GetSceneObject().GetScene();
+  if (scene != nullptr && scene->IsUnloading()) return;
+  Removed.Raise(*this);
 }
 
 void BaseEnemy::SetKinematic(bool value) {

@@ -10,6 +10,11 @@
 // accepted hit, Headshot / Body decide what a hit does (returning true keeps the zone open for
 // further hits), and HeadshotComplete / BodyComplete run when the hit has been dealt with.
 //
+// Every enemy kind has one life: alive, then dying from the first fatal hit (or kill) on, then
+// dead. A dying or dead enemy takes no more hits and shoots no more (StopShooting); it dies
+// once, raising Died (then the kind's own Dead event). An enemy destroyed during play while not
+// dead raises Removed instead, so whoever counts it can count it out.
+//
 // Authoring errors (no hit zones, a zone that names nothing or carries no shoot target, an
 // effect entry without an effect, no main rigid body) are logged at wake-up with the enemy's
 // path; the enemy keeps working with what it has.
@@ -24,6 +29,7 @@
 #include "engine/runtime/routine.h"
 #include "game/enemies/animated_ragdoll_entity.h"
 #include "game/enemies/skinned_mesh_dustifier.h"
+#include "game/player/fast_ik_fabric.h"
 #include "game/weapons/hit_effector_record.h"
 #include "game/weapons/shoot_target.h"
 #include "game/weapons/trigger_callback_pair.h"
@@ -31,6 +37,9 @@
 #include "game/weapons/weapon_hit.h"
 
 namespace Enemy {
+
+/// The life of an enemy.
+enum class EnemyLife { Alive, Dying, Dead };
 
 class BaseEnemy : public Misc::AnimatedRagdollEntity {
  public:
@@ -60,9 +69,24 @@ class BaseEnemy : public Misc::AnimatedRagdollEntity {
     return effects_;
   }
 
-  /// Kills the enemy without a shot on a zone: the default effect with no completion, then
-  /// BodyComplete. No ragdoll of its own, no push, no zone closed; `hit` is not used.
+  /// Kills a living enemy without a shot on a zone: dying, the default effect with no
+  /// completion, then BodyComplete. No ragdoll of its own, no push, no zone closed; `hit` is
+  /// not used. Nothing for an enemy that is dying or dead.
   virtual void Kill(Weapon::WeaponHit hit);
+
+  /// Raised once, when the enemy dies, before the kind's own death event.
+  engine::Event<BaseEnemy&> Died;
+  /// Raised once when the enemy is destroyed during play before it died (not when its scene
+  /// unloads).
+  engine::Event<BaseEnemy&> Removed;
+
+  EnemyLife Life() const { return life_; }
+  /// Alive: not hit fatally yet. Only a living enemy aims, shoots and takes hits.
+  bool IsAlive() const { return life_ == EnemyLife::Alive; }
+  bool IsDead() const { return life_ == EnemyLife::Dead; }
+  /// Closes every hit zone: the zones' shoot targets are disabled and no longer heard. For a
+  /// dead body that an effect puts back on its feet.
+  void CloseHitZones();
 
  protected:
   /// The actor's wake-up, then the main body, the effect map, an immediate injection of the
@@ -82,6 +106,18 @@ class BaseEnemy : public Misc::AnimatedRagdollEntity {
 
   void SetShootingTarget(engine::Transform* target) { shootingTarget_ = target; }
 
+  /// Alive -> dying: StopShooting runs. False, changing nothing, unless the enemy was alive.
+  bool BeginDying();
+  /// -> dead: raises Died. False, changing nothing, when the enemy is dead already.
+  bool MarkDead();
+  /// The enemy can no longer shoot: pending shots and aims end here. Nothing in the base.
+  virtual void StopShooting() {}
+  /// Sets up `solver` (target the enemy itself, chain built) and switches it off. A solver that
+  /// cannot take a target or build its chain is reported once and gives null: it stays off.
+  FastIKFabric* SetUpArmSolver(FastIKFabric* solver);
+  /// Raises Removed for an enemy destroyed during play before it died.
+  void OnDestroy() override;
+
  private:
   struct HitZone {
     engine::Ref<IShootTarget> target;
@@ -96,6 +132,7 @@ class BaseEnemy : public Misc::AnimatedRagdollEntity {
   void CheckAuthoring() const;
 
   bool kinematic_ = false;
+  EnemyLife life_ = EnemyLife::Alive;
   engine::Ref<engine::Transform> shootingTarget_;
   std::map<Weapon::Ammo::WeaponAbility, engine::Ref<Weapon::AmmoEffects::ElementalDamageHandler>>
       effects_;

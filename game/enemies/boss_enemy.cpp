@@ -41,11 +41,6 @@ size_t BossEnemy::NextStage(size_t from) const {
 
 void BossEnemy::Start() {
   BaseEnemy::Start();
-  if (FastIKFabric* solver = ikSolver.Get()) {
-    solver->SetTarget(&GetTransform());
-    solver->Init();
-    solver->SetEnabled(false);
-  }
   stage_ = NextStage(0);
   // Phases without points are skipped (reported at wake-up), so the total is what the current
   // and later phases hold and the boss dies exactly when it reaches 0.
@@ -54,6 +49,8 @@ void BossEnemy::Start() {
     if (pack.Value >= 1) hpValue_ += pack.Value;
   totalHpValue_ = hpValue_;
   if (engine::Image* bar = hpBarValue.Get()) bar->SetFillAmount(1.0f);
+  // Last: a solver that cannot be used is reported and leaves the boss's health in place.
+  ik_ = SetUpArmSolver(ikSolver.Get());
 }
 
 bool BossEnemy::Headshot(Weapon::WeaponHit /*hit*/) {
@@ -67,7 +64,7 @@ bool BossEnemy::Body(Weapon::WeaponHit /*hit*/) {
 }
 
 void BossEnemy::Hit() {
-  if (!IsEnabled() || godmode_) return;
+  if (!IsEnabled() || godmode_ || !IsAlive()) return;
   // A boss without a phase that has points cannot be hurt (reported at wake-up).
   if (stage_ >= healthPoints.size()) return;
   --hpValue_;
@@ -90,6 +87,7 @@ void BossEnemy::Hit() {
   if (stage_ < healthPoints.size()) return;  // invulnerable until ReceiveHits(true)
 
   if (engine::SceneObject* root = hpBarRoot.Get()) root->SetActive(false);
+  MarkDead();
   Dead.Raise(*this);
   diedAction.Invoke();
   Ragdoll(true);
@@ -97,19 +95,37 @@ void BossEnemy::Hit() {
 }
 
 void BossEnemy::AimToPlayer() {
-  FastIKFabric* solver = ikSolver.Get();
+  if (!IsAlive()) return;
+  FastIKFabric* solver = ik_.Get();
   if (solver == nullptr) return;
   if (PlayerCharacter* player = player_.Get()) solver->SetTarget(player->Target());
   solver->SetEnabled(true);
 }
 
 void BossEnemy::NoAim() {
-  if (FastIKFabric* solver = ikSolver.Get()) solver->SetEnabled(false);
+  if (FastIKFabric* solver = ik_.Get()) solver->SetEnabled(false);
+}
+
+void BossEnemy::StopShooting() {
+  NoAim();
+  for (engine::tween::Tween* tween : {&shootAfterSecondsTween_, &aimAfterSecondsTween_}) {
+    if (!tween->IsPlaying()) continue;
+    tween->Kill();
+    tween->Reset();
+  }
 }
 
 void BossEnemy::FireAtPlayer() {
-  Weapon::GenericWeapon* gun = weapon.Get();
+  if (!IsAlive()) return;
   PlayerCharacter* player = player_.Get();
+  // Once the level is won or lost nobody shoots; a shot already pending is dropped.
+  const LevelCompletionHandler* level =
+      player != nullptr ? player->LevelFailSignal().get() : nullptr;
+  if (level != nullptr && level->IsFinished()) {
+    StopShooting();
+    return;
+  }
+  Weapon::GenericWeapon* gun = weapon.Get();
   // Without a weapon (reported at wake-up) or a player there is nothing to fire at.
   if (gun != nullptr && player != nullptr) gun->Fire(*player);
 }

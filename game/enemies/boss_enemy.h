@@ -5,9 +5,10 @@
 // the zones stay open while points are left. A hit also cancels a pending delayed shot. When a
 // phase's points are gone its Done is called, HitPackEnd is raised and the boss turns
 // invulnerable until it is told to accept hits again (ReceiveHits(true)); the end of the last
-// phase is its death: the bar hides, Dead is raised, diedAction is called, the boss falls as a
-// ragdoll and its component is disabled. It is invulnerable from construction until the first
-// ReceiveHits(true).
+// phase is its death: the bar hides, Died and Dead are raised, diedAction is called, the boss
+// falls as a ragdoll and its component is disabled; a dead boss aims and shoots no more, nor
+// does any boss once the level's result is decided. It is invulnerable from construction until the
+// first ReceiveHits(true).
 //
 // Like a spline enemy it aims and shoots only when authored events tell it to; delayed aims and
 // shots run in real time and die with the boss.
@@ -69,7 +70,7 @@ class BossEnemy : public BaseEnemy {
   void AimToPlayer();
   /// Switches the arm solver off.
   void NoAim();
-  /// Fires the weapon at the player at once, whatever the boss's state.
+  /// Fires the weapon at the player at once, unless the boss is dead or the level is over.
   void Shoot();
   /// Unless disabled: fires the weapon at the player after `td` real seconds. Ignored while one
   /// is pending; a hit cancels it.
@@ -100,6 +101,8 @@ class BossEnemy : public BaseEnemy {
   /// One point off (see Hit); true while points are left, which keeps the zone open.
   bool Headshot(Weapon::WeaponHit hit) override;
   bool Body(Weapon::WeaponHit hit) override;
+  /// Arm solver off, pending delayed shot and aim killed.
+  void StopShooting() override;
 
  private:
   /// One hit: ignored while disabled or invulnerable; otherwise a point off the total, the bar
@@ -113,6 +116,8 @@ class BossEnemy : public BaseEnemy {
   engine::Ref<PlayerCharacter> player_;
   engine::tween::Tween shootAfterSecondsTween_;
   engine::tween::Tween aimAfterSecondsTween_;
+  /// The arm solver once it has been set up at the first frame (empty when it could not be).
+  engine::Ref<FastIKFabric> ik_;
   size_t stage_ = 0;
   int hpValue_ = 0;
   int totalHpValue_ = 0;

@@ -42,6 +42,7 @@ void EnemyGroup::OnEnemySeeVictim(GenericEnemy& sender, PlayerCharacter* victim)
 }
 
 void EnemyGroup::SetTargetPlayer(PlayerCharacter* target, bool forceAll) {
+  // The members refuse it once they are dying or dead: the living alone are alerted.
   // Copied: an alerted member's listeners may reach the group again.
   const std::vector<engine::Ref<GenericEnemy>> alerted = forceAll ? GetEnumerator() : idle_;
   for (const engine::Ref<GenericEnemy>& member : alerted)
@@ -71,7 +72,17 @@ engine::Routine EnemyGroup::ShootingChainAutostart() {
 bool EnemyGroup::NextShot() {
   const std::shared_ptr<SteppedAction>& chain = ActionGroup();
   if (chain == nullptr) return false;
-  return chain->NextAction([](GenericEnemy& member) { member.ShootToTarget(); });
+  // A member hit fatally is dying: its turn is gone, and the next living member shoots now.
+  for (;;) {
+    bool shot = false;
+    const bool stepped = chain->NextAction([&shot](GenericEnemy& member) {
+      if (!member.IsAlive()) return;
+      member.ShootToTarget();
+      shot = true;
+    });
+    if (!stepped) return false;
+    if (shot) return true;
+  }
 }
 
 // ---- deaths and kill switches -----------------------------------------------------------------

@@ -9,7 +9,7 @@
 //   `hiveSightDelay` seconds of scaled time later starts asking the other members to shoot, one
 //   every `hiveSightDelay` seconds, until the chain has no member left. NextShot draws from the
 //   same chain (the scenario's shooting step calls it), so each member shoots through the chain
-//   at most once.
+//   at most once; a member that is dying or dead has lost its turn and is passed over.
 // - Kill switches: the first hit on any of the `killswitches` props kills every member.
 //   Breaking a prop without a shot (BaseProp::Break) raises no hit and kills nobody.
 // - Group death: GroupDead (from EnemyGroupInternal).
@@ -36,13 +36,13 @@ class EnemyGroup : public EnemyGroupInternal {
   /// the group's own shooting chain.
   float hiveSightDelay = 1.5f;
 
-  /// Alerts the members not alerted yet (every member, discarded and dead ones included, with
-  /// `forceAll`): each takes `target` as its character and enters the seeing state without a
-  /// first shot of its own, unless its own first shot is pending. Afterwards no member counts as
-  /// not alerted.
+  /// Alerts the members not alerted yet (every member, discarded ones included, with
+  /// `forceAll`): each living one takes `target` as its character and enters the seeing state
+  /// without a first shot of its own, unless its own first shot is pending; dying and dead
+  /// members stay as they are. Afterwards no member counts as not alerted.
   void SetTargetPlayer(PlayerCharacter* target, bool forceAll);
-  /// One step of the shooting chain: the next member that exists and is not discarded is asked
-  /// to shoot. False when the chain has no member left (also before wake-up).
+  /// One step of the shooting chain: the next living member that exists and is not discarded is
+  /// asked to shoot. False when the chain has no member left (also before wake-up).
   bool NextShot();
 
   /// Members not alerted by the group yet, in group order.

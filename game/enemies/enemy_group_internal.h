@@ -1,14 +1,15 @@
 #pragma once
-// EnemyGroupInternal: a group of standard enemies that reports when its last member is out of
-// play. It listens to every member's Dead once: a death discards the member, and when Count is
-// then 0 the group calls `groupDead` and raises GroupDead. Members discarded by other means
-// count as gone, so a group whose Count is already 0 reports again at the death of any member
-// it still listens to.
+// EnemyGroupInternal: a group of standard enemies that reports, once, when every member is out of
+// play: dead, or destroyed during play before it died. It listens to every member's Dead and
+// Removed once; each discards the member (so the shooting chain skips it), and when no member is
+// left in play the group calls `groupDead` and raises GroupDead. A member discarded by other
+// means (the first shooter leaves the chain) is still in play until it dies.
 //
 // It also holds the group's one shooting chain, `actionGroup`: a single walk over the members
 // for the group's whole life, sharing the discard set, so each member gets at most one turn.
 
 #include <memory>
+#include <unordered_set>
 
 #include "engine/core/callback_list.h"
 #include "engine/core/event.h"
@@ -24,6 +25,11 @@ class EnemyGroupInternal : public Misc::ComponentGroup<GenericEnemy> {
   /// Authored: called just before GroupDead.
   engine::CallbackList groupDead;
 
+  /// Whether `member` (a member, or null for one destroyed) is out of play.
+  bool IsOutOfPlay(const GenericEnemy* member) const;
+  /// Whether GroupDead has been raised.
+  bool Reported() const { return reported_; }
+
   /// The shooting chain (null before wake-up).
   const std::shared_ptr<SteppedAction>& ActionGroup() const { return actionGroup_; }
 
@@ -35,8 +41,13 @@ class EnemyGroupInternal : public Misc::ComponentGroup<GenericEnemy> {
 
  private:
   void OnEnemyDead(GenericEnemy& sender);
+  void OnEnemyRemoved(BaseEnemy& sender);
+  void CountOut(GenericEnemy& member);
 
   std::shared_ptr<SteppedAction> actionGroup_;
+  /// Instance ids of the members that died or were destroyed.
+  std::unordered_set<int> out_;
+  bool reported_ = false;
 };
 
 }  // namespace Enemy

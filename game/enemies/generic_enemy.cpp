@@ -30,33 +30,16 @@ void GenericEnemy::Awake() {
 
 void GenericEnemy::Start() {
   BaseEnemy::Start();
-  SetUpArmSolver();
+  ik_ = SetUpArmSolver(ikSolver.Get());
   if (engine::SceneObject* indicator = sightIndicator.Get()) indicator->SetActive(false);
   searching_ = true;
   engine::StartRoutine(*this, SightRoutine());
 }
 
-void GenericEnemy::SetUpArmSolver() {
-  FastIKFabric* solver = ikSolver.Get();
-  if (solver == nullptr) return;
-  // A solver that cannot take a target or build its chain would throw at every sighting; it is
-  // reported here once and left switched off instead.
-  try {
-    solver->SetTarget(&GetTransform());
-    solver->Init();
-    ik_ = solver;
-  } catch (const engine::EngineError& error) {
-    engine::Log::Error("Enemy '" + engine::HierarchyPath(GetSceneObject()) +
-                           "': its arm solver cannot be used: " + error.what(),
-                       this);
-  }
-  solver->SetEnabled(false);
-}
-
 // ---- looking for the character ----------------------------------------------------------------
 
 engine::Routine GenericEnemy::SightRoutine() {
-  while (IsEnabled() && searching_) {
+  while (IsEnabled() && searching_ && IsAlive()) {
     const PlayerCharacter* target = player_.Get();
     if (target != nullptr && InSightCone(*target) && SightRayReaches(*target)) {
       SeePlayer(false);
@@ -91,6 +74,8 @@ bool GenericEnemy::SightRayReaches(const PlayerCharacter& target) const {
 // ---- seeing -----------------------------------------------------------------------------------
 
 void GenericEnemy::SeePlayer(bool safety) {
+  // Only the living look: no indicator over a corpse, no arm aimed by one.
+  if (!IsAlive()) return;
   if (engine::SceneObject* indicator = sightIndicator.Get()) indicator->SetActive(true);
   StateTrigger(kSeePlayerTrigger);
   searching_ = false;
@@ -122,6 +107,7 @@ void GenericEnemy::SeePlayer(bool safety) {
 }
 
 void GenericEnemy::FireOwnShot() {
+  if (!IsAlive() || LevelOver()) return;
   AutoShot.Raise(*this);
   if (!WeaponReady()) return;
   if (PlayerCharacter* target = player_.Get()) weapon->Fire(*target);
@@ -132,7 +118,7 @@ void GenericEnemy::Steady() {
 }
 
 void GenericEnemy::SetTargetPlayer(PlayerCharacter* target) {
-  if (shootTween_.IsPlaying()) return;
+  if (!IsAlive() || shootTween_.IsPlaying()) return;
   player_ = target;
   SeePlayer(true);
 }
@@ -146,8 +132,20 @@ bool GenericEnemy::WeaponReady() const {
   return false;
 }
 
+bool GenericEnemy::LevelOver() const {
+  const PlayerCharacter* target = player_.Get();
+  const LevelCompletionHandler* level =
+      target != nullptr ? target->LevelFailSignal().get() : nullptr;
+  return level != nullptr && level->IsFinished();
+}
+
 void GenericEnemy::ShootToTarget() {
-  if (!IsEnabled()) return;
+  if (!IsEnabled() || !IsAlive()) return;
+  // Once the level is won or lost nobody shoots; a shot already pending is dropped.
+  if (LevelOver()) {
+    StopShooting();
+    return;
+  }
   if (!WeaponReady()) return;
   if (shootTween_.IsSet()) shootTween_.Kill(false);
   if (PlayerCharacter* target = player_.Get()) weapon->Fire(*target);
@@ -161,7 +159,7 @@ void GenericEnemy::Aiming(bool aiming) {
 // ---- turning ----------------------------------------------------------------------------------
 
 void GenericEnemy::LateUpdate() {
-  if (searching_ || !autoLookAt) return;
+  if (searching_ || !autoLookAt || !IsAlive()) return;
   const PlayerCharacter* target = player_.Get();
   if (target == nullptr) return;
   engine::Transform& self = GetTransform();
@@ -177,10 +175,14 @@ void GenericEnemy::LateUpdate() {
 
 // ---- death ------------------------------------------------------------------------------------
 
-void GenericEnemy::DeathComplete() {
+void GenericEnemy::StopShooting() {
   if (shootTween_.IsSet()) shootTween_.Kill(false);
   shootTween_.Reset();
-  alive_ = false;
+  searching_ = false;
+}
+
+void GenericEnemy::DeathComplete() {
+  if (!MarkDead()) return;
   if (FastIKFabric* solver = ik_.Get()) solver->SetEnabled(false);
   if (engine::SceneObject* indicator = sightIndicator.Get()) indicator->SetActive(false);
   Dead.Raise(*this);

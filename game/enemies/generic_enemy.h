@@ -9,9 +9,11 @@
 // character after every frame update. Its group (EnemyGroup) can alert it without a shot of its
 // own (SetTargetPlayer) and ask it to shoot (ShootToTarget).
 //
-// Every death completion (a default fall, each elemental run, Kill) cancels a pending first
-// shot, raises Dead, calls `diedAction`, ragdolls the enemy and disables the component, which
-// ends the sight polling and the turning. Dead enemies can still be alerted by their group.
+// The first fatal hit (of any ability) or kill makes the enemy dying: its pending first shot is
+// cancelled, the sight polling and the turning end, and it neither shoots nor can be alerted
+// again. Its death completion (a default fall, each elemental run, Kill) comes once: Died, Dead,
+// `diedAction`, the enemy ragdolled and the component disabled. Once the level's result is
+// decided the enemy shoots no more either.
 //
 // A missing weapon is reported once at wake-up with the enemy's path; at every shot that finds
 // the weapon missing, disabled or empty the enemy logs a warning and does not fire.
@@ -70,19 +72,19 @@ class GenericEnemy : public BaseEnemy {
   /// Keeps the character the enemy looks for and shoots at.
   void Inject(PlayerCharacter* player);
 
-  /// Makes the enemy see `target` without a first shot of its own. Ignored while its own first
-  /// shot is pending; otherwise the enemy takes `target` as its character and enters the seeing
-  /// state again (indicator, trigger, solver, SeeVictim), also when it is dead.
+  /// Makes a living enemy see `target` without a first shot of its own. Ignored while its own
+  /// first shot is pending and once it is dying or dead; otherwise the enemy takes `target` as
+  /// its character and enters the seeing state again (indicator, trigger, solver, SeeVictim).
   void SetTargetPlayer(PlayerCharacter* target);
   /// Fires once at the character now (the group's shooting chain), cancelling a pending first
-  /// shot. Nothing while the component is disabled; a warning without a usable weapon.
+  /// shot. Nothing while the component is disabled, the enemy is not alive or the level's
+  /// result is decided; a warning without a usable weapon.
   void ShootToTarget();
   /// Enters the seeing state without a first shot (authored and animation events).
   void Steady();
   /// Switches the arm solver on or off (animation events).
   void Aiming(bool aiming);
 
-  bool Alive() const { return alive_; }
   /// True while the sight polling looks for the character.
   bool Searching() const { return searching_; }
   PlayerCharacter* Player() const { return player_.Get(); }
@@ -110,6 +112,8 @@ class GenericEnemy : public BaseEnemy {
   void Start() override;
   void HeadshotComplete() override { DeathComplete(); }
   void BodyComplete() override { DeathComplete(); }
+  /// Cancels the pending first shot and ends the sight polling.
+  void StopShooting() override;
 
  private:
   engine::Routine SightRoutine();
@@ -119,13 +123,13 @@ class GenericEnemy : public BaseEnemy {
   void DeathComplete();
   /// The weapon is set, enabled and loaded; logs the warning otherwise.
   bool WeaponReady() const;
-  void SetUpArmSolver();
+  /// The level's result is decided: nobody shoots any more.
+  bool LevelOver() const;
 
   engine::Ref<PlayerCharacter> player_;
   /// The arm solver once it has been set up at the first frame (empty when it could not be).
   engine::Ref<FastIKFabric> ik_;
   engine::tween::Tween shootTween_;
-  bool alive_ = true;
   bool searching_ = false;
 };
 

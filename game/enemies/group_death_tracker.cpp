@@ -19,12 +19,24 @@ void GroupDeathTracker::Awake() {
       continue;
     }
     enemy->Dead.Subscribe(this, &GroupDeathTracker::OnEnemyDead);
+    enemy->Removed.Subscribe(this, &GroupDeathTracker::OnEnemyRemoved);
     ++alive_;
   }
 }
 
 void GroupDeathTracker::OnEnemyDead(SplineEnemy& who) {
-  who.Dead.Unsubscribe(this, &GroupDeathTracker::OnEnemyDead);
+  CountOut(who);
+}
+
+void GroupDeathTracker::OnEnemyRemoved(BaseEnemy& who) {
+  CountOut(who);
+}
+
+void GroupDeathTracker::CountOut(BaseEnemy& who) {
+  // Each enemy is counted out once, however it left play.
+  if (auto* enemy = dynamic_cast<SplineEnemy*>(&who))
+    enemy->Dead.Unsubscribe(this, &GroupDeathTracker::OnEnemyDead);
+  who.Removed.Unsubscribe(this, &GroupDeathTracker::OnEnemyRemoved);
   --alive_;
   if (alive_ == 0) onGroupDead.Invoke();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// GroupDeathTracker: tells level data when every spline enemy of a list has died. It counts the
-// enemies down as their Dead events arrive (each enemy is heard once: the tracker stops listening
-// to it) and calls onGroupDead when the count reaches zero. An empty list never reports.
+// GroupDeathTracker: tells level data when every spline enemy of a list is out of play. It counts
+// the enemies down as they die (Dead) or are destroyed during play before dying (Removed); each
+// enemy is heard once, and onGroupDead is called when the count reaches zero. An empty list
+// never reports.
 //
 // An entry that names no enemy (unset, or gone before wake-up) could never report its death, so
 // it is logged at wake-up with the tracker's path and not counted; the others still end the
@@ -32,6 +33,8 @@ class GroupDeathTracker : public engine::Behaviour {
 
  private:
   void OnEnemyDead(SplineEnemy& who);
+  void OnEnemyRemoved(BaseEnemy& who);
+  void CountOut(BaseEnemy& who);
 
   int alive_ = 0;
 };

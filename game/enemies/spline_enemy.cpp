@@ -33,19 +33,22 @@ void SplineEnemy::Awake() {
 
 void SplineEnemy::Start() {
   BaseEnemy::Start();
-  if (FastIKFabric* solver = ikSolver.Get()) {
-    solver->SetTarget(&GetTransform());
-    solver->Init();
-    solver->SetEnabled(false);
-  }
+  ik_ = SetUpArmSolver(ikSolver.Get());
   if (engine::SceneObject* indicator = sightIndicator.Get()) indicator->SetActive(false);
 }
 
+bool SplineEnemy::LevelOver() const {
+  const PlayerCharacter* player = player_.Get();
+  const LevelCompletionHandler* level =
+      player != nullptr ? player->LevelFailSignal().get() : nullptr;
+  return level != nullptr && level->IsFinished();
+}
+
 void SplineEnemy::Aim() {
-  if (dying_) return;
+  if (!IsAlive()) return;
   if (engine::SceneObject* indicator = sightIndicator.Get()) indicator->SetActive(true);
   StateTrigger("SeePlayer");
-  FastIKFabric* solver = ikSolver.Get();
+  FastIKFabric* solver = ik_.Get();
   PlayerCharacter* player = player_.Get();
   if (solver != nullptr && player != nullptr) {
     solver->SetTarget(player->Target());
@@ -56,7 +59,7 @@ void SplineEnemy::Aim() {
 }
 
 void SplineEnemy::AimAfterSeconds(float td) {
-  if (!IsEnabled() || dying_) return;
+  if (!IsEnabled() || !IsAlive()) return;
   if (aimAfterSecondsTween_.IsPlaying()) return;
   const engine::Ref<SplineEnemy> self(this);
   aimAfterSecondsTween_ = engine::tween::DelayedCall(
@@ -69,21 +72,26 @@ void SplineEnemy::AimAfterSeconds(float td) {
 }
 
 void SplineEnemy::Aiming(bool aiming) {
-  if (FastIKFabric* solver = ikSolver.Get()) solver->SetEnabled(aiming);
+  if (FastIKFabric* solver = ik_.Get()) solver->SetEnabled(aiming);
 }
 
 void SplineEnemy::Shoot() {
-  if (!IsEnabled() || dying_) return;
+  if (!IsEnabled() || !IsAlive()) return;
+  // Once the level is won or lost nobody shoots; a shot already pending is dropped.
+  if (LevelOver()) {
+    StopShooting();
+    return;
+  }
   Weapon::GenericWeapon* gun = weapon.Get();
   PlayerCharacter* player = player_.Get();
   // Without a weapon (reported at wake-up) or a player there is nothing to fire at.
   if (gun != nullptr && player != nullptr) gun->Fire(*player);
-  if (FastIKFabric* solver = ikSolver.Get()) solver->SetEnabled(false);
+  if (FastIKFabric* solver = ik_.Get()) solver->SetEnabled(false);
   KillIfPlaying(shootAfterSecondsTween_);
 }
 
 void SplineEnemy::ShootAfterSeconds(float td) {
-  if (!IsEnabled() || dying_) return;
+  if (!IsEnabled() || !IsAlive()) return;
   if (shootAfterSecondsTween_.IsPlaying()) return;
   const engine::Ref<SplineEnemy> self(this);
   shootAfterSecondsTween_ = engine::tween::DelayedCall(
@@ -95,15 +103,15 @@ void SplineEnemy::ShootAfterSeconds(float td) {
   shootAfterSecondsTween_.SetLink(*this);
 }
 
-void SplineEnemy::HitBegin() {
-  dying_ = true;
-  if (FastIKFabric* solver = ikSolver.Get()) solver->SetEnabled(false);
+void SplineEnemy::StopShooting() {
+  if (FastIKFabric* solver = ik_.Get()) solver->SetEnabled(false);
   if (engine::SceneObject* indicator = sightIndicator.Get()) indicator->SetActive(false);
   KillIfPlaying(aimAfterSecondsTween_);
   KillIfPlaying(shootAfterSecondsTween_);
 }
 
 void SplineEnemy::DeathRoutine() {
+  if (!MarkDead()) return;
   Dead.Raise(*this);
   OnDead.Invoke();
   // On a default hit the effect has already run once; it simply runs again.
@@ -112,6 +120,7 @@ void SplineEnemy::DeathRoutine() {
 }
 
 void SplineEnemy::Die() {
+  if (IsDead()) return;
   BodyComplete();
   Ragdoll(true);
 }

@@ -5,11 +5,11 @@
 // enemy it dies on the first hit that lands on one of its zones, and it tells the trackers that
 // count it (GroupDeathTracker, CameraAimGroup) through Dead.
 //
-// The first hit makes it "dying": the arm solver goes off, the sight indicator hides, pending
+// The first hit makes it dying: the arm solver goes off, the sight indicator hides, pending
 // delayed aims and shots are killed, and nothing aims or shoots any more. The death routine
-// (either completion) raises Dead, calls OnDead, runs the default damage effect once more and
-// disables the component. Die() runs that routine and ragdolls the enemy without a hit; it does
-// not make it dying, so a later Aim() still acts on it.
+// (either completion) runs once: Died, Dead, OnDead, the default damage effect once more, and
+// the component disabled. Die() runs that routine and ragdolls the enemy without a hit; a dead
+// enemy aims and shoots no more either. Once the level's result is decided it shoots no more.
 //
 // Delayed aims and shots run in real time and die with the enemy.
 //
@@ -62,8 +62,6 @@ class SplineEnemy : public BaseEnemy {
   /// The death routine, then Ragdoll(true); no push, and the enemy is not marked dying.
   void Die();
 
-  /// Set by the first hit; blocks aiming and shooting.
-  bool Dying() const { return dying_; }
   PlayerCharacter* Player() const { return player_.Get(); }
   /// The pending delayed shot and aim (default handles when none was started).
   const engine::tween::Tween& ShootAfterSecondsTween() const { return shootAfterSecondsTween_; }
@@ -75,17 +73,21 @@ class SplineEnemy : public BaseEnemy {
   /// The base first frame; the arm solver aimed at the enemy itself, built and switched off;
   /// the sight indicator hidden.
   void Start() override;
-  void HitBegin() override;
+  /// Arm solver off, indicator hidden, pending delayed aim and shot killed.
+  void StopShooting() override;
   void HeadshotComplete() override { DeathRoutine(); }
   void BodyComplete() override { DeathRoutine(); }
 
  private:
   void DeathRoutine();
+  /// The level's result is decided: nobody shoots any more.
+  bool LevelOver() const;
 
   engine::Ref<PlayerCharacter> player_;
   engine::tween::Tween shootAfterSecondsTween_;
   engine::tween::Tween aimAfterSecondsTween_;
-  bool dying_ = false;
+  /// The arm solver once it has been set up at the first frame (empty when it could not be).
+  engine::Ref<FastIKFabric> ik_;
 };
 
 }  // namespace Enemy

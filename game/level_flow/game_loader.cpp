@@ -12,6 +12,7 @@
 #include "engine/services/social_platform.h"
 #include "game/analytics/analytics.h"
 #include "game/level_flow/level_type.h"
+#include "game/player_data/player.h"
 
 namespace {
 
@@ -107,6 +108,9 @@ void GameLoader::OnTutorCompleted() {
 // ---- level end ----------------------------------------------------------------------------------
 
 void GameLoader::OnLevelFinished(const LevelFinishResult& result) {
+  // The handler raises one result per scene load; this holds even when it is raised by hand.
+  if (levelFinished_) return;
+  levelFinished_ = true;
   Ui::LevelEndScreen* screen = nullptr;
   if (result.Win) {
     winScreen_->OnClosed.Subscribe(this, &GameLoader::WinScreenOnClosed);
@@ -132,11 +136,9 @@ void GameLoader::OnLevelFinished(const LevelFinishResult& result) {
 void GameLoader::WinScreenOnClosed() {
   if (Ui::LevelWinScreen* screen = winScreen_.Get())
     screen->OnClosed.Unsubscribe(this, &GameLoader::WinScreenOnClosed);
-  // One close per scene load is acted on: a level reported twice listens twice.
   if (levelClosed_) return;
   levelClosed_ = true;
-  Require(wallet_, "wallet").AddCurrency(kWinPayment);
-  Require(progress_, "progress holder").IncrementLevelProgress();
+  PayForWin(Require(wallet_, "wallet"), Require(progress_, "progress holder"));
   ResetScene();
 }
 
@@ -146,6 +148,16 @@ void GameLoader::FailScreenOnOnClosed() {
   if (levelClosed_) return;
   levelClosed_ = true;
   ResetScene();
+}
+
+void GameLoader::PayForWin(Velmora::CurrencyHolder::CurrencyHolder& wallet,
+                           Velmora::Leveling::ProgressHolder& progress) {
+  // A kill between two saves would keep the coins without the progress, so the same level
+  // would pay again.
+  Velmora::Player::Player::AsOneSave([&] {
+    wallet.AddCurrency(kWinPayment);
+    progress.IncrementLevelProgress();
+  });
 }
 
 void GameLoader::ResetScene() {

@@ -6,14 +6,13 @@
 //                    character are reset, the level the progress selects is spawned, the tutorial
 //                    screen is shown and the level-start hooks run
 //   tutorial tap     the tutorial-complete hooks run (the level starter last: lobby, level)
-//   level report     the win or fail screen, "level_finish", the level-end hooks; every report
-//                    does all of it again
-//   screen closed    win: 100 coins, progress advanced (each saves at once), scene reloaded;
+//   level report     the win or fail screen, "level_finish", the level-end hooks; only the first
+//                    report of a scene load (the completion handler raises no other)
+//   screen closed    win: 100 coins and progress advanced, in one save; scene reloaded;
 //                    fail: scene reloaded unchanged
 //
-// Closing pays, advances and reloads once per scene load: a level reported twice shows its
-// screen twice and listens for two closes, and the reactions of a second close (or of the
-// other screen) only stop listening. So coins and progress never move by more than one win.
+// The first result of a scene load is final: the loader handles one report, shows one screen and
+// acts on one close, so coins and progress never move by more than one win.
 
 #include <cstdint>
 #include <memory>
@@ -47,6 +46,11 @@ class GameLoader : public Velmora::Leveling::GameLoader<GameLevel> {
   /// value (no catalogue: levelsCount 0) gives 0.
   static std::int32_t LevelLoop(std::int32_t levelNumber, std::int32_t levelsCount);
 
+  /// The win's reward as one player action: kWinPayment coins and the level progress advanced,
+  /// in one save of the whole document.
+  static void PayForWin(Velmora::CurrencyHolder::CurrencyHolder& wallet,
+                        Velmora::Leveling::ProgressHolder& progress);
+
   /// Creates the level starter (with no level).
   GameLoader();
 
@@ -56,13 +60,16 @@ class GameLoader : public Velmora::Leveling::GameLoader<GameLevel> {
               std::shared_ptr<Velmora::Leveling::ProgressHolder> progress,
               CamController* camController, PlayerCharacter* actor, Lobby* lobby);
 
-  /// Shows the win or the fail screen, sends "level_finish" and runs the level-end hooks.
+  /// Shows the win or the fail screen, sends "level_finish" and runs the level-end hooks; a
+  /// report after the first of the scene load is ignored.
   void OnLevelFinished(const LevelFinishResult& result) override;
 
   /// The level starter, owned by the loader: the last tutorial-complete hook from the first frame.
   const std::shared_ptr<TapToStartLevel>& LevelStarter() const { return levelStarter_; }
   /// True once an end screen's close has been acted on (paid and advanced, or not, and reloaded).
   bool IsLevelClosed() const { return levelClosed_; }
+  /// True once the level's report has been handled.
+  bool IsLevelFinished() const { return levelFinished_; }
   /// The figures of the level being played, from the progress holder.
   LevelFigures Figures() const;
 
@@ -87,5 +94,6 @@ class GameLoader : public Velmora::Leveling::GameLoader<GameLevel> {
   engine::Ref<CamController> camController_;
   engine::Ref<PlayerCharacter> actor_;
   engine::Ref<Lobby> lobby_;
+  bool levelFinished_ = false;
   bool levelClosed_ = false;
 };

@@ -71,16 +71,27 @@ engine::Transform* PlayerCharacter::Target() const {
 }
 
 void PlayerCharacter::Trigger(Weapon::WeaponHit hit) {
+  // The level's end is final: a shot that lands after the level was won or lost (a bolt in
+  // flight, an enemy still firing, a second hit) changes nothing. The hit decides the loss at
+  // once; its report follows when the fall has been seen.
+  std::shared_ptr<LevelCompletionHandler> signal = levelFailSignal_;
+  if (signal != nullptr) {
+    LevelCompletionHandler::LevelFinishResult loss;
+    loss.Win = false;
+    loss.BaseReward = 0;
+    loss.Multiplier = 0.0f;
+    loss.Progress = 0.0f;
+    if (!signal->Decide(loss)) return;
+  }
   SetGunIK(false);
   Ragdoll(true);
   if (CamController* cam = camController_.Get()) cam->Dead();
   onTriggered_.Raise(hit);
   // Real time: the report must not wait longer when something has slowed the game down.
-  std::shared_ptr<LevelCompletionHandler> signal = levelFailSignal_;
   engine::tween::DelayedCall(
       kLossReportDelay,
       [signal] {
-        if (signal != nullptr) signal->ReportLevelFinished(false, 0, 0, 0.0f);
+        if (signal != nullptr) signal->RaiseDecided();
       },
       engine::tween::TimeMode::Real)
       .SetLink(*this);

@@ -65,9 +65,10 @@ class PlayerCharacter : public Misc::AnimatedRagdollEntity, public IShootTarget 
   /// `enemyTargetPoint` when set, else the character's own transform.
   engine::Transform* Target() const override;
   engine::Event<Weapon::WeaponHit>& OnTriggered() override { return onTriggered_; }
-  /// The character is hit: arm solver off, ragdoll on, death camera, OnTriggered, and the
-  /// level-lost report (reward 0, multiplier 0, progress 0) one real second later. Every hit
-  /// runs all of it, so two hits report twice.
+  /// The character is hit: the level is decided as lost at once (reward 0, multiplier 0,
+  /// progress 0), then arm solver off, ragdoll on, death camera, OnTriggered, and the report
+  /// of that loss one real second later. A hit once the level's result is decided (won, or
+  /// lost by an earlier hit) does nothing. Without a completion handler every hit falls.
   void Trigger(Weapon::WeaponHit hit) override;
 
   // ---- values -------------------------------------------------------------------------------

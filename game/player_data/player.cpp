@@ -1,5 +1,6 @@
 #include "game/player_data/player.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/log.h"
@@ -70,9 +71,15 @@ std::string SetAside(engine::KeyValueStore& store, const StoredValue& value) {
   }
 }
 
+// The player action under way (AsOneSave) and the Players whose save it holds back. Game code
+// runs on the main thread only.
+int actionDepth = 0;
+std::vector<Player*> heldBack;
+
 }  // namespace
 
 Player::~Player() {
+  std::erase(heldBack, this);
   for (size_t i = 0; i < holders_.size(); ++i)
     if (holders_[i] != nullptr) holders_[i]->ValueChanged().Unsubscribe(subscriptions_[i]);
 }
@@ -81,7 +88,7 @@ void Player::AddHolders(const std::vector<std::shared_ptr<IPlayerDataHolder>>& h
   for (const auto& holder : holders) {
     holders_.push_back(holder);
     subscriptions_.push_back(holder != nullptr
-                                 ? holder->ValueChanged().Subscribe([this] { SaveAll(); })
+                                 ? holder->ValueChanged().Subscribe([this] { OnHolderChanged(); })
                                  : engine::Subscription{});
   }
   LoadAll();
@@ -127,6 +134,28 @@ void Player::LoadAll() {
   engine::Log::Error("Player data under \"" + std::string(kStoreKey) +
                      "\" cannot be read: " + joined + ". The stored value is kept under \"" + key +
                      "\" and what cannot be read starts from its default.");
+}
+
+void Player::OnHolderChanged() {
+  if (actionDepth == 0) {
+    SaveAll();
+    return;
+  }
+  if (std::find(heldBack.begin(), heldBack.end(), this) == heldBack.end()) heldBack.push_back(this);
+}
+
+void Player::AsOneSave(const std::function<void()>& action) {
+  ++actionDepth;
+  try {
+    action();
+  } catch (...) {
+    if (--actionDepth == 0) heldBack.clear();
+    throw;
+  }
+  if (--actionDepth != 0) return;
+  const std::vector<Player*> players = std::move(heldBack);
+  heldBack.clear();
+  for (Player* player : players) player->SaveAll();
 }
 
 void Player::SaveAll() {

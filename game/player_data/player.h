@@ -2,13 +2,15 @@
 // Player: the save document and its sections. The document is one JSON object stored as text
 // under the key "p" of the platform's key-value store (engine::Services::Store()); each holder
 // reads its own keys from it and writes them back. The document is read when holders are added
-// and written whole, and flushed, whenever any holder reports a change.
+// and written whole, and flushed, whenever any holder reports a change, except inside one player
+// action (AsOneSave): a win's payment with its progress, a purchase with its price is one save.
 //
 // A stored value that cannot be read (not JSON, not a JSON object, a value of the wrong kind) is
 // never lost: the holders start from their defaults for what cannot be read, an error is logged,
 // and the stored value is copied to "p.corrupt" (or "p.corrupt.2", ... when that key holds
 // something else) before anything is saved, so the next save keeps both.
 
+#include <functional>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -41,6 +43,12 @@ class Player {
   /// Writes every holder into a new document, stores it under "p" and flushes the store.
   void SaveAll();
 
+  /// Runs `action` as one player action: the holders' changes inside it save nothing at once,
+  /// and when it returns every Player that had a change saves once, whole. Nested actions
+  /// save when the outermost returns. When `action` throws, nothing of it is saved here (the
+  /// next save writes what changed). Main thread only.
+  static void AsOneSave(const std::function<void()>& action);
+
   /// The first holder whose exact run-time type is T, or null.
   template <class T>
   std::shared_ptr<T> GetHolder() const {
@@ -57,6 +65,8 @@ class Player {
 
  private:
   std::vector<std::shared_ptr<IPlayerDataHolder>> holders_;
+  void OnHolderChanged();
+
   std::vector<engine::Subscription> subscriptions_;  // parallel to holders_
 };
 

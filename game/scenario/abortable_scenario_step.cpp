@@ -19,6 +19,9 @@ void AbortableScenarioStep::Abort() {
 
 void AbortableScenarioStep::OnLevelFinished(LevelCompletionHandler::LevelFinishResult result) {
   StopListening();
+  // The level is over: the step stops as its abort says, but a step that ends itself on the
+  // abort must not advance its sequence (which could play the level's win after a loss).
+  CutCompletion();
   OnAbortRequest(result.Win);
 }
 

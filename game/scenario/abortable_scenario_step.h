@@ -2,7 +2,8 @@
 // AbortableScenarioStep: a step that stops itself at the level end. From its injection on it
 // listens to the level completion handler and turns the first report into one abort request
 // (OnAbortRequest with the result's win flag); Abort() gives the same request with `win` false
-// for authored wiring. After either, the step no longer listens.
+// for authored wiring. After either, the step no longer listens. A step aborted by the level's
+// end never completes again: its End and its callback are cut, so its sequence stays where it is.
 
 #include <memory>
 

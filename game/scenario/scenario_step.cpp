@@ -23,6 +23,7 @@ void ScenarioStep::StopImmediately() {
 
 void ScenarioStep::Done() {
   isPlaying_ = false;
+  if (completionCut_) return;
   // Call a copy: the callback may play this step again, which replaces the stored one.
   if (onCompleted) {
     std::function<void()> callback = onCompleted;
@@ -38,6 +39,10 @@ void ScenarioStep::SignalBreak() {
 }
 
 void ScenarioStep::FireAndResetCompleteEvent() {
+  if (completionCut_) {
+    onCompleted = nullptr;
+    return;
+  }
   End.Raise();
   // Taken out before the call, so that a callback stored by a Play inside it survives.
   std::function<void()> callback = std::move(onCompleted);

@@ -45,12 +45,18 @@ class ScenarioStep : public kantrel::AutoInjectTarget {
   virtual void PlayInternal() = 0;
 
   void SetIsPlaying(bool playing) { isPlaying_ = playing; }
+  /// From now on the step's completions reach nobody: Done and FireAndResetCompleteEvent only
+  /// stop it playing, and neither call the callback nor raise End. For a step stopped by the
+  /// level's end, whose sequence must not go on to its next step.
+  void CutCompletion() { completionCut_ = true; }
+  bool CompletionCut() const { return completionCut_; }
 
   /// The completion callback of the current play (may be empty).
   std::function<void()> onCompleted;
 
  private:
   bool isPlaying_ = false;
+  bool completionCut_ = false;
 };
 
 }  // namespace ScenarioEngine

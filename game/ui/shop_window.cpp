@@ -4,6 +4,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/tween/ui_tweens.h"
 #include "engine/ui/canvas.h"
+#include "game/player_data/player.h"
 
 namespace Ui {
 
@@ -91,10 +92,17 @@ void ShopWindow::OnUnlockRequest(WeaponAbility skill) {
     if (offer == nullptr) return;  // not for sale
     const std::int32_t cost = offer->cost;
     if (cost < 0 || wallet_->Currency() < cost) return;
-    wallet_->AddCurrency(-cost);
-    skillsHolder_->AddSkill(skill);
+    Buy(*wallet_, *skillsHolder_, skill, cost);
   }
   if (ShopButton* button = ButtonFor(skill)) button->SetLock(false);
+}
+
+void ShopWindow::Buy(Velmora::CurrencyHolder::CurrencyHolder& wallet, AbilitiesHolder& abilities,
+                     WeaponAbility skill, std::int32_t cost) {
+  Velmora::Player::Player::AsOneSave([&] {
+    wallet.AddCurrency(-cost);
+    abilities.AddSkill(skill);
+  });
 }
 
 void ShopWindow::OnEquipRequest(WeaponAbility skill) {

@@ -5,12 +5,14 @@
 // locked unless the player owns the ability, the equipped one selected.
 //
 // Pressing a locked button buys the ability when the wallet holds its price: the coins are spent,
-// the ability is owned and its button unlocked, but nothing is equipped. A purchase the wallet
-// cannot pay (or an offer with a negative price, which would pay the player for buying) changes
-// nothing and saves nothing. Pressing an unlocked button equips its ability: only that button is
-// selected, the abilities holder stores the choice and AbilityChange announces it (also when it
-// was equipped already).
+// the ability is owned and its button unlocked, but nothing is equipped; price and ability are
+// one save of the whole document, so no save ever holds the one without the other. A purchase the
+// wallet cannot pay (or an offer with a negative price, which would pay the player for buying)
+// changes nothing and saves nothing. Pressing an unlocked button equips its ability: only that
+// button is selected, the abilities holder stores the choice and AbilityChange announces it (also
+// when it was equipped already).
 
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -96,6 +98,9 @@ class ShopWindow : public engine::Behaviour, public Misc::ISkinSelector {
   void OnEquipRequest(WeaponAbility skill);
   /// Buys `skill` when it is on offer and the wallet holds its price, then unlocks its button.
   void OnUnlockRequest(WeaponAbility skill);
+  /// A purchase as one player action: `cost` coins spent and `skill` owned, in one save.
+  static void Buy(Velmora::CurrencyHolder::CurrencyHolder& wallet, AbilitiesHolder& abilities,
+                  WeaponAbility skill, std::int32_t cost);
   /// Slides the panel from where it is to its shown (true) or hidden height.
   void SlideVisibility(bool state);
 

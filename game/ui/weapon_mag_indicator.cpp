@@ -63,6 +63,13 @@ void WeaponMagIndicator::Setup() {
 }
 
 void WeaponMagIndicator::OnWeaponAmmoChanged(int remain) {
+  // A row built before the weapon refilled (the strip heard the switch first) is too short:
+  // the refill rebuilds it, so the row never depends on who hears the switch first.
+  const long long row = static_cast<long long>(indicators_.size());
+  if (row > 0 && remain > row && weapon_ && weapon_->Ammo() == remain) {
+    Setup();
+    return;
+  }
   // A count below zero (only an authored call can give one) darkens the whole row, no more.
   const long long n = static_cast<long long>(indicators_.size());
   const long long dark = std::min(n, n - static_cast<long long>(remain));

@@ -1,9 +1,10 @@
 #pragma once
 // WeaponMagIndicator: the HUD strip that shows the player's magazine, one icon per bullet and a
 // counter. It slides in from the left when shooting is switched on and out when it is switched
-// off, rebuilding its icons on every slide-in (the weapon, which hears the switch first, has
-// refilled by then). Spent bullets darken icons from the front of the row; nothing lights them
-// again before the next rebuild.
+// off, rebuilding its icons on every slide-in and again when the weapon then reports more bullets
+// than the row holds (a refill heard after the switch), so the row is whole whichever of the two
+// hears the switch first. Spent bullets darken icons from the front of the row; nothing lights
+// them again before the next rebuild.
 //
 // Its own transform must be a rectangular UI transform: it slides by its anchored x. Being the
 // watched weapon's listener of AmmoChanged, it is also what makes that weapon spend bullets.

@@ -18,8 +18,11 @@ void GenericWeapon::Awake() {
 }
 
 void GenericWeapon::Inject(TapToShootHandler* tapToShootHandler) {
-  // The scene pass injects a derived weapon once per weapon type it is; one subscription is
-  // enough for one refill per StateChanged(true).
+  // The scene pass injects a derived weapon once per weapon type it is, and the weapon injects
+  // itself again at wake-up; one subscription is enough for one refill per StateChanged(true).
+  // The same handler keeps the subscription where it is: moving it behind other listeners
+  // would let them hear the switch before the refill.
+  if (tapToShootHandler != nullptr && tapToShootHandler == tapToShootHandler_.Get()) return;
   if (TapToShootHandler* previous = tapToShootHandler_.Get())
     previous->StateChanged.Unsubscribe(this, &GenericWeapon::OnShootingStateChanged);
   tapToShootHandler_ = tapToShootHandler;

@@ -35,8 +35,12 @@ void IceDamageHandler::HandleAsStandalone(Enemy::BaseEnemy& enemy,
     if (engine::ParticleEffect* frost = fx.Get()) frost->Stop(true);
     Notify(done);
     // After the callback: a standard enemy ragdolls itself in its death completion, and this
-    // puts the frozen body back on its feet.
-    if (Enemy::BaseEnemy* e = body.Get()) e->Ragdoll(false);
+    // puts the frozen body back on its feet. Standing up opens the body's hit zones again; a
+    // dead body keeps them closed, so it cannot be shot dead a second time.
+    if (Enemy::BaseEnemy* e = body.Get()) {
+      e->Ragdoll(false);
+      if (!e->IsAlive()) e->CloseHitZones();
+    }
   });
 }
 

@@ -398,9 +398,10 @@ TEST_F(RunCommandTest, AReplayTellsWhenTheContentOrTheStoreDiffersFromTheRecordi
 TEST_F(RunCommandTest, WhatAUserCanGetWrongIsOneMessageNamingItAStatusAndNothingLost) {
   namespace fs = std::filesystem;
   const fs::path saved = folder / "saved";
-  ASSERT_EQ(Play(saved, {"--skill", "1", "--levels", "1"}).status, 0);
+  // Two wins are two saves (each win's payment and progress are one), so both slots are written.
+  ASSERT_EQ(Play(saved, {"--skill", "1", "--levels", "2"}).status, 0);
   const Json savedDocument = Save(saved);
-  ASSERT_EQ(savedDocument["gl"], 2);
+  ASSERT_EQ(savedDocument["gl"], 3);
 
   // Content folders with one fault each.
   fs::create_directories(folder / "empty");

@@ -146,6 +146,13 @@ void SoakRun::Play() {
         return std::find(results.begin(), results.end(), kind) != results.end();
       };
       if (reported("win") && reported("lose")) ++counters_.mixedReports;
+      // ---- the level's end is final ---------------------------------------------------------
+      // The first result of an attempt stands: it is never reported the other way as well, and
+      // it is sent once.
+      if (reported("win") && reported("lose")) Fault("the level was reported both won and lost");
+      if (results.size() > 1)
+        Fault("the attempt sent " + std::to_string(results.size()) + " \"level_finish\" events");
+      // ---- end of the level's end checks ----------------------------------------------------
       LevelResult result = LevelResult::Either;
       if (results.empty())
         Fault("the scene was reloaded without a level end");

@@ -90,6 +90,8 @@ PlayerRig BuildPlayerRig(engine::Engine& eng, const PlayerRigOptions& options) {
   kantrel::Injector::Bind<CamController>(rig.cams);
   kantrel::Injector::Bind<PlayerCharacter>(rig.player);
   kantrel::Injector::InjectToSceneObject(object, false);
+  // A character that ends no level: every hit falls, and nobody stops shooting at it.
+  if (!options.hitEndsTheLevel) rig.player->Inject(rig.tap, nullptr, rig.cams);
   return rig;
 }
 

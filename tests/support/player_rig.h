@@ -30,6 +30,10 @@ struct PlayerRigOptions {
   /// Without it the character has no arm solver.
   bool armSolver = true;
   int magSize = 8;
+  /// Without it the character is injected with no level completion handler (the handler is
+  /// still made and bound for the steps): its hits decide no loss, so every shot that reaches
+  /// it falls again and the enemies go on shooting.
+  bool hitEndsTheLevel = true;
 };
 
 struct PlayerRig {

@@ -143,7 +143,7 @@ TEST_F(EffectTest, UnderHalfTimeTheFireStillFallsAfterTwoRealSecondsButCharsSlow
 
 // ---- ice ---------------------------------------------------------------------------------------
 
-TEST_F(EffectTest, IceGrowsItsShellFreezesThePoseAndLeavesTheBodyStandingAfterItsDeath) {
+TEST_F(EffectTest, IceGrowsItsShellFreezesThePoseAndLeavesTheDeadBodyStandingAndClosed) {
   Build<IceDamageHandler>(WeaponAbility::Freeze);
   // The completion is a standard enemy's death: it ragdolls and disables the enemy.
   rig.enemy->dieOnCompletion = true;
@@ -171,14 +171,14 @@ TEST_F(EffectTest, IceGrowsItsShellFreezesThePoseAndLeavesTheBodyStandingAfterIt
   At(1.2 + kSlack);
   ASSERT_EQ(completions.size(), 1u);
   EXPECT_FALSE(pieces.frost->IsEmitting());
-  // The death fell, then the ice put the frozen body back on its feet: kinematic bones, the
-  // controller on at speed 0, and every zone open again.
+  // The death fell, then the ice put the frozen body back on its feet: kinematic bones and the
+  // controller on at speed 0, but every zone closed, as the body is dead.
   EXPECT_EQ(rig.enemy->journal,
             (Lines{"HitBegin", "BodyComplete", "Ragdoll(true)", "Ragdoll(false)"}));
   EXPECT_TRUE(Animated());
   EXPECT_EQ(rig.animator->GetSpeed(), 0.0f);
-  EXPECT_TRUE(rig.head->Enabled());
-  EXPECT_TRUE(rig.torso->Enabled());
+  EXPECT_FALSE(rig.head->Enabled());
+  EXPECT_FALSE(rig.torso->Enabled());
 }
 
 TEST_F(EffectTest, TheIceRampageFreezesInAFifthOfASecondWithoutAShell) {
@@ -335,17 +335,20 @@ TEST_F(EffectTest, AnEnemyGoneDuringARunEndsItQuietly) {
 
 // ---- independent runs --------------------------------------------------------------------------
 
-TEST_F(EffectTest, TwoHitsOfOneAbilityOnTwoZonesRunTwiceAndCallBackTwice) {
-  Build<AcidBubbleDamageHandler>(WeaponAbility::Default);
+TEST_F(EffectTest, TwoRunsOfOneEffectAreIndependentButADyingBodyTakesNoSecondHit) {
+  AcidBubbleDamageHandler& acid = Build<AcidBubbleDamageHandler>(WeaponAbility::Default);
   Hit(WeaponAbility::Default);
   At(0.5);
+  // The first hit was fatal: a shot on the other zone of the dissolving body does nothing.
   Hit(WeaponAbility::Default, true);
+  // The effect itself runs twice side by side when it is asked twice.
+  acid.Handle(*rig.enemy, true, [this] { completions.push_back(SinceHit()); });
   At(2.0);
   ASSERT_EQ(completions.size(), 2u);
   EXPECT_NEAR(completions[0], 1.3, kSlack);
   EXPECT_NEAR(completions[1], 0.5 + 1.3, 2 * kSlack);
   EXPECT_EQ(rig.enemy->Count("BodyComplete"), 1);
-  EXPECT_EQ(rig.enemy->Count("HeadshotComplete"), 1);
+  EXPECT_EQ(rig.enemy->Count("HitBegin"), 1);
 }
 
 }  // namespace

@@ -211,8 +211,8 @@ TEST_F(GameSceneContentTest, AFreshInstallIsWiredWholeAndItsFirstLevelIsPlayedTo
   // ---- the tap on the barrel: its break kills the squad, whose death opens the exit --------
   TapAtWorld(PositionOf("Barrel"));
   ASSERT_TRUE(FramesUntil([&] { return Shown("WinScreen"); }, 600));
-  // The switch kills every member of the squad, the lookout once more.
-  EXPECT_EQ(deaths, (std::vector<std::string>{"Lookout", "Lookout", "Flanker"}));
+  // The switch kills every living member of the squad; the lookout died once.
+  EXPECT_EQ(deaths, (std::vector<std::string>{"Lookout", "Flanker"}));
   EXPECT_FALSE(Find<BaseProp>("Barrel").IsEnabled());
   EXPECT_EQ(IconsLit(), 6);
   EXPECT_FALSE(Find<TapToShootHandler>("TapSurface").IsEnabled());  // off before the jump
@@ -347,7 +347,7 @@ TEST_F(GameSceneContentTest, OnLevelTwoBurnIsBoughtAndALevelWithEveryKindOfStepI
   TapOnTorso("Sniper");
   Frames(2);
   EXPECT_EQ(ObjectsNamedLike("BurnBullet"), 1);
-  ASSERT_TRUE(FramesUntil([&] { return sniper.Dying(); }, 60));
+  ASSERT_TRUE(FramesUntil([&] { return !sniper.IsAlive(); }, 60));
   EXPECT_EQ(Members(zoomGroup),
             (Transforms{&Object("Gunner"), &Object("Spotter"), &Object("Loader"), chest}));
   Frames(1);

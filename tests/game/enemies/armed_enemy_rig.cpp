@@ -107,7 +107,8 @@ Weapon::WeaponHit ShotWith(Weapon::Ammo::WeaponAbility ability) {
 
 ArmedEnemyTest::ArmedEnemyTest() {
   kantrel::Injector::ResetForTesting();
-  player = testing_support::BuildPlayerRig(Eng());
+  // The enemies' shots are counted as the hits they land: the character ends no level.
+  player = testing_support::BuildPlayerRig(Eng(), {.hitEndsTheLevel = false});
   player.player->OnTriggered().Subscribe(
       [this](Weapon::WeaponHit) { playerHits.push_back(RealTime()); });
 }

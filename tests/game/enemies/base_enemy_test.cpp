@@ -129,7 +129,7 @@ TEST_F(BaseEnemyTest, ASecondShotOnARagdolledEnemyDoesNothing) {
   EXPECT_EQ(rig.enemy->RunningRoutineCount(), 1);  // only the first shot's push
 }
 
-TEST_F(BaseEnemyTest, TwoElementalHitsBeforeTheFallEachEndInACompletion) {
+TEST_F(BaseEnemyTest, AFatalElementalHitMakesTheEnemyDyingAndClosesItToFurtherHits) {
   EnemyRig rig = Ready([](EnemyRig& r) { AddFire(r); });
   TestEnemy& enemy = *rig.enemy;
   enemy.journal.clear();
@@ -138,16 +138,15 @@ TEST_F(BaseEnemyTest, TwoElementalHitsBeforeTheFallEachEndInACompletion) {
   EXPECT_EQ(enemy.journal, Lines{"HitBegin"});  // the effect ragdolls in its own time
   EXPECT_FALSE(rig.torso->Enabled());           // that zone is closed at once
   EXPECT_EQ(enemy.RunningRoutineCount(), 0);    // and nothing is pushed
+  EXPECT_EQ(enemy.Life(), Enemy::EnemyLife::Dying);
   Seconds(0.5);
+  // The first fatal hit kills: a shot on the other zone of the burning body does nothing.
   rig.head->Trigger(Shot(WeaponAbility::Burn));
-  EXPECT_EQ(enemy.Count("HitBegin"), 2);
+  EXPECT_EQ(enemy.Count("HitBegin"), 1);
   Seconds(2.1);
 
-  // Each run falls and completes on its own; the completion (a standard enemy's death) then
-  // ragdolls once more.
-  EXPECT_EQ(enemy.journal,
-            (Lines{"HitBegin", "HitBegin", "Ragdoll(true)", "BodyComplete", "Ragdoll(true)",
-                   "Ragdoll(true)", "HeadshotComplete", "Ragdoll(true)"}));
+  // The run falls and completes; the completion (a standard enemy's death) ragdolls once more.
+  EXPECT_EQ(enemy.journal, (Lines{"HitBegin", "Ragdoll(true)", "BodyComplete", "Ragdoll(true)"}));
   EXPECT_EQ(enemy.RunningRoutineCount(), 0);
 }
 
@@ -164,26 +163,33 @@ TEST_F(BaseEnemyTest, ADefaultShotTakesAnEffectMappedToDefault) {
   EXPECT_EQ(rig.enemy->Count("HeadshotComplete"), 1);
 }
 
-TEST_F(BaseEnemyTest, KillRunsTheDefaultEffectAndTheCompletionAgainOnADeadEnemy) {
+TEST_F(BaseEnemyTest, KillRunsTheDefaultEffectAndTheCompletionOnceAndNeverOnAHitEnemy) {
   EnemyRig rig = Ready();
   rig.enemy->dieOnCompletion = false;
-  rig.torso->Trigger(Shot());
-  UntilPhysicsStep();
   const int torsoListeners = rig.torso->OnTriggered().Count();
   const int headListeners = rig.head->OnTriggered().Count();
   rig.enemy->journal.clear();
   const int tweensBefore = engine::tween::ActiveTweenCount();
 
   rig.enemy->Kill(Shot(WeaponAbility::Burn, 20));
-  // Through the registry as an authored callback does it.
+  EXPECT_EQ(rig.enemy->Life(), Enemy::EnemyLife::Dying);
+  // Through the registry as an authored callback does it: the enemy is dying already.
   ASSERT_TRUE(engine::TypeRegistry::Global().InvokeMethod(*rig.enemy, "Kill", {}));
 
   // No ragdoll call of its own, no push, no zone closed.
-  EXPECT_EQ(rig.enemy->journal, (Lines{"BodyComplete", "BodyComplete"}));
-  EXPECT_EQ(engine::tween::ActiveTweenCount() - tweensBefore, 8);
+  EXPECT_EQ(rig.enemy->journal, (Lines{"BodyComplete"}));
+  EXPECT_EQ(engine::tween::ActiveTweenCount() - tweensBefore, 4);
   EXPECT_EQ(rig.enemy->RunningRoutineCount(), 0);
   EXPECT_EQ(rig.torso->OnTriggered().Count(), torsoListeners);
   EXPECT_EQ(rig.head->OnTriggered().Count(), headListeners);
+
+  // An enemy that a shot has hit is not killed again.
+  EnemyRig other = Ready();
+  other.enemy->dieOnCompletion = false;
+  other.torso->Trigger(Shot());
+  other.enemy->journal.clear();
+  other.enemy->Kill(Shot());
+  EXPECT_TRUE(other.enemy->journal.empty());
 }
 
 TEST_F(BaseEnemyTest, TheEffectMapKeepsTheLaterEntryAndReportsAnEmptyOne) {

@@ -169,7 +169,7 @@ TEST_F(BossEnemyTest, DelayedShotsRunInRealTimeAndFireOncePerPendingCall) {
   EXPECT_NEAR(playerHits[1] - playerHits[0], 2.0, 5 * kFrame);
 }
 
-TEST_F(BossEnemyTest, TheArmFollowsAimAndNoAimAndShootFiresWhateverTheState) {
+TEST_F(BossEnemyTest, TheArmFollowsAimAndNoAimAndADeadBossNeitherAimsNorShoots) {
   BossRig rig = PhasedBoss({1});
   BossEnemy& boss = *rig.enemy;
   engine::Transform& pole = Create("Pole").GetTransform();
@@ -186,7 +186,7 @@ TEST_F(BossEnemyTest, TheArmFollowsAimAndNoAimAndShootFiresWhateverTheState) {
   Seconds(0.3);
   EXPECT_TRUE(rig.solver->IsEnabled());
 
-  // Dead and disabled: the delayed forms do nothing, Shoot still fires.
+  // Dead and disabled: the delayed forms do nothing, and a dead boss neither aims nor shoots.
   ReceiveHits(boss, true);
   rig.torso->Trigger(ShotWith());
   ASSERT_FALSE(boss.IsEnabled());
@@ -196,9 +196,11 @@ TEST_F(BossEnemyTest, TheArmFollowsAimAndNoAimAndShootFiresWhateverTheState) {
   Seconds(0.5);
   EXPECT_FALSE(rig.solver->IsEnabled());
   EXPECT_TRUE(playerHits.empty());
+  ASSERT_TRUE(registry.InvokeMethod(boss, "AimToPlayer", {}));
+  EXPECT_FALSE(rig.solver->IsEnabled());
   ASSERT_TRUE(registry.InvokeMethod(boss, "Shoot", {}));
-  RunUntil([&] { return !playerHits.empty(); }, 1.0);
-  EXPECT_EQ(playerHits.size(), 1u);
+  Seconds(1.0);
+  EXPECT_TRUE(playerHits.empty());
 }
 
 }  // namespace

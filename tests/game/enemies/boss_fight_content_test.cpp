@@ -95,7 +95,7 @@ TEST_F(BossFightContentTest, TheTapsKillBothRidersBeforeTheirShotsAndTheBossPhas
   EXPECT_NEAR(rider1->GetTransform().GetPosition().x, -1.4f, 0.1f);
   TapOn(*rider1);
   ASSERT_TRUE(Until([&] { return !rider1->IsEnabled(); }));
-  EXPECT_TRUE(rider1->Dying());
+  EXPECT_FALSE(rider1->IsAlive());
   EXPECT_FALSE(rider1->ShootAfterSecondsTween().IsPlaying());
   EXPECT_FALSE(rider1->sightIndicator->IsActiveSelf());
   EXPECT_EQ(tracker.Alive(), 1);

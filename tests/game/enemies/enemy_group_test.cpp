@@ -1,5 +1,6 @@
 // Component groups and their stepped walks; enemy groups: the hive sight, the shooting chain and
-// its timeline, the first shooter out of Count, deaths, kill switches and authoring errors.
+// its timeline, the first shooter out of the chain, dying and destroyed members, the group's
+// death, kill switches and authoring errors.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,12 @@
 #include <vector>
 
 #include "engine/core/scene_object.h"
+#include "engine/render/particle_effect.h"
 #include "engine/runtime/time.h"
 #include "game/enemies/component_group.h"
 #include "game/enemies/enemy_group.h"
 #include "game/enemies/generic_prop.h"
+#include "game/weapons/fire_damage_handler.h"
 #include "tests/game/enemies/standard_enemy_fixture.h"
 
 namespace enemies_test {
@@ -223,7 +226,7 @@ TEST_F(EnemyGroupTest, AGroupOfThreeSeesShootsAlertsAndChainsOnItsTimeline) {
   EXPECT_FALSE(group.NextShot());
 }
 
-TEST_F(EnemyGroupTest, AMemberDeadBeforeItsTurnIsSkippedAndStillAlerted) {
+TEST_F(EnemyGroupTest, AMemberDeadBeforeItsTurnIsSkippedAndNotAlerted) {
   SpawnSquad();
   EnemyGroup& group = MakeGroup({&a_, &b_, &c_});
   Timeline timeline;
@@ -241,13 +244,51 @@ TEST_F(EnemyGroupTest, AMemberDeadBeforeItsTurnIsSkippedAndStillAlerted) {
                             {0.3, "fire A"},
                             {1.0, "dead B"},
                             {1.5, "see A"},
-                            {1.5, "see B"},
                             {1.5, "see C"},
                             {1.8, "fire C"},
                             {3.3, "end"}});
-  // The hive sight reached the dead member too: its marker shows again.
-  EXPECT_TRUE(b_.indicator->IsActiveSelf());
+  // The hive sight passes the dead member by: no marker over the corpse, no arm aimed.
+  EXPECT_FALSE(b_.indicator->IsActiveSelf());
   EXPECT_EQ(group.Count(), 1);
+}
+
+// A member hit with an elemental shot is dying: it loses its turn in the chain at once (the
+// next living member shoots in its place) and never fires while it burns.
+TEST_F(EnemyGroupTest, AMemberBurningBeforeItsTurnLosesItAndTheNextShootsInItsPlace) {
+  a_ = SpawnGrunt("A");
+  b_ = MakeGrunt("B", {{3, 0, 10}, 0.0f});
+  engine::SceneObject& flames =
+      b_.root->GetTransform().AdoptChild(engine::SceneObject::CreateDetached("Flames"));
+  auto& fx = flames.AddComponent<engine::ParticleEffect>();
+  auto& fire = b_.root->GetTransform()
+                   .AdoptChild(engine::SceneObject::CreateDetached("Fire"))
+                   .AddComponent<Weapon::AmmoEffects::FireDamageHandler>();
+  fire.fireFx = &fx;
+  b_.enemy->hitEffectMap = {{Weapon::Ammo::WeaponAbility::Burn, &fire}};
+  b_.Wake();
+  c_ = SpawnGrunt("C", {{-3, 0, 10}, 0.0f});
+  EnemyGroup& group = MakeGroup({&a_, &b_, &c_});
+  Timeline timeline;
+  Record(group, timeline);
+  Frames(1);
+  timeline.t0 = RealNow();
+  Seconds(1.7);  // alerted at 1.5 s; B's turn would come at 1.8 s
+  WeaponHit burn = MemberShot();
+  burn.handler = Weapon::Ammo::WeaponAbility::Burn;
+  b_.torso->Trigger(burn);
+  Seconds(4.0);
+  AddFires(timeline);
+
+  // C shoots at B's time, and the chain ends a turn earlier; B dies when its fire is out.
+  ExpectTimeline(timeline, {{0.0, "see A"},
+                            {0.3, "auto A"},
+                            {0.3, "fire A"},
+                            {1.5, "see A"},
+                            {1.5, "see B"},
+                            {1.5, "see C"},
+                            {1.8, "fire C"},
+                            {3.3, "end"},
+                            {3.7, "dead B"}});
 }
 
 TEST_F(EnemyGroupTest, TheHiveSightRunsInRealTimeAndTheChainInScaledTime) {
@@ -300,7 +341,7 @@ TEST_F(EnemyGroupTest, NextShotDrawsFromTheSameChainSoEachMemberShootsOnce) {
                             {3.3, "end"}});  // and so does the group's own routine
 }
 
-TEST_F(EnemyGroupTest, TheFirstShooterLeavesTheCountSoTheOthersDeathsReportTheGroup) {
+TEST_F(EnemyGroupTest, AGroupIsNotDeadWhileItsFirstShooterStandsAndDiesOnce) {
   SpawnSquad();
   int reports = 0;
   Lines order;
@@ -312,19 +353,71 @@ TEST_F(EnemyGroupTest, TheFirstShooterLeavesTheCountSoTheOthersDeathsReportTheGr
   });
   Seconds(0.5);
   ASSERT_EQ(fires->size(), 1u);
-  EXPECT_EQ(group.Count(), 2);
+  EXPECT_EQ(group.Count(), 2);  // the first shooter is out of the chain
 
   b_.head->Trigger(MemberShot());
-  EXPECT_EQ(reports, 0);
   c_.torso->Trigger(MemberShot());
-  EXPECT_EQ(order, (Lines{"groupDead", "GroupDead"}));
-  EXPECT_TRUE(a_.enemy->Alive());  // the group counts its first shooter as gone already
-  // With Count at 0, the first shooter's own death reports the group again.
+  // The first shooter still stands, armed, behind the player: the encounter is not over.
+  EXPECT_EQ(reports, 0);
+  EXPECT_FALSE(group.IsOutOfPlay(a_.enemy));
   a_.torso->Trigger(MemberShot());
-  EXPECT_EQ(reports, 2);
-  // A second death of a member the group no longer listens to reports nothing.
+  EXPECT_EQ(order, (Lines{"groupDead", "GroupDead"}));
+  // Nothing reports it again.
   b_.enemy->Kill(WeaponHit());
-  EXPECT_EQ(reports, 2);
+  a_.enemy->Kill(WeaponHit());
+  EXPECT_EQ(reports, 1);
+}
+
+// A member destroyed during play, rather than killed, is counted out like a death; the group is
+// dead once the others are.
+struct DestroyedMemberCase {
+  const char* name;
+  bool destroyedLast;  // destroyed after the others died (else before)
+};
+
+class DestroyedMember : public EnemyGroupTest,
+                        public ::testing::WithParamInterface<DestroyedMemberCase> {};
+
+TEST_P(DestroyedMember, IsCountedOutSoTheGroupStillReportsOnce) {
+  Wall();
+  SpawnSquad();
+  int reports = 0;
+  EnemyGroup& group = MakeGroup({&a_, &b_, &c_});
+  group.GroupDead.Subscribe([&] { ++reports; });
+  Frames(1);
+  if (!GetParam().destroyedLast) {
+    engine::Destroy(b_.root);
+    Frames(1);
+    EXPECT_EQ(reports, 0);
+  }
+  a_.head->Trigger(MemberShot());
+  c_.head->Trigger(MemberShot());
+  if (GetParam().destroyedLast) {
+    EXPECT_EQ(reports, 0);
+    engine::Destroy(b_.root);
+    Frames(1);
+  }
+  EXPECT_EQ(reports, 1);
+  EXPECT_FALSE(group.NextShot());
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherOrder, DestroyedMember,
+                         ::testing::Values(DestroyedMemberCase{"BeforeTheOthersDie", false},
+                                           DestroyedMemberCase{"AfterTheOthersDied", true}),
+                         [](const ::testing::TestParamInfo<DestroyedMemberCase>& param) {
+                           return param.param.name;
+                         });
+
+TEST_F(EnemyGroupTest, AGroupUnloadedWithItsSceneReportsNothing) {
+  Wall();
+  SpawnSquad();
+  int reports = 0;
+  MakeGroup({&a_, &b_, &c_}).GroupDead.Subscribe([&] { ++reports; });
+  Frames(1);
+  a_.head->Trigger(MemberShot());
+  b_.head->Trigger(MemberShot());
+  Eng().LoadSceneFrom("Next", [](engine::Scene&) {});  // the old scene unloads first
+  EXPECT_EQ(reports, 0);
 }
 
 TEST_F(EnemyGroupTest, AGroupWhoseMembersAllDieReportsOnceAtTheLastDeath) {
@@ -371,10 +464,10 @@ TEST_F(KillSwitchTest, AHitOnAKillSwitchKillsEveryMemberOnce) {
   c_.head->Trigger(MemberShot());  // C is dead before the switch
 
   barrel.Trigger(MemberShot());
-  // Every member in group order, the dead C included (its death completes once more).
+  // Every living member in group order; the dead C dies once.
   Lines deaths;
   for (const auto& [time, line] : timeline.lines) deaths.push_back(line);
-  EXPECT_EQ(deaths, (Lines{"dead C", "dead A", "dead B", "dead C"}));
+  EXPECT_EQ(deaths, (Lines{"dead C", "dead A", "dead B"}));
   EXPECT_EQ(reports, 1);
   EXPECT_FALSE(barrel.IsEnabled());
 
@@ -382,7 +475,7 @@ TEST_F(KillSwitchTest, AHitOnAKillSwitchKillsEveryMemberOnce) {
   // switch breaks, but nobody dies again.
   barrel.Trigger(MemberShot());
   crate.Trigger(MemberShot());
-  EXPECT_EQ(timeline.lines.size(), 4u);
+  EXPECT_EQ(timeline.lines.size(), 3u);
   EXPECT_EQ(reports, 1);
   EXPECT_TRUE(crate.broken->IsActiveSelf());
 }
@@ -396,12 +489,12 @@ TEST_F(KillSwitchTest, BreakingAKillSwitchWithoutAShotKillsNobody) {
   Frames(1);
   barrel.Break();
   EXPECT_TRUE(barrel.broken->IsActiveSelf());
-  EXPECT_TRUE(a_.enemy->Alive());
-  EXPECT_TRUE(b_.enemy->Alive());
-  EXPECT_TRUE(c_.enemy->Alive());
+  EXPECT_FALSE(a_.enemy->IsDead());
+  EXPECT_FALSE(b_.enemy->IsDead());
+  EXPECT_FALSE(c_.enemy->IsDead());
   // The switch is still armed.
   barrel.Trigger(MemberShot());
-  EXPECT_FALSE(a_.enemy->Alive());
+  EXPECT_TRUE(a_.enemy->IsDead());
   EXPECT_EQ(group.Count(), 0);
 }
 
@@ -417,10 +510,11 @@ TEST_F(EnemyGroupTest, AnAlertReachesOnlyIdleMembersUnlessForcedAndEmptiesTheIdl
   group.SetTargetPlayer(player_.player, false);
   EXPECT_TRUE(group.Idle().empty());
   group.SetTargetPlayer(player_.player, false);  // nobody is idle any more
-  group.SetTargetPlayer(player_.player, true);   // everyone, the dead C too
+  group.SetTargetPlayer(player_.player, true);   // everyone still alive; the dead C refuses
   Lines lines;
   for (const auto& [time, line] : timeline.lines) lines.push_back(line);
-  EXPECT_EQ(lines, (Lines{"dead C", "see A", "see B", "see C", "see A", "see B", "see C"}));
+  EXPECT_EQ(lines, (Lines{"dead C", "see A", "see B", "see A", "see B"}));
+  EXPECT_FALSE(c_.indicator->IsActiveSelf());
   EXPECT_EQ(b_.enemy->Player(), player_.player);
   Seconds(1.0);
   EXPECT_TRUE(fires->empty());  // alerts bring no shots

@@ -11,6 +11,8 @@
 #include "engine/render/particle_effect.h"
 #include "engine/runtime/time.h"
 #include "game/weapons/fire_damage_handler.h"
+#include "game/weapons/ice_damage_handler.h"
+#include "game/weapons/stone_damage_handler.h"
 #include "tests/game/enemies/standard_enemy_fixture.h"
 
 namespace enemies_test {
@@ -165,7 +167,7 @@ TEST_F(GenericEnemyTest, SeeingShowsTheIndicatorSetsTheTriggerAndNamesTheVictim)
   EXPECT_TRUE(grunt.indicator->IsActiveSelf());
   EXPECT_TRUE(grunt.animator->IsTriggerSet("SeePlayer"));
   EXPECT_TRUE(grunt.enemy->ShotPending());
-  EXPECT_TRUE(grunt.enemy->Alive());
+  EXPECT_FALSE(grunt.enemy->IsDead());
 }
 
 TEST_F(GenericEnemyTest, ACharacterWithoutASightPointIsSoughtAtItsAimPoint) {
@@ -389,7 +391,7 @@ TEST_F(GenericEnemyTest, AHitCancelsThePendingShotAndCompletesTheDeathInOrder) {
   std::vector<std::string> order;
   grunt.enemy->Dead.Subscribe([&](GenericEnemy& sender) {
     EXPECT_EQ(&sender, grunt.enemy);
-    EXPECT_FALSE(sender.Alive());
+    EXPECT_TRUE(sender.IsDead());
     EXPECT_FALSE(grunt.indicator->IsActiveSelf());
     order.push_back(sender.IsEnabled() ? "Dead" : "Dead (disabled)");
   });
@@ -407,39 +409,102 @@ TEST_F(GenericEnemyTest, AHitCancelsThePendingShotAndCompletesTheDeathInOrder) {
   EXPECT_TRUE(fires->empty());
   EXPECT_EQ(events.lines, (std::vector<std::string>{"SeeVictim", "Dead"}));
 
-  // A second shot on the fallen enemy does nothing; Kill completes a death once more.
+  // A dead enemy dies once: neither a second shot nor Kill completes another death.
   grunt.torso->Trigger(EnemyShot());
   EXPECT_EQ(order.size(), 2u);
   grunt.enemy->Kill(WeaponHit());
-  EXPECT_EQ(order, (std::vector<std::string>{"Dead", "diedAction", "Dead (disabled)",
-                                             "diedAction (disabled)"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"Dead", "diedAction"}));
 }
 
-TEST_F(GenericEnemyTest, TwoElementalRunsEachEndInADeathCompletion) {
-  Grunt grunt = MakeGrunt("Grunt");
-  engine::SceneObject& flames =
-      grunt.root->GetTransform().AdoptChild(engine::SceneObject::CreateDetached("Flames"));
-  flames.SetActive(false);
-  auto& fx = flames.AddComponent<engine::ParticleEffect>();
-  auto& fire = grunt.root->GetTransform()
-                   .AdoptChild(engine::SceneObject::CreateDetached("Fire"))
-                   .AddComponent<Weapon::AmmoEffects::FireDamageHandler>();
-  fire.fireFx = &fx;
-  grunt.enemy->hitEffectMap = {{WeaponAbility::Burn, &fire}};
-  grunt.Wake();
+TEST_F(GenericEnemyTest, OnceTheLevelIsOverThePendingFirstShotIsDroppedAndNoTurnFires) {
+  Grunt grunt = SpawnGrunt("Grunt");
   EnemyEvents events;
   events.Listen(*grunt.enemy, Eng());
   Frames(1);
-
-  grunt.torso->Trigger(EnemyShot(WeaponAbility::Burn));
-  EXPECT_TRUE(grunt.enemy->Alive());  // burning, not dead yet
+  ASSERT_TRUE(grunt.enemy->ShotPending());
+  player_.levelEnd->ReportLevelFinished(true, 100, 100, 1.0f);
+  Seconds(1.0);
+  grunt.enemy->ShootToTarget();  // its turn in a chain
   Seconds(0.5);
-  grunt.head->Trigger(EnemyShot(WeaponAbility::Burn));
-  Seconds(2.5);
-  EXPECT_EQ(events.lines, (std::vector<std::string>{"SeeVictim", "AutoShot", "Dead", "Dead"}));
-  EXPECT_FALSE(grunt.enemy->Alive());
-  EXPECT_FALSE(grunt.enemy->IsEnabled());
+  EXPECT_TRUE(fires->empty());
+  EXPECT_FALSE(grunt.enemy->ShotPending());
+  EXPECT_EQ(events.lines, std::vector<std::string>{"SeeVictim"});  // no AutoShot: no chain
 }
+
+// A fatal elemental hit ends the enemy's shooting at once: no first shot while it burns,
+// freezes or turns to stone, no sighting, and a second hit on another zone changes nothing.
+struct ElementalHitCase {
+  const char* name;
+  WeaponAbility ability;
+  double seconds;  // the effect's stand-alone run
+};
+
+class ElementalHit : public GenericEnemyTest,
+                     public ::testing::WithParamInterface<ElementalHitCase> {};
+
+TEST_P(ElementalHit, BeforeTheFirstShotEndsTheShootingAndTheEnemyDiesOnce) {
+  const ElementalHitCase& c = GetParam();
+  Grunt grunt = MakeGrunt("Grunt");
+  engine::SceneObject& effects =
+      grunt.root->GetTransform().AdoptChild(engine::SceneObject::CreateDetached("Effects"));
+  auto& particles = effects.AddComponent<engine::ParticleEffect>();
+  auto& shell = effects.GetTransform().AdoptChild(engine::SceneObject::CreateDetached("Shell"));
+  Weapon::AmmoEffects::ElementalDamageHandler* effect = nullptr;
+  if (c.ability == WeaponAbility::Burn) {
+    auto& fire = effects.AddComponent<Weapon::AmmoEffects::FireDamageHandler>();
+    fire.fireFx = &particles;
+    effect = &fire;
+  } else if (c.ability == WeaponAbility::Freeze) {
+    auto& ice = effects.AddComponent<Weapon::AmmoEffects::IceDamageHandler>();
+    ice.iceFx = &particles;
+    ice.ice = &shell.GetTransform();
+    effect = &ice;
+  } else {
+    auto& stone = effects.AddComponent<Weapon::AmmoEffects::StoneDamageHandler>();
+    stone.dustParticleSystem = &effects;
+    stone.ice = &shell.GetTransform();
+    effect = &stone;
+  }
+  grunt.enemy->hitEffectMap = {{c.ability, effect}};
+  grunt.Wake();
+  EnemyEvents events;
+  events.Listen(*grunt.enemy, Eng());
+  int diedActions = 0;
+  grunt.enemy->diedAction.AddListener([&] { ++diedActions; });
+  Frames(1);
+  ASSERT_TRUE(grunt.enemy->ShotPending());
+
+  grunt.torso->Trigger(EnemyShot(c.ability));
+  EXPECT_EQ(grunt.enemy->Life(), Enemy::EnemyLife::Dying);
+  EXPECT_FALSE(grunt.enemy->ShotPending());
+  grunt.enemy->ShootToTarget();  // its turn in a chain
+  grunt.enemy->SetTargetPlayer(player_.player);
+  Seconds(0.5);
+  grunt.head->Trigger(EnemyShot(c.ability));
+  Seconds(c.seconds + 1.0);
+  EXPECT_TRUE(fires->empty());
+  EXPECT_EQ(events.lines, (std::vector<std::string>{"SeeVictim", "Dead"}));
+  EXPECT_EQ(diedActions, 1);
+  EXPECT_TRUE(grunt.enemy->IsDead());
+  EXPECT_FALSE(grunt.enemy->IsEnabled());
+  // The frozen body stands again (its zones would open with it), but it is dead: its zones
+  // stay closed and shots on them do nothing, whatever the effect.
+  EXPECT_FALSE(grunt.torso->IsEnabled());
+  EXPECT_FALSE(grunt.head->IsEnabled());
+  grunt.torso->Trigger(EnemyShot(c.ability));
+  grunt.head->Trigger(EnemyShot(c.ability));
+  Seconds(c.seconds + 1.0);
+  EXPECT_EQ(events.lines, (std::vector<std::string>{"SeeVictim", "Dead"}));
+  EXPECT_EQ(diedActions, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(StandAloneRuns, ElementalHit,
+                         ::testing::Values(ElementalHitCase{"Fire", WeaponAbility::Burn, 2.0},
+                                           ElementalHitCase{"Ice", WeaponAbility::Freeze, 1.2},
+                                           ElementalHitCase{"Stone", WeaponAbility::Stone, 0.8}),
+                         [](const ::testing::TestParamInfo<ElementalHitCase>& param) {
+                           return param.param.name;
+                         });
 
 }  // namespace
 }  // namespace enemies_test

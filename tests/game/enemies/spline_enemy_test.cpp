@@ -124,7 +124,7 @@ TEST_F(SplineEnemyTest, AHitCancelsThePendingAimAndShotAndTheDyingEnemyNeitherAi
   rig.animator->ResetTrigger("SeePlayer");
 
   rig.torso->Trigger(ShotWith());
-  EXPECT_TRUE(enemy.Dying());
+  EXPECT_FALSE(enemy.IsAlive());
   EXPECT_FALSE(rig.indicator->IsActiveSelf());
   EXPECT_FALSE(rig.solver->IsEnabled());
   EXPECT_FALSE(enemy.AimAfterSecondsTween().IsPlaying());
@@ -182,7 +182,7 @@ TEST_F(SplineEnemyTest, AnElementalHitMakesItDyingAtOnceAndDeadWhenTheEffectEnds
   const double start = RealTime();
 
   rig.torso->Trigger(ShotWith(WeaponAbility::Burn));
-  EXPECT_TRUE(rig.enemy->Dying());
+  EXPECT_FALSE(rig.enemy->IsAlive());
   EXPECT_FALSE(rig.indicator->IsActiveSelf());
   EXPECT_TRUE(lines.empty());
   EXPECT_TRUE(rig.enemy->IsEnabled());
@@ -197,7 +197,7 @@ TEST_F(SplineEnemyTest, AnElementalHitMakesItDyingAtOnceAndDeadWhenTheEffectEnds
   EXPECT_EQ(lines.size(), 2u);
 }
 
-TEST_F(SplineEnemyTest, DieRunsTheRoutineThenRagdollsAndLeavesTheEnemyAbleToAim) {
+TEST_F(SplineEnemyTest, DieRunsTheRoutineOnceThenRagdollsAndTheDeadEnemyNeitherAimsNorShoots) {
   SplineRig rig = Spline();
   Lines& lines = Journal(rig);
   bool kinematicAtDead = false;
@@ -210,14 +210,16 @@ TEST_F(SplineEnemyTest, DieRunsTheRoutineThenRagdollsAndLeavesTheEnemyAbleToAim)
   EXPECT_FALSE(rig.body->IsKinematic());
   EXPECT_EQ(engine::tween::ActiveTweenCount() - tweensBefore, 1);
   EXPECT_FALSE(rig.enemy->IsEnabled());
-  EXPECT_FALSE(rig.enemy->Dying());
+  EXPECT_TRUE(rig.enemy->IsDead());
   Frames(3);
   EXPECT_EQ(rig.body->GetVelocity().z, 0.0f);  // no push
 
-  // Not dying: a later Aim still acts on the dead enemy; Shoot is stopped by the disabled flag.
+  // Dead is dead: a second Die raises nothing, and neither Aim nor Shoot acts on the body.
+  ASSERT_TRUE(Call(*rig.enemy, "Die"));
+  EXPECT_EQ(lines, (Lines{"Dead", "OnDead"}));
   rig.enemy->Aim();
-  EXPECT_TRUE(rig.indicator->IsActiveSelf());
-  EXPECT_TRUE(rig.animator->IsTriggerSet("SeePlayer"));
+  EXPECT_FALSE(rig.indicator->IsActiveSelf());
+  EXPECT_FALSE(rig.animator->IsTriggerSet("SeePlayer"));
   rig.enemy->Shoot();
   Seconds(0.5);
   EXPECT_TRUE(playerHits.empty());

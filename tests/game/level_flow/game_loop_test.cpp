@@ -1,6 +1,6 @@
 // The game loop on a small authored scene with a catalogue of ten levels (nine regular ones, the
 // tenth a boss level): the first-frame sequence and its hooks, the analytics figures, the end
-// screens, the payment and the reload, and reports that come twice.
+// screens, the payment and the reload, and what comes after the level's first result.
 
 #include <gtest/gtest.h>
 
@@ -19,11 +19,13 @@
 #include "game/level_flow/i_level_tutor_complete_handler.h"
 #include "game/level_flow/level_loader.h"
 #include "game/level_flow/levels.h"
+#include "game/player/player_character.h"
 #include "game/ui/level_fail_screen.h"
 #include "game/ui/level_win_screen.h"
 #include "game/ui/tutor_screen.h"
 #include "tests/game/level_flow/game_loop_fixture.h"
 #include "tests/game/level_flow/held_step.h"
+#include "tests/support/document_recording_store.h"
 #include "tests/support/expect_near.h"
 
 namespace game_loop_test {
@@ -246,72 +248,102 @@ TEST_F(GameLoopUnitTest, ALossLeavesProgressAndCoinsAloneAndReloadsTheSameLevel)
   EXPECT_TRUE(Errors().empty()) << Errors()[0];
 }
 
-// Every report is handled in full, but only the first close of the scene load is acted on.
-struct SecondReportCase {
+// The first result of a scene load stands. Whatever comes after it (another report, a shot
+// that lands on the character after a win, a win after the character was hit) is neither shown,
+// nor sent, nor acted on, whichever screen is closed first.
+struct LevelEndCase {
   const char* name;
-  bool firstWin, secondWin;
-  const char* firstClosed;   // the screen closed first
-  const char* secondClosed;  // then, in the same frame, this one (or none)
-  int paid;
-  int advanced;
+  /// In order: "win" (reward 250) and "win120" and "loss" are reports, "hit" is a shot on the
+  /// character, "wait" lets two seconds pass.
+  std::vector<std::string> events;
+  bool won;                 // the result that stands
+  const char* firstClosed;  // the screen closed first; the other is closed after it
 };
 
-class SecondReport : public GameLoopUnitTest,
-                     public ::testing::WithParamInterface<SecondReportCase> {};
+class FirstResultStands : public GameLoopUnitTest,
+                          public ::testing::WithParamInterface<LevelEndCase> {};
 
-TEST_P(SecondReport, IsHandledAgainButTheClosePaysAdvancesAndReloadsOnce) {
-  const SecondReportCase& c = GetParam();
+TEST_P(FirstResultStands, OneScreenOneLevelFinishOneCloseAndOneSave) {
+  const LevelEndCase& c = GetParam();
+  auto recording = std::make_shared<testing_support::DocumentRecordingStore>();
+  UseStore(recording);
   StoreProgress(2, 1, 500);
   PlayToTheLevel();
   Loop().LevelEndHandlers.push_back(Hook("end"));
-  auto& win = Find<Ui::LevelWinScreen>("WinScreen");
-  auto& fail = Find<Ui::LevelFailScreen>("FailScreen");
-  Report(c.firstWin, 250);
-  Report(c.secondWin, 120);
-  EXPECT_EQ(analytics->EventsNamed("level_finish").size(), 2u);
-  EXPECT_EQ(std::count_if(journal->begin(), journal->end(),
-                          [](const std::string& line) { return line.rfind("end ", 0) == 0; }),
-            2);
-  const int wins = (c.firstWin ? 1 : 0) + (c.secondWin ? 1 : 0);
-  EXPECT_EQ(win.OnClosed.Count(), wins);
-  EXPECT_EQ(fail.OnClosed.Count(), 2 - wins);
-  if (c.secondWin) {
-    EXPECT_EQ(TextOf("WinReward"), "+120 ");
+  const std::vector<PlayerCharacter*> actors = ActiveScene().FindComponents<PlayerCharacter>();
+  ASSERT_EQ(actors.size(), 1u);
+  PlayerCharacter& actor = *actors[0];
+  int falls = 0;
+  actor.OnTriggered().Subscribe([&](Weapon::WeaponHit) { ++falls; });
+  for (const std::string& event : c.events) {
+    if (event == "win") Report(true, 250);
+    if (event == "win120") Report(true, 120);
+    if (event == "loss") Report(false, 0, 0.0f);
+    if (event == "hit") actor.Trigger(Weapon::WeaponHit());
+    if (event == "wait") Seconds(2.0);
   }
+  Seconds(2.0);  // a hit's report has come by now
 
-  Find<Ui::LevelEndScreen>(c.firstClosed).Close();
-  EXPECT_TRUE(Loop().IsLevelClosed());
-  if (c.secondClosed != nullptr) Find<Ui::LevelEndScreen>(c.secondClosed).Close();
-  // A close removes every reaction its screen had; the other screen keeps its own.
-  const auto closed = [&](const char* screen) {
-    return std::string(c.firstClosed) == screen ||
-           (c.secondClosed != nullptr && std::string(c.secondClosed) == screen);
-  };
-  EXPECT_EQ(win.OnClosed.Count(), closed("WinScreen") ? 0 : wins);
-  EXPECT_EQ(fail.OnClosed.Count(), closed("FailScreen") ? 0 : 2 - wins);
+  const auto finishes = analytics->EventsNamed("level_finish");
+  ASSERT_EQ(finishes.size(), 1u);
+  EXPECT_EQ(finishes[0].Find("result")->AsText(), c.won ? "win" : "lose");
+  EXPECT_EQ(*journal, (std::vector<std::string>{c.won ? "end win" : "end loss"}));
+  EXPECT_EQ(Active("WinScreen"), c.won);
+  EXPECT_EQ(Active("FailScreen"), !c.won);
+  if (c.won) {
+    EXPECT_EQ(TextOf("WinReward"), "+250 ");
+  }
+  // A shot after the win does not drop the character; of two hits only the first does.
+  const bool hit = std::find(c.events.begin(), c.events.end(), "hit") != c.events.end();
+  EXPECT_EQ(falls, !c.won && hit ? 1 : 0);
+  EXPECT_EQ(LastBuild().handler->Decided()->Win, c.won);
+
+  recording->Forget();
+  const std::string first = c.firstClosed;
+  Find<Ui::LevelEndScreen>(first).Close();
+  Find<Ui::LevelEndScreen>(first == "WinScreen" ? "FailScreen" : "WinScreen").Close();
   const Build& build = LastBuild();
-  EXPECT_EQ(build.wallet->Currency(), 500 + c.paid);
-  EXPECT_EQ(build.progress->CurrentGlobalLevelIndex(), 2 + c.advanced);
-  EXPECT_EQ(build.progress->CurrentLevel(), 1 + c.advanced);
-  EXPECT_EQ(Document()["c"], 500 + c.paid);
+  EXPECT_EQ(build.wallet->Currency(), c.won ? 600 : 500);
+  EXPECT_EQ(build.progress->CurrentGlobalLevelIndex(), c.won ? 3 : 2);
+  // The win's payment and its progress are one save; a loss saves nothing.
+  ASSERT_EQ(recording->Saved().size(), c.won ? 1u : 0u);
+  if (c.won) {
+    EXPECT_EQ(recording->Saved()[0]["c"], 600);
+    EXPECT_EQ(recording->Saved()[0]["gl"], 3);
+    EXPECT_EQ(recording->Saved()[0]["cl"], 2);
+  }
   EXPECT_TRUE(Eng().IsSceneLoadPending());
-
   Frames(1);  // the reload
   ASSERT_EQ(Builds().size(), 2u);
-  EXPECT_EQ(LastBuild().wallet->Currency(), 500 + c.paid);
-  EXPECT_EQ(LastBuild().progress->CurrentGlobalLevelIndex(), 2 + c.advanced);
+  EXPECT_EQ(LastBuild().progress->CurrentGlobalLevelIndex(), c.won ? 3 : 2);
   EXPECT_TRUE(Errors().empty()) << Errors()[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    OneLevel, SecondReport,
-    ::testing::Values(SecondReportCase{"TwoWins", true, true, "WinScreen", nullptr, 100, 1},
-                      SecondReportCase{"WinThenLossWinClosedFirst", true, false, "WinScreen",
-                                       "FailScreen", 100, 1},
-                      SecondReportCase{"WinThenLossFailClosedFirst", true, false, "FailScreen",
-                                       "WinScreen", 0, 0},
-                      SecondReportCase{"TwoLosses", false, false, "FailScreen", nullptr, 0, 0}),
-    [](const ::testing::TestParamInfo<SecondReportCase>& param) { return param.param.name; });
+    OneLevel, FirstResultStands,
+    ::testing::Values(
+        LevelEndCase{"WinThenHitFailClosedFirst", {"win", "hit"}, true, "FailScreen"},
+        LevelEndCase{"WinThenHitWinClosedFirst", {"win", "hit"}, true, "WinScreen"},
+        LevelEndCase{"HitThenWinFailClosedFirst", {"hit", "win"}, false, "FailScreen"},
+        LevelEndCase{"HitThenWinWinClosedFirst", {"hit", "win"}, false, "WinScreen"},
+        LevelEndCase{"HitThenWinAfterTheLoss", {"hit", "wait", "win"}, false, "WinScreen"},
+        LevelEndCase{"TwoHits", {"hit", "hit"}, false, "FailScreen"},
+        LevelEndCase{"TwoWins", {"win", "win120"}, true, "WinScreen"},
+        LevelEndCase{"WinThenLoss", {"win", "loss"}, true, "FailScreen"},
+        LevelEndCase{"LossThenWin", {"loss", "win"}, false, "WinScreen"}),
+    [](const ::testing::TestParamInfo<LevelEndCase>& param) { return param.param.name; });
+
+TEST_F(GameLoopUnitTest, AResultRaisedAgainByHandIsNotHandledAgain) {
+  PlayToTheLevel();
+  Result win;
+  win.Win = true;
+  LastBuild().handler->OnLevelFinished.Raise(win);
+  LastBuild().handler->OnLevelFinished.Raise(Result());
+  EXPECT_EQ(analytics->EventsNamed("level_finish").size(), 1u);
+  EXPECT_TRUE(Active("WinScreen"));
+  EXPECT_FALSE(Active("FailScreen"));
+  EXPECT_EQ(Find<Ui::LevelFailScreen>("FailScreen").OnClosed.Count(), 0);
+}
 
 TEST_F(GameLoopUnitTest, AFailingTutorialHookEndsTheWalkBeforeTheLevelStarter) {
   Load();

@@ -254,14 +254,27 @@ TEST_F(PlayerCharacterTest,
   EXPECT_EQ(result.Progress, 0.0f);
 }
 
-TEST_F(PlayerCharacterTest, EveryHitReportsAgain) {
-  PlayerRig rig = Rig();
-  Frames(1);
-  rig.player->Trigger({});
-  Frames(3);
-  rig.player->Trigger({});
-  Seconds(1.2);
-  EXPECT_EQ(rig.reports->size(), 2u);
+// The level ends once: a second hit, or a hit after a win, neither falls nor reports again.
+TEST_F(PlayerCharacterTest, AHitOnceTheLevelsResultIsDecidedChangesNothing) {
+  for (const bool wonFirst : {false, true}) {
+    SCOPED_TRACE(wonFirst ? "after a win" : "after a hit");
+    kantrel::Injector::ResetForTesting();
+    PlayerRig rig = Rig();
+    Frames(1);
+    int falls = 0;
+    rig.player->OnTriggered().Subscribe([&](Weapon::WeaponHit) { ++falls; });
+    if (wonFirst)
+      rig.levelEnd->ReportLevelFinished(true, 100, 100, 1.0f);
+    else
+      rig.player->Trigger({});
+    Frames(3);
+    rig.player->Trigger({});
+    Seconds(1.2);
+    ASSERT_EQ(rig.reports->size(), 1u);
+    EXPECT_EQ(rig.reports->front().first.Win, wonFirst);
+    EXPECT_EQ(falls, wonFirst ? 0 : 1);
+    EXPECT_EQ(rig.body->IsEnabled(), wonFirst);  // animated still, or fallen as a ragdoll
+  }
 }
 
 // ---- level start ------------------------------------------------------------------------------

@@ -1,10 +1,12 @@
 // Crash test of the save path. A child process plays wins, losses and purchases through the
-// game's save sections on the file store, saving at every change, and is killed with SIGKILL at a
-// random moment; it tells the parent, through a pipe, the store's values before each save and
-// when that save has returned. After each kill the parent opens the store as the next start of
-// the game would: nothing may be unreadable, and the values must be those of the last save that
-// returned, or of the save under way when the kill came (its bytes may all have been written),
-// never anything older, newer or in between. The next child goes on from what is there.
+// game's own actions (the win's payment, the shop's purchase) on the file store, and is killed
+// with SIGKILL at a random moment; it tells the parent, through a pipe, the store's values before
+// each save and when that save has returned. After each kill the parent opens the store as the next
+// start of the game would: nothing may be unreadable, and the values must be those of the last save
+// that returned, or of the save under way when the kill came (its bytes may all have been written),
+// never anything older, newer or in between. Each stored document holds whole actions: its coins
+// are 100 per level won less the price of every ability bought. The next child goes on from what
+// is there.
 //
 // The suite kills 40 times; SIGHTLINE_CRASH_KILLS sets another count (scripts/crashtest runs
 // 500 or more).
@@ -28,11 +30,15 @@
 #include "engine/core/log.h"
 #include "engine/storage/file_key_value_store.h"
 #include "engine/storage/memory_key_value_store.h"
+#include "game/level_flow/game_loader.h"
+#include "game/ui/shop_window.h"
 #include "tests/game/player_data/save_sections.h"
 
 namespace {
 
 using Weapon::Ammo::WeaponAbility;
+
+constexpr std::int32_t kPrice = 150;
 
 void WriteAll(int fd, const std::string& bytes) {
   std::size_t done = 0;
@@ -106,18 +112,15 @@ class DiscardingSink final : public engine::LogSink {
       switch (rng() % 4) {
         case 0:
         case 1:  // a won level and its reward
-          s.progress->IncrementLevelProgress();
-          s.wallet->AddCurrency(static_cast<std::int32_t>(20 + rng() % 80));
+          GameLoader::PayForWin(*s.wallet, *s.progress);
           break;
         case 2:  // a lost level
           s.progress->NextGame();
           break;
         default: {  // a visit to the shop
           const auto ability = static_cast<WeaponAbility>(1 + rng() % 3);
-          constexpr std::int32_t kPrice = 150;
           if (!s.abilities->HasSkill(ability) && s.wallet->Currency() >= kPrice) {
-            s.wallet->AddCurrency(-kPrice);
-            s.abilities->AddSkill(ability);
+            Ui::ShopWindow::Buy(*s.wallet, *s.abilities, ability, kPrice);
             s.abilities->SetCurrentSkill(ability);
           } else {
             s.wallet->AddSubs(1);
@@ -262,6 +265,11 @@ TEST(SaveCrashTest, AKilledSaveLeavesTheLastCompletedDocumentOrTheOneUnderWay) {
       Velmora::Player::JsonToken document = Velmora::Player::JsonToken::object();
       for (const auto& holder : s.player->Holders()) holder->SerializeInto(document);
       ASSERT_EQ(document.dump(), reopened.GetString("p"));
+      // Whole actions only: a win's coins come with its level, a price with its ability.
+      const std::int32_t won = s.progress->CurrentGlobalLevelIndex() - 1;
+      const auto bought = static_cast<std::int32_t>(s.abilities->OwnSkills().size()) - 1;
+      ASSERT_EQ(s.wallet->Currency(), GameLoader::kWinPayment * won - kPrice * bought)
+          << "a document with part of an action: " << reopened.GetString("p");
     }
   }
   std::cout << "[ crash test ] " << kills << " kills survived, " << killsDuringASave

@@ -73,21 +73,49 @@ TEST_F(AbortTest, AStepWithoutABoundHandlerDoesNotListen) {
   EXPECT_EQ(step.aborts, std::vector<bool>{false});
 }
 
-TEST_F(AbortTest, AnAbortThatCompletesAnAlreadyCompletedStepAdvancesItsSequenceAgain) {
+// A step that ends itself on the level's abort never advances its sequence: not after it had
+// completed there already, not while it plays, and not through a composite around it.
+struct AbortedSequenceCase {
+  const char* name;
+  bool completedBefore;  // A completed before the level's end (the sequence is at B)
+  bool inComposite;      // A plays inside a composite, the sequence's first step
+};
+
+class AbortedSequence : public AbortTest,
+                        public ::testing::WithParamInterface<AbortedSequenceCase> {};
+
+TEST_P(AbortedSequence, StaysWhereItWasAtTheLevelsEnd) {
+  const AbortedSequenceCase& c = GetParam();
   auto& a = Add<RecordingAbortable>("A");
   a.doneOnAbort = true;
+  ScenarioEngine::ScenarioStep* first = &a;
+  if (c.inComposite) first = &Composite({&a});
   auto& b = Add<ManualStep>("B");
-  auto& c = Add<ManualStep>("C");
+  auto& win = Add<ManualStep>("Win");  // where the level's winning step would stand
   engine::SceneObject& object = Create("sequence");
   auto& sequence = object.AddComponent<StepByStepScenario>();
-  sequence.steps = {&a, &b, &c};
+  sequence.steps = {first, &b, &win};
   sequence.Run();
-  a.Complete();
-  EXPECT_EQ(sequence.CurrentStep(), &b);
-  handler->ReportLevelFinished(true, 100, 100, 1.0f);  // A ends itself again
-  EXPECT_EQ(sequence.CurrentStep(), &c);
-  EXPECT_TRUE(b.IsPlaying());
+  if (c.completedBefore) {
+    a.Complete();
+    ASSERT_EQ(sequence.CurrentStep(), &b);
+  }
+  ScenarioEngine::ScenarioStep* at = sequence.CurrentStep();
+
+  handler->ReportLevelFinished(false, 0, 0, 0.0f);  // the character was hit
+  EXPECT_EQ(a.aborts, std::vector<bool>{false});
+  EXPECT_EQ(sequence.CurrentStep(), at);
+  EXPECT_FALSE(win.IsPlaying());
+  EXPECT_EQ(compositeEnds, c.inComposite && c.completedBefore ? 1 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelEnd, AbortedSequence,
+    ::testing::Values(AbortedSequenceCase{"AfterItCompleted", true, false},
+                      AbortedSequenceCase{"WhileItPlays", false, false},
+                      AbortedSequenceCase{"InACompositeWhileItPlays", false, true},
+                      AbortedSequenceCase{"InACompositeAfterItCompleted", true, true}),
+    [](const ::testing::TestParamInfo<AbortedSequenceCase>& param) { return param.param.name; });
 
 // ---- Composite ------------------------------------------------------------------------------
 

@@ -125,7 +125,7 @@ TEST_F(CombatContentTest, AnAuthoredFightPlaysItsCombatAndCameraStepsToAWin) {
   // The sniper falls: the zoom group follows the aim group, zoomed out as it is.
   TapOnTorso("Sniper");
   RunFor(0.2);
-  EXPECT_TRUE(Find<Enemy::SplineEnemy>("Sniper").Dying());
+  EXPECT_FALSE(Find<Enemy::SplineEnemy>("Sniper").IsAlive());
   EXPECT_EQ(Members(zoomGroup), (std::vector<engine::Transform*>{lookout, left, right, chest}));
 
   for (const char* name : {"Lookout", "Left", "Right"}) {
@@ -140,9 +140,9 @@ TEST_F(CombatContentTest, AnAuthoredFightPlaysItsCombatAndCameraStepsToAWin) {
   EXPECT_FALSE(player.GunIK());
   EXPECT_EQ(player.GunIKTarget(), nullptr);
   EXPECT_FALSE(tap.IsEnabled());
-  // The level end completed the spent shooting step once more, which moved the ended intro on
+  // The level end completes no step: the spent shooting step does not move the ended intro on
   // again.
-  EXPECT_EQ(introEnds, 2);
+  EXPECT_EQ(introEnds, 1);
   RunFor(1.0);
   EXPECT_EQ(reports.size(), 1u);
   EXPECT_TRUE(Errors().empty()) << Errors()[0];

@@ -89,23 +89,22 @@ TEST_F(CombatStepsTest, StoppingLeavesTheChainRunning) {
   EXPECT_EQ(completions, 1);
 }
 
-TEST_F(CombatStepsTest, ALevelEndCompletesTheStepAtOnceWhileTheChainGoesOn) {
+TEST_F(CombatStepsTest, ALevelEndStopsTheStepWithoutACompletionAndEndsTheShooting) {
   Squad squad = MakeSquad({&Grunt("A", -2), &Grunt("B"), &Grunt("C", 2)});
   Frames(1);
   PlayCounting(*squad.step);
   Seconds(0.1);
   rig.levelEnd->ReportLevelFinished(true, 0, 0, 0);
-  EXPECT_EQ(completions, 1);
   EXPECT_FALSE(squad.step->IsPlaying());
   EXPECT_EQ(Shooters(), Names{"A"});
 
-  // The routine goes on to the end of the chain and completes the step once more.
-  RunUntil([&] { return completions > 1; }, 5.0);
-  EXPECT_EQ(Shooters(), (Names{"A", "B", "C"}));
-  EXPECT_EQ(completions, 2);
-  // A second report reaches no one: the step stopped listening.
+  // The level is over: the rest of the chain fires nothing, and the step, stopped by the level's
+  // end, never completes its sequence.
+  Seconds(5.0);
+  EXPECT_EQ(Shooters(), Names{"A"});
+  EXPECT_EQ(completions, 0);
   rig.levelEnd->ReportLevelFinished(false, 0, 0, 0);
-  EXPECT_EQ(completions, 2);
+  EXPECT_EQ(completions, 0);
 }
 
 TEST_F(CombatStepsTest, AShootingStepWithoutAGroupOnItsObjectIsReportedOnceAndCompletes) {

@@ -47,7 +47,7 @@ TEST_F(LevelCompletedTest, ADefaultStepStandsThePlayerReportsALossAndNeverComple
   EXPECT_EQ(ends, 0);
 }
 
-TEST_F(LevelCompletedTest, AnAuthoredWinIsReportedAsAuthoredAndEveryPlayOrFireReportsAgain) {
+TEST_F(LevelCompletedTest, AnAuthoredWinIsReportedAsAuthoredAndOnlyTheFirstReportStands) {
   Rig();
   Frames(1);
   auto& done = Add<LevelCompletedStep>("Done");
@@ -55,13 +55,15 @@ TEST_F(LevelCompletedTest, AnAuthoredWinIsReportedAsAuthoredAndEveryPlayOrFireRe
   done.reward = 250;
   done.rewardMultiplier = 3;
   done.progress = 1.0f;
-  done.Play({});
-  rig.body->SetInteger(kMovementParameter, 2);
   // Through the registry, as an authored callback fires it: the player is left alone.
+  rig.body->SetInteger(kMovementParameter, 2);
   ASSERT_TRUE(engine::TypeRegistry::Global().InvokeMethod(done, "Fire", engine::MethodArg{}));
   EXPECT_EQ(Movement(), 2);
+  // Playing it again, or a losing step after it, reports nothing more: the level has ended.
   done.Play({});
-  ASSERT_EQ(rig.reports->size(), 3u);
+  auto& lost = Add<LevelCompletedStep>("Lost");
+  lost.Play({});
+  ASSERT_EQ(rig.reports->size(), 1u);
   for (const auto& [result, at] : *rig.reports) {
     EXPECT_TRUE(result.Win);
     EXPECT_EQ(result.BaseReward, 250);

@@ -229,7 +229,7 @@ TEST_F(SplineMoveTest, AnAbortDuringTheApproachStandsThePlayerButTheApproachGoes
   EXPECT_EQ(Movement(), static_cast<int>(PlayerMovementState::Idle));
   EXPECT_FALSE(Attached());
   EXPECT_FALSE(rig.follower->follow);
-  EXPECT_EQ(completions, 1);  // the end handler's completion
+  EXPECT_EQ(completions, 0);  // the step ends, but the level's end completes nothing
 
   RunUntil([&] { return Attached(); }, 2.0);
   ASSERT_TRUE(Attached());
@@ -240,7 +240,7 @@ TEST_F(SplineMoveTest, AnAbortDuringTheApproachStandsThePlayerButTheApproachGoes
   EXPECT_GT(PlayerPosition().z, z);
 }
 
-TEST_F(SplineMoveTest, AHitStopsTheFollowerAndTheStepsLaterCompletionMovesNothingOn) {
+TEST_F(SplineMoveTest, AHitStopsTheFollowerAndTheStepNeverCompletesItsSequence) {
   Rig({2, 0, 3});
   engine::Spline& path = Path();
   Frames(1);
@@ -262,11 +262,13 @@ TEST_F(SplineMoveTest, AHitStopsTheFollowerAndTheStepsLaterCompletionMovesNothin
   EXPECT_FALSE(rig.follower->follow);
   EXPECT_EQ(rig.player->OnTriggered().Count(), 0);
 
-  // The approach goes on, and the follower takes over again.
+  // The approach goes on, and the follower takes over again; the loss reported a second after
+  // the hit ends the step without a completion, so nothing moves the sequence on.
   RunUntil([&] { return Attached(); }, 2.0);
   EXPECT_TRUE(rig.follower->follow);
-  RunUntil([&] { return ends > 0; });
-  EXPECT_EQ(ends, 1);
+  Seconds(6.0);
+  EXPECT_EQ(rig.reports->size(), 1u);
+  EXPECT_EQ(ends, 0);
   EXPECT_EQ(next.plays, 0);
   EXPECT_EQ(sequence.CurrentStep(), &step);
 }
@@ -416,7 +418,7 @@ TEST_F(SplineJumpTest, BreakJumpBreaksOffAndTheJumpsEndNoLongerMovesTheSequenceO
   EXPECT_EQ(sequence.CurrentStep(), &step);
 }
 
-TEST_F(SplineJumpTest, AnAbortStandsThePlayerAndEndsTheJump) {
+TEST_F(SplineJumpTest, AnAbortStandsThePlayerAndEndsTheJumpWithoutACompletion) {
   Rig();
   engine::Spline& path = Path();
   Frames(1);
@@ -427,7 +429,8 @@ TEST_F(SplineJumpTest, AnAbortStandsThePlayerAndEndsTheJump) {
   EXPECT_EQ(Movement(), static_cast<int>(PlayerMovementState::Idle));
   EXPECT_FALSE(Attached());
   EXPECT_FALSE(step.HearsSlowmoEvents());
-  EXPECT_EQ(completions, 1);
+  EXPECT_FALSE(step.IsPlaying());
+  EXPECT_EQ(completions, 0);
 }
 
 TEST_F(SplineJumpTest, AHitStopsTheJumpAndItsEndMovesNothingOn) {

@@ -16,6 +16,7 @@
 #include "game/ui/soft_mask_fixer.h"
 #include "tests/game/player_data/save_sections.h"
 #include "tests/game/ui/ui_fixture.h"
+#include "tests/support/document_recording_store.h"
 #include "tests/support/probe.h"
 
 namespace game_ui_test {
@@ -122,13 +123,13 @@ class ShopTest : public GameUiTest {
   int Saves() const { return store->SaveCount(); }
   /// An empty store and the sections of a fresh install.
   void FreshSave() {
-    store = std::make_shared<engine::MemoryKeyValueStore>();
+    store = std::make_shared<testing_support::DocumentRecordingStore>();
     engine::Services::SetStore(store);
     sections = save_test::Compose();
   }
 
-  std::shared_ptr<engine::MemoryKeyValueStore> store =
-      std::make_shared<engine::MemoryKeyValueStore>();
+  std::shared_ptr<testing_support::DocumentRecordingStore> store =
+      std::make_shared<testing_support::DocumentRecordingStore>();
   save_test::StoreScope scope{store};
   save_test::Sections sections;
   SkillsBank* bank = nullptr;
@@ -192,7 +193,11 @@ TEST_F(ShopTest, BuyingNeedsThePriceAndDoesNotEquipAndEquippingSelectsOnlyThatBu
   EXPECT_FALSE(burn.Selected());
   EXPECT_EQ(sections.abilities->CurrentSkill(), WeaponAbility::Default);
   EXPECT_TRUE(changes.empty());
-  EXPECT_GT(Saves(), saves);
+  // The price and the ability are one save: no document ever holds the one without the other.
+  ASSERT_EQ(Saves(), saves + 1);
+  const nlohmann::json& bought = store->Saved().back();
+  EXPECT_EQ(bought["c"], 50);
+  EXPECT_EQ(bought["ownAbilities"], (nlohmann::json{0, static_cast<int>(WeaponAbility::Burn)}));
 
   Press(burn);  // equipped
   EXPECT_TRUE(burn.Selected());
