@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/content_root.h"
+
 namespace app {
 namespace {
 
@@ -26,6 +28,8 @@ ContentDigest DigestContent(const std::filesystem::path& root) {
   for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec),
        end;
        !ec && it != end; it.increment(ec)) {
+    // A link out of the folder is not its content (nothing may load it), so it is not read.
+    if (it->is_symlink(ec) && !engine::OutsideFolder(it->path(), root).empty()) continue;
     if (it->is_regular_file(ec))
       files.emplace_back(fs::relative(it->path(), root, ec).generic_string(), it->path());
   }

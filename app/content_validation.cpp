@@ -9,6 +9,7 @@
 
 #include "app/authoring_rules.h"
 #include "engine/assets/asset_library.h"
+#include "engine/assets/content_root.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/runtime/engine.h"
@@ -115,6 +116,13 @@ std::vector<std::filesystem::path> FindContentFiles(const std::filesystem::path&
         continue;
       }
       if (entry.path().extension() != ".json" || !entry.is_regular_file(kindError)) continue;
+      // A link to a file elsewhere is not the folder's content: it is reported, not read.
+      if (entry.is_symlink(kindError))
+        if (const std::string outside = engine::OutsideContentRoot(entry.path());
+            !outside.empty()) {
+          Problem(problems, entry.path(), "the file is a symbolic link that " + outside);
+          continue;
+        }
       if (IsSceneOrTemplate(entry.path()))
         files.push_back(entry.path());
       else if (skipped != nullptr)
@@ -129,7 +137,8 @@ std::vector<std::filesystem::path> FindContentFiles(const std::filesystem::path&
   return files;
 }
 
-std::vector<engine::ContentError> LoadPhysicsLayers(const std::filesystem::path& root) {
+std::vector<engine::ContentError> UseContentFolder(const std::filesystem::path& root) {
+  engine::SetContentRoot(root);
   try {
     engine::PhysicsLayers::Load(engine::PhysicsLayers::SettingsFile(root));
     return {};

@@ -44,10 +44,11 @@ std::vector<std::filesystem::path> FindContentFiles(
 /// then reports), decided from its top-level keys without building a document.
 bool IsSceneOrTemplate(const std::filesystem::path& file);
 
-/// Loads the physics layer settings of the content folder `root`, which the layer names of its
-/// files refer to. Returns their errors; when there are any, the plain table (only "Default") is
-/// used instead, never one from elsewhere.
-std::vector<engine::ContentError> LoadPhysicsLayers(const std::filesystem::path& root);
+/// Makes `root` the content folder of what is loaded from now on: the folder every reference of
+/// its files must stay inside (engine::SetContentRoot), and whose physics layer settings the
+/// layer names of its files refer to. Returns the settings' errors; when there are any, the plain
+/// table (only "Default") is used instead, never one from elsewhere.
+std::vector<engine::ContentError> UseContentFolder(const std::filesystem::path& root);
 
 /// Validates `files`, adding them to the report's checked files and their errors and warnings
 /// (each reported once, in file order) to the report.

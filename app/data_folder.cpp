@@ -44,8 +44,9 @@ std::string DataFolderProblem(const std::filesystem::path& folder) {
   storeFiles.push_back(engine::FileKeyValueStore::kLegacyFileName);
   for (const std::string& name : storeFiles) {
     const std::filesystem::path file = folder / name;
-    if (!std::filesystem::is_regular_file(file, ec)) continue;
-    const int store = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    // Not through a link: whatever is not a regular file there is set aside by the store.
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec))) continue;
+    const int store = ::open(file.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (store < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
       return "holds the save file \"" + name +
              "\", which cannot be opened: " + std::strerror(errno);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/command_line.h"
@@ -23,10 +24,12 @@
 #include "app/level_controls.h"
 #include "app/main_scene.h"
 #include "app/message_log_sink.h"
+#include "app/output_file.h"
 #include "app/run_session.h"
 #include "app/transcript.h"
 #include "app/window_run.h"
 #include "engine/assets/asset_library.h"
+#include "engine/assets/content_root.h"
 #include "engine/core/escape_control.h"
 #include "engine/reflect/content_error.h"
 #include "engine/runtime/engine.h"
@@ -108,8 +111,11 @@ int Prepare(SessionSetup& setup, const CommandContext& context, bool persistentD
                 << ": the content folder has no main scene " << Quoted(SceneOf(setup)) << "\n";
     return 1;
   }
-  for (const engine::ContentError& e : LoadPhysicsLayers(setup.contentRoot))
+  for (const engine::ContentError& e : UseContentFolder(setup.contentRoot))
     context.err << e.ToString() << "\n";
+  // A scene named with --scene is a file of the user's own, wherever it lies, and so are the
+  // templates beside it: only the content folder's own references are bounded by it.
+  if (!setup.scene.empty()) engine::SetContentRoot({});
   if (persistentData) {
     // The same folder and the same checks as `sightline run`, so one save serves both.
     try {
@@ -161,23 +167,23 @@ int Play(const PlayArgs& args, const CommandContext& context) {
     return kUsageError;
   }
   if (const int status = Prepare(setup, context, true); status != 0) return status;
-  std::ofstream recordFile, transcriptFile;
+  // Both replace a file of their name only once the game has started (OutputFile).
+  OutputFile recordOutput, transcriptOutput;
   if (!args.record.empty()) {
-    recordFile.open(args.record, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!recordFile) {
-      context.err << "--record " << Quoted(args.record)
-                  << ": the file cannot be written: " << std::strerror(errno) << "\n";
+    if (const std::string problem = recordOutput.Open(args.record, std::ios::binary);
+        !problem.empty()) {
+      context.err << "--record " << Quoted(args.record) << ": the file " << problem << "\n";
       return kUsageError;
     }
   }
   if (!args.transcript.empty()) {
-    transcriptFile.open(args.transcript, std::ios::out | std::ios::trunc);
-    if (!transcriptFile) {
-      context.err << "--transcript " << Quoted(args.transcript)
-                  << ": the file cannot be written: " << std::strerror(errno) << "\n";
+    if (const std::string problem = transcriptOutput.Open(args.transcript, {}); !problem.empty()) {
+      context.err << "--transcript " << Quoted(args.transcript) << ": the file " << problem << "\n";
       return kUsageError;
     }
   }
+  std::ofstream& recordFile = recordOutput.Stream();
+  std::ofstream& transcriptFile = transcriptOutput.Stream();
   // What the store holds before the game touches it: where a replay starts from.
   const engine::StoreValues startStore = WindowRun::InstalledStoreValues();
   const MessageLogSink messages(context.err, engine::LogLevel::Warning);
@@ -220,6 +226,13 @@ int Play(const PlayArgs& args, const CommandContext& context) {
         transcriptFile.flush();
       };
     WindowRun windowRun(engine, std::move(run));
+    for (const auto& [option, path, kept] :
+         {std::tuple{"--record ", &args.record, &recordOutput},
+          std::tuple{"--transcript ", &args.transcript, &transcriptOutput}})
+      if (const std::string problem = kept->Keep(); !problem.empty()) {
+        context.err << option << Quoted(*path) << ": the file " << problem << "\n";
+        return kUsageError;
+      }
     session.SetFrameListener([&windowRun](const frontend::PlayedFrame& frame) {
       windowRun.BeforeStep(frame.dt, frame.taps, frame.screen);
     });

@@ -159,12 +159,10 @@ int Plot(const PlotOptions& options, const std::filesystem::path& contentRoot, s
     return kPlotNotPlayable;
   }
   engine::Scene& scene = runner->GetEngine().GetActiveScene();
+  // Level numbers count as the player's do (and `render --level`'s): past the catalogue's last
+  // level the next loop begins, so level 4 of three is the catalogue's first.
   const int count = RunSession::CatalogueSize(scene);
-  if (options.level > count) {
-    err << "--level " << options.level << ": the level catalogue has " << count
-        << (count == 1 ? " level (1)" : " levels (1 to " + std::to_string(count) + ")") << "\n";
-    return kExitUsage;
-  }
+  const int catalogueIndex = (options.level - 1) % count;
   GameLoader* loader = FindGameLoader(scene);
   for (int i = 0; i < kSpawnFrames && loader != nullptr &&
                   (loader->GetLevelLoader() == nullptr ||
@@ -180,7 +178,7 @@ int Plot(const PlotOptions& options, const std::filesystem::path& contentRoot, s
   }
   // The game's own loader replaces the level it spawned; the copy it drops goes at the end of
   // the frame.
-  loader->GetLevelLoader()->LoadLevel(options.level - 1);
+  loader->GetLevelLoader()->LoadLevel(catalogueIndex);
   runner->Step();
   const GameLevel* level = loader->GetLevelLoader()->CurrentLevel().Get();
   if (level == nullptr) {
@@ -226,7 +224,9 @@ int Plot(const PlotOptions& options, const std::filesystem::path& contentRoot, s
 CLI::App* AddPlotCommand(CLI::App& cli, PlotOptions& options) {
   CLI::App* plot = cli.add_subcommand(
       "plot", "Draw a top-down SVG picture of one level of the content's catalogue");
-  plot->add_option("--level", options.level, "The level, from 1 in catalogue order")
+  plot->add_option("--level", options.level,
+                   "The level number as the player sees it, from 1 in catalogue order; past the "
+                   "catalogue's last level the next loop begins (level 4 of three is the first)")
       ->required()
       ->check(CLI::Range(1, 1000000));
   plot->add_option("--out", options.out, "The SVG file to write")->required();
@@ -249,7 +249,7 @@ int RunPlot(const PlotOptions& options, const std::filesystem::path& contentRoot
         << PlotQuote(MainSceneFile(contentRoot)) << "\n";
     return kPlotNotPlayable;
   }
-  if (const std::vector<engine::ContentError> problems = LoadPhysicsLayers(contentRoot);
+  if (const std::vector<engine::ContentError> problems = UseContentFolder(contentRoot);
       !problems.empty()) {
     for (const engine::ContentError& problem : problems) err << problem.ToString() << "\n";
     err << "sightline plot: the layer settings of " << PlotQuote(contentRoot)

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -23,6 +24,8 @@ namespace {
 constexpr float kMaxCoordinate = 1e7f;
 // Longest time step of one frame, in seconds.
 constexpr float kMaxStep = 1.0f;
+// Frames shorter than this count against RecordingLimits::shortFrames.
+constexpr float kShortStep = 0.001f;
 // Widest and tallest screen, in pixels.
 constexpr std::int64_t kMaxScreen = 100'000;
 
@@ -246,6 +249,29 @@ class Reader {
     for (const char* key :
          {"seed", "skill", "consent", "autoplay", "levels", "time-limit", "content"})
       if (seen_.count(key) == 0) Fail("the header has no '" + std::string(key) + "' line");
+    // A run stops when one scene (a level) lasts past the time limit, and with a level target
+    // once the scene after the last level end has loaded: levels + 1 scenes at most, each ended
+    // by a frame of at most kMaxStep. Without a target, the run may last one time limit.
+    const RecordingHeader& h = recording_.header;
+    const double scenes = h.levels > 0 ? h.levels + 1.0 : 1.0;
+    allowedSeconds_ = scenes * (h.levelTimeLimit + kMaxStep);
+  }
+
+  // Why the frames so far last longer than the header allows.
+  std::string TooLong() const {
+    const RecordingHeader& h = recording_.header;
+    char text[256];
+    if (h.levels > 0)
+      std::snprintf(text, sizeof text,
+                    "the frames last more than the %.0f s of game time that %d level(s) with a "
+                    "time limit of %g s allow",
+                    allowedSeconds_, h.levels, h.levelTimeLimit);
+    else
+      std::snprintf(text, sizeof text,
+                    "the frames last more than the %.0f s of game time that a run without a "
+                    "level target and a time limit of %g s allows",
+                    allowedSeconds_, h.levelTimeLimit);
+    return text;
   }
 
   void Frames(const std::vector<std::string_view>& words) {
@@ -259,6 +285,14 @@ class Reader {
     if (!dt) Fail("the time step must be a number of seconds from 0 to 1, not " + Shown(words[2]));
     if (frames_ + *count > limits_.frames)
       Fail("more than " + std::to_string(limits_.frames) + " frames");
+    if (*dt < kShortStep) {
+      shortFrames_ += *count;
+      if (shortFrames_ > limits_.shortFrames)
+        Fail("more than " + std::to_string(limits_.shortFrames) +
+             " frames shorter than 1 ms, which play without the game time moving");
+    }
+    seconds_ += static_cast<double>(*count) * static_cast<double>(*dt);
+    if (seconds_ > allowedSeconds_) Fail(TooLong());
     frames_ += *count;
     recording_.frames.push_back({*count, *dt});
   }
@@ -338,6 +372,10 @@ class Reader {
   bool headerDone_ = false;
   bool ended_ = false;
   std::int64_t frames_ = 0;
+  std::int64_t shortFrames_ = 0;
+  // Game time of the frames so far, and the most the header allows.
+  double seconds_ = 0;
+  double allowedSeconds_ = 0;
   std::map<std::string, std::int64_t> seen_;
 };
 

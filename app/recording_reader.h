@@ -1,8 +1,10 @@
 #pragma once
 // Reads a recording (docs/recording-format.md). A recording is outside input: every line is
 // checked, every number against its range, and the file's size, a line's length and the counts
-// of frames, taps and stored values are bounded. A broken file is answered with the line and the
-// reason, with control characters escaped.
+// of frames, taps and stored values are bounded. The frames' game time is bounded by what the
+// header lets a run play (each level within the time limit), and frames shorter than a
+// millisecond by a small count, so a short file cannot make a replay's work endless. A broken file
+// is answered with the line and the reason, with control characters escaped.
 
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +22,9 @@ struct RecordingLimits {
   std::int64_t lineBytes = 4ll << 20;
   /// About 190 days of frames at 60 frames per second.
   std::int64_t frames = 1'000'000'000;
+  /// Frames shorter than a millisecond (of 0 s, say), which a replay plays without its game
+  /// time moving: a window's first frame may be one, a run has none.
+  std::int64_t shortFrames = 1000;
   std::int64_t taps = 10'000'000;
   std::int64_t storeValues = 256;
   std::int64_t screenChanges = 1'000'000;

@@ -10,7 +10,9 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <variant>
 
 #include "app/content_digest.h"
@@ -19,6 +21,7 @@
 #include "app/data_folder.h"
 #include "app/main_scene.h"
 #include "app/message_log_sink.h"
+#include "app/output_file.h"
 #include "app/progress_line.h"
 #include "app/recording_reader.h"
 #include "app/recording_writer.h"
@@ -144,25 +147,23 @@ int Play(const RunOptions& options, const std::shared_ptr<const Recording>& repl
          const std::filesystem::path& contentRoot, const std::filesystem::path& dataFolder,
          std::ostream& out, std::ostream& err) {
   const MessageLogSink messages(err, engine::LogLevel::Warning);
-  std::ofstream recordFile;
+  // Both replace a file of their name only once the run has started (OutputFile).
+  OutputFile recordFile;
   if (!options.record.empty()) {
-    recordFile.open(options.record, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!recordFile) {
-      err << "--record " << Quote(options.record)
-          << ": the file cannot be written: " << std::strerror(errno) << "\n";
+    if (const std::string problem = recordFile.Open(options.record, std::ios::binary);
+        !problem.empty()) {
+      err << "--record " << Quote(options.record) << ": the file " << problem << "\n";
       return kUnusable;
     }
   }
-  std::ofstream file;
+  OutputFile file;
   if (!options.transcript.empty()) {
-    file.open(options.transcript, std::ios::out | std::ios::trunc);
-    if (!file) {
-      err << "--transcript " << Quote(options.transcript)
-          << ": the file cannot be written: " << std::strerror(errno) << "\n";
+    if (const std::string problem = file.Open(options.transcript, {}); !problem.empty()) {
+      err << "--transcript " << Quote(options.transcript) << ": the file " << problem << "\n";
       return kUnusable;
     }
   }
-  std::ostream& lines = options.transcript.empty() ? out : file;
+  std::ostream& lines = options.transcript.empty() ? out : file.Stream();
 
   const std::shared_ptr<engine::FileKeyValueStore> store =
       OpenSaveStore(dataFolder, err, "sightline run");
@@ -202,8 +203,8 @@ int Play(const RunOptions& options, const std::shared_ptr<const Recording>& repl
     settings.replay = replay;
   }
   std::unique_ptr<RecordingWriter> recorder;
-  if (recordFile.is_open()) {
-    recorder = std::make_unique<RecordingWriter>(recordFile);
+  if (recordFile.IsOpen()) {
+    recorder = std::make_unique<RecordingWriter>(recordFile.Stream());
     settings.record = recorder.get();
   }
   if (!options.autoplay && !replay)
@@ -233,17 +234,31 @@ int Play(const RunOptions& options, const std::shared_ptr<const Recording>& repl
     if (replay) header.screen = replay->header.screen;
     recorder->Begin(header);
   }
+  for (const auto& [option, path, kept] : {std::tuple{"--record ", &options.record, &recordFile},
+                                           std::tuple{"--transcript ", &options.transcript, &file}})
+    if (const std::string problem = kept->Keep(); !problem.empty()) {
+      err << option << Quote(*path) << ": the file " << problem << "\n";
+      return kUnusable;
+    }
+  const std::int64_t replayFrames = replay ? replay->FrameCount() : 0;
+  const auto replayPosition = [&]() -> std::optional<ProgressLine::Replay> {
+    if (!replay) return std::nullopt;
+    return ProgressLine::Replay{session->ReplayedFrames(), replayFrames};
+  };
+  const auto showProgress = [&] {
+    progress->Show(session->Observer().CurrentProgress(), session->Observer().LevelEnds(),
+                   replayPosition());
+  };
   while (session->Step())
-    if (progress)
-      progress->Show(session->Observer().CurrentProgress(), session->Observer().LevelEnds());
+    if (progress) showProgress();
   if (progress) {
-    progress->Show(session->Observer().CurrentProgress(), session->Observer().LevelEnds());
+    showProgress();
     progress->Clear();
   }
   if (recorder) {
     const bool replayEnded = replay && session->Ended() == RunSession::End::RecordingEnded;
     recorder->End(replayEnded ? replay->stopReason : std::string());
-    if (!recordFile) {
+    if (!recordFile.Stream()) {
       err << "sightline run: the recording " << Quote(options.record)
           << " could not be written in full\n";
       return kNotPlayable;
@@ -258,13 +273,14 @@ int Play(const RunOptions& options, const std::shared_ptr<const Recording>& repl
   if (store->FailedSaves() > 0) {
     err << "sightline run: " << store->FailedSaves()
         << " save(s) failed (the errors above say why); what was played since the last save "
-           "that succeeded is lost, and the data folder "
-        << Quote(dataFolder) << " still holds that save\n";
+           "that succeeded is lost; the data folder "
+        << Quote(dataFolder) << " holds " << store->DescribeSaved() << "\n";
     return kNotPlayable;
   }
   if (session->Ended() == RunSession::End::TimeLimit && settings.autoplay) {
-    err << "sightline run: the autoplay got stuck: no level ended within " << options.levelTimeLimit
-        << " s of game time\n";
+    // The limit that applied: a replay's comes from its recording's header.
+    err << "sightline run: the autoplay got stuck: no level ended within "
+        << settings.levelTimeLimit << " s of game time\n";
     if (!settings.bot.consent && ConsentAsked(session->Runner().GetEngine().GetActiveScene()))
       err << "sightline run: the consent window is still showing, and with --consent no the bot "
              "does not accept it; --consent yes lets it play\n";
@@ -331,7 +347,7 @@ int RunRun(const RunOptions& options, const std::filesystem::path& contentRoot, 
         << Quote(mainScene) << "\n";
     return kNotPlayable;
   }
-  if (const std::vector<engine::ContentError> problems = LoadPhysicsLayers(contentRoot);
+  if (const std::vector<engine::ContentError> problems = UseContentFolder(contentRoot);
       !problems.empty()) {
     for (const engine::ContentError& problem : problems) err << problem.ToString() << "\n";
     err << "sightline run: the layer settings of " << Quote(contentRoot) << " cannot be used\n";

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -9,6 +10,7 @@
 #include "app/exit_status.h"
 #include "app/json_position.h"
 #include "engine/assets/content_file.h"
+#include "engine/assets/content_root.h"
 #include "engine/core/escape_control.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/storage/regular_file.h"
@@ -134,12 +136,24 @@ int RunValidate(const ValidateOptions& options, const std::filesystem::path& con
     return kExitUsage;
   }
   ValidationReport report;
-  report.errors = LoadPhysicsLayers(contentRoot);
+  report.errors = UseContentFolder(contentRoot);
   std::vector<std::filesystem::path> files;
   if (options.paths.empty())
     files = FindContentFiles(contentRoot, &report.errors, &report.skipped);
-  else
+  else {
+    // Paths named outside the content folder are content of their own: a folder named alone
+    // bounds its files' references; files from elsewhere are the user's and are not bounded.
+    const bool allInside = std::all_of(
+        options.paths.begin(), options.paths.end(),
+        [](const std::string& path) { return engine::OutsideContentRoot(path).empty(); });
+    std::error_code ec;
+    if (!allInside)
+      engine::SetContentRoot(options.paths.size() == 1 &&
+                                     std::filesystem::is_directory(options.paths[0], ec)
+                                 ? std::filesystem::path(options.paths[0])
+                                 : std::filesystem::path());
     CollectNamed(options.paths, files, report);
+  }
   // The layer settings are checked above, as settings.
   const std::filesystem::path settings = engine::PhysicsLayers::SettingsFile(contentRoot);
   std::erase_if(report.skipped, [&](const SkippedFile& s) { return SameFile(s.file, settings); });

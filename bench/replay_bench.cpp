@@ -55,7 +55,7 @@ std::string Record(double& seconds) {
 
 void Prepare() {
   app::RegisterAllTypes();
-  app::LoadPhysicsLayers(ContentRoot());
+  app::UseContentFolder(ContentRoot());
 }
 
 void BM_RecordedRun(benchmark::State& state) {

@@ -48,7 +48,7 @@ using Clock = std::chrono::steady_clock;
 
 void Prepare() {
   app::RegisterAllTypes();
-  app::LoadPhysicsLayers(ContentRoot());
+  app::UseContentFolder(ContentRoot());
 }
 
 // A fresh save for every run: in memory, or in the files of a new temporary folder.

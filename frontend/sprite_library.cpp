@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/assets/content_root.h"
 #include "engine/core/escape_control.h"
 #include "engine/core/log.h"
 #include "engine/storage/regular_file.h"
@@ -19,7 +20,10 @@ int SpriteLibrary::Find(const std::string& path) {
   std::string problem;
   try {
     std::string bytes;
-    if (!engine::ReadRegularFile(root_ / path, 64 * 1024 * 1024, bytes)) {
+    // Nothing outside the content folder is read (its pictures are the folder's own).
+    if (const std::string outside = engine::OutsideFolder(root_ / path, root_); !outside.empty()) {
+      problem = outside;
+    } else if (!engine::ReadRegularFile(root_ / path, 64 * 1024 * 1024, bytes)) {
       problem = "does not exist";
     } else {
       int w = 0, h = 0, channels = 0;

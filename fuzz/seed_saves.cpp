@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -145,6 +146,21 @@ int main(int argc, char** argv) {
   Write(out / "store_folder" / "legacy_only.txt", "==store.json\n" + legacy);
   Write(out / "store_folder" / "legacy_beside_cut_slot.txt",
         "==store-a.slot\n" + Read(store->SlotPath(0)).substr(0, 40) + "\n==store.json\n" + legacy);
+
+  // Folders that must not stop saving or lead the store out of its folder: a save number no
+  // run reaches, the largest one a run may reach, and links and a folder in a slot's place.
+  const std::string text = engine::StoreSlot::Decode(Read(store->CurrentSlotPath()), "seed").body;
+  const std::string newest = "==store-b.slot\n" + engine::StoreSlot::Encode(40, text);
+  Write(out / "store_folder" / "largest_save_number.txt",
+        "==store-a.slot\n" + engine::StoreSlot::Encode(UINT64_MAX, text) + "\n" + newest);
+  Write(out / "store_folder" / "last_plausible_save_number.txt",
+        "==store-a.slot\n" +
+            engine::StoreSlot::Encode(engine::FileKeyValueStore::kLargestSaveNumber, text));
+  Write(out / "store_folder" / "link_to_nowhere.txt", "==store-a.slot@@\n\n" + newest);
+  Write(out / "store_folder" / "link_to_a_save_elsewhere.txt",
+        "==store-a.slot@\n" + engine::StoreSlot::Encode(41, text));
+  Write(out / "store_folder" / "folder_in_a_slot.txt",
+        "==store-b.slot/\n\n==store.json\n" + legacy);
 
   engine::Services::SetStore(nullptr);
   engine::Log::RemoveSink(&quiet);

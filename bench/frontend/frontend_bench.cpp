@@ -153,7 +153,7 @@ struct DemoGame {
   DemoGame() {
     app::RegisterAllTypes();
     const std::filesystem::path content = std::filesystem::path(SIGHTLINE_SOURCE_DIR) / "content";
-    app::LoadPhysicsLayers(content);
+    app::UseContentFolder(content);
     app::StartGame(engine, app::MainSceneFile(content), 1);
     app::AutoplayBot::Settings settings;
     settings.consent = true;

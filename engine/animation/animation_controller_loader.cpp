@@ -5,6 +5,7 @@
 #include <typeindex>
 
 #include "engine/assets/content_file.h"
+#include "engine/assets/content_root.h"
 #include "engine/reflect/codecs.h"
 #include "engine/reflect/type_registry.h"
 
@@ -97,6 +98,10 @@ std::shared_ptr<const AnimationControllerAsset> ReadAnimationController(const nl
   std::filesystem::path file = value.get<std::string>();
   if (file.is_relative() && !ctx.file.empty())
     file = std::filesystem::path(ctx.file).parent_path() / file;
+  if (const std::string outside = OutsideContentRoot(file); !outside.empty()) {
+    ctx.Error(path, "the animation controller file '" + value.get<std::string>() + "' " + outside);
+    return nullptr;
+  }
   try {
     return LoadAnimationController(file);
   } catch (const ContentLoadError& e) {

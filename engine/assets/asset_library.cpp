@@ -4,6 +4,7 @@
 #include <limits>
 #include <set>
 
+#include "engine/assets/content_root.h"
 #include "engine/assets/instantiate.h"
 #include "engine/core/closest_name.h"
 #include "engine/core/errors.h"
@@ -529,6 +530,13 @@ SceneObject* AssetLibrary::LoadTemplateForReader(const std::filesystem::path& fi
     errors.push_back({referrer, path,
                       "the template '" + file.string() + "' is nested more than " +
                           std::to_string(kMaxTemplateNesting) + " templates deep"});
+    return nullptr;
+  }
+  // Nothing of a file outside the content folder is read, so no message quotes it.
+  if (const std::string outside = OutsideContentRoot(file); !outside.empty()) {
+    errors.push_back(
+        {referrer, path,
+         "the template '" + (authored.empty() ? file.string() : authored) + "' " + outside});
     return nullptr;
   }
   std::error_code ec;

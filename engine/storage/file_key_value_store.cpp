@@ -140,10 +140,17 @@ FileKeyValueStore::SlotRead FileKeyValueStore::ReadSlot(int slot) const {
   SlotRead read;
   try {
     std::string bytes;
-    if (!ReadRegularFile(path, kMaxFileBytes + StoreSlot::kHeaderBytes, bytes)) return read;
+    if (!ReadRegularFile(path, kMaxFileBytes + StoreSlot::kHeaderBytes, bytes, FinalLink::Refuse))
+      return read;
     read.present = true;
     read.empty = bytes.empty();
     StoreSlot decoded = StoreSlot::Decode(bytes, path.string());
+    // Intact as written, but with a number no run of saves reaches: taken as the newest save, it
+    // would leave no number for the next one.
+    if (decoded.sequence > kLargestSaveNumber)
+      throw StorageError(EscapeControlCharacters(path.string()) + ": its save number " +
+                         std::to_string(decoded.sequence) + " is larger than any saves reach (" +
+                         std::to_string(kLargestSaveNumber) + ")");
     read.values = Deserialize(decoded.body, path);
     read.saveNumber = decoded.sequence;
     read.valid = true;
@@ -180,9 +187,10 @@ void FileKeyValueStore::Load() {
     removeLegacyFiles_ = true;
     std::string text;
     try {
-      if (ReadRegularFile(LegacyFilePath(), kMaxFileBytes, text)) {
+      if (ReadRegularFile(LegacyFilePath(), kMaxFileBytes, text, FinalLink::Refuse)) {
         values_.ReplaceValues(Deserialize(text, LegacyFilePath()));
         startsFrom = "from " + Quoted(LegacyFilePath());
+        fromLegacyFile_ = true;
       }
     } catch (const StorageError& e) {
       unreadable.emplace_back(LegacyFilePath(), e.what());
@@ -194,7 +202,8 @@ void FileKeyValueStore::Load() {
     if (!read.present || read.valid) continue;
     // A save cut short starts writing the slot that does not hold the newest save, header first
     // (an empty file when it had only just created it).
-    if (read.empty || read.headerSaveNumber == saveNumber_ + 1)
+    const std::uint64_t nextSaveNumber = saveNumber_ >= kLargestSaveNumber ? 1 : saveNumber_ + 1;
+    if (read.empty || read.headerSaveNumber == nextSaveNumber)
       Log::Warning("Key-value store: the last save, to " + Quoted(SlotPath(slot)) +
                    ", did not complete (" + read.problem + "); the store starts " + startsFrom +
                    " and the next save writes over it");
@@ -228,14 +237,36 @@ void FileKeyValueStore::SetAside(const std::filesystem::path& path, const std::s
              Quoted(aside) + " and the store starts " + startsFrom);
 }
 
+std::string FileKeyValueStore::DescribeSaved() const {
+  std::string saved;
+  if (currentSlot_ >= 0)
+    saved = "save number " + std::to_string(saveNumber_) + ", in " + Quoted(SlotPath(currentSlot_));
+  else if (fromLegacyFile_)
+    saved = "the save of an earlier build, in " + Quoted(LegacyFilePath());
+  else
+    saved = "no save";
+  if (saveRefused_) saved += ", and a file that could not be read nor set aside, as it was";
+  return saved;
+}
+
+void FileKeyValueStore::WriteSlot(int slot, std::uint64_t saveNumber, const std::string& text) {
+  const bool created =
+      OverwriteAndFlush(SlotPath(slot), StoreSlot::Encode(saveNumber, text), hook_);
+  // A slot found on the disk may have been created by a run that ended before it flushed the
+  // folder; one folder flush per run makes both entries durable.
+  if (!created && !folderFlushed_) FlushFolder(folder_);
+  folderFlushed_ = true;
+}
+
 bool FileKeyValueStore::Save() {
   if (saveRefused_) {
     Log::Error("Key-value store not saved: a file in " + Quoted(folder_) +
-               " could not be read or set aside and is kept as it is");
+               " could not be read or set aside and is kept as it is; the folder holds " +
+               DescribeSaved());
     ++failedSaves_;
     return false;
   }
-  const int target = currentSlot_ == 0 ? 1 : 0;
+  int target = currentSlot_ == 0 ? 1 : 0;
   try {
     const std::string text = Serialize(values_.Values());
     // A larger file would be set aside as unreadable by the next start.
@@ -243,22 +274,25 @@ bool FileKeyValueStore::Save() {
       throw StorageError("its text of " + std::to_string(text.size()) +
                          " bytes is larger than the limit of " + DescribeByteCount(kMaxFileBytes) +
                          " that the store reads back");
-    if (saveNumber_ == std::numeric_limits<std::uint64_t>::max())
-      throw StorageError("the save number has reached its largest value");
-    const bool created =
-        OverwriteAndFlush(SlotPath(target), StoreSlot::Encode(saveNumber_ + 1, text), hook_);
-    // A slot found on the disk may have been created by a run that ended before it flushed the
-    // folder; one folder flush per run makes both entries durable.
-    if (!created && !folderFlushed_) FlushFolder(folder_);
-    folderFlushed_ = true;
+    if (saveNumber_ < kLargestSaveNumber) {
+      WriteSlot(target, saveNumber_ + 1, text);
+      ++saveNumber_;
+    } else {
+      // Numbered again from 1: the other slot, with the largest number, still reads as the newest
+      // until it is written as save 2. A failure between the two leaves the save before whole.
+      WriteSlot(target, 1, text);
+      target = currentSlot_;
+      WriteSlot(target, 2, text);
+      saveNumber_ = 2;
+    }
   } catch (const std::exception& e) {
     Log::Error("Key-value store could not be saved to " + Quoted(SlotPath(target)) + ": " +
-               e.what());
+               e.what() + "; the folder holds " + DescribeSaved());
     ++failedSaves_;
     return false;
   }
   currentSlot_ = target;
-  ++saveNumber_;
+  fromLegacyFile_ = false;
   if (removeLegacyFiles_) {
     // The values they held are in a slot now, on the disk.
     RemoveIfPresent(LegacyFilePath());

@@ -20,6 +20,15 @@
 // When no slot is valid, that file is read instead; the first save then writes a slot and removes
 // it. While a slot is valid, "store.json" is ignored.
 //
+// Slots are regular files in the folder. Anything else in a slot's place (a symbolic link, to a
+// file elsewhere or to nothing, a folder, a pipe) is not read, nor written through, but set aside
+// as below, so that a planted link cannot make the store read or write outside its folder.
+//
+// Save numbers start at 1 and grow by one per save. A slot whose number is beyond
+// kLargestSaveNumber (more saves than any player makes) is damage, set aside as below; a store
+// whose newest save has that number numbers again from 1, writing both slots, so numbering never
+// stops saves.
+//
 // A slot that is invalid in the way a save cut short leaves it (empty, or with the save number
 // that follows the newest valid one) is the remains of that save: it is reported with
 // Log::Warning and written over by the next save. Any other file that cannot be read (not a
@@ -54,6 +63,9 @@ class FileKeyValueStore final : public KeyValueStore {
   /// and a save that would write more fails.
   static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 
+  /// The largest save number a slot may carry: a save every millisecond for 30,000 years.
+  static constexpr std::uint64_t kLargestSaveNumber = 1'000'000'000'000'000ULL;
+
   /// Reads the store's files in `folder` if they exist; the folder is created at the first save.
   explicit FileKeyValueStore(std::filesystem::path folder);
 
@@ -85,6 +97,9 @@ class FileKeyValueStore final : public KeyValueStore {
   std::uint64_t SaveNumber() const { return saveNumber_; }
   /// Where unreadable files found when the store was made were moved, in the order found.
   const std::vector<std::filesystem::path>& SetAsidePaths() const { return setAsidePaths_; }
+  /// What the folder holds as far as the store knows, for messages about a failed save: "save
+  /// number 42, in \"<folder>/store-a.slot\"", "no save", ...
+  std::string DescribeSaved() const;
   /// Saves that failed since the store was made (each one logged with its reason).
   int FailedSaves() const { return failedSaves_; }
   /// Fault injection for tests: called during every Save() at the stages of the slot write.
@@ -101,6 +116,7 @@ class FileKeyValueStore final : public KeyValueStore {
 
   void Load();
   SlotRead ReadSlot(int slot) const;
+  void WriteSlot(int slot, std::uint64_t saveNumber, const std::string& text);
   void SetAside(const std::filesystem::path& path, const std::string& reason,
                 const std::string& startsFrom);
 
@@ -109,6 +125,7 @@ class FileKeyValueStore final : public KeyValueStore {
   std::uint64_t saveNumber_ = 0;
   int currentSlot_ = -1;            // the slot holding saveNumber_, or -1
   bool removeLegacyFiles_ = false;  // "store.json" and its temporary, after the first save
+  bool fromLegacyFile_ = false;     // the values came from "store.json", not yet saved in a slot
   bool folderFlushed_ = false;
   std::vector<std::filesystem::path> setAsidePaths_;
   bool saveRefused_ = false;

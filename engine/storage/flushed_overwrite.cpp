@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/escape_control.h"
+#include "engine/storage/regular_file.h"
 #include "engine/storage/storage_error.h"
 
 namespace engine {
@@ -67,8 +68,9 @@ bool OverwriteAndFlush(const std::filesystem::path& path, std::string_view conte
   std::filesystem::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
   // O_NONBLOCK: opening a named pipe put in the file's place fails at once instead of waiting
-  // for a reader; it changes nothing for a regular file.
-  constexpr int kFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  // for a reader; it changes nothing for a regular file. O_NOFOLLOW: a symbolic link put in the
+  // file's place is not written through (to a file outside the folder, say).
+  constexpr int kFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
   bool created = false;
   int opened = ::open(path.c_str(), kFlags);
   if (opened < 0 && errno == ENOENT) {
@@ -76,11 +78,24 @@ bool OverwriteAndFlush(const std::filesystem::path& path, std::string_view conte
     opened = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0644);
     created = true;
   }
-  if (opened < 0) Fail(created ? "cannot create" : "cannot open", path, errno);
+  if (opened < 0) {
+    const int error = errno;
+    // A link (one that leads nowhere makes creating fail with "File exists") or a pipe: say
+    // what is there rather than the system's word alone.
+    if (const std::string what = DescribeNonRegularFile(path); !what.empty())
+      throw StorageError(std::string(created ? "cannot create" : "cannot open") + " \"" +
+                         EscapeControlCharacters(path.string()) + "\": it is " + what +
+                         ", not a regular file");
+    Fail(created ? "cannot create" : "cannot open", path, error);
+  }
   FileDescriptor fd(opened);
   struct stat info {};
   if (::fstat(fd.Get(), &info) != 0) Fail("cannot examine", path, errno);
-  if (!S_ISREG(info.st_mode)) Fail("cannot write", path, EINVAL);
+  if (!S_ISREG(info.st_mode)) {
+    const std::string what = DescribeNonRegularFile(path);
+    throw StorageError("cannot write \"" + EscapeControlCharacters(path.string()) + "\": it is " +
+                       (what.empty() ? "not a regular file" : what + ", not a regular file"));
+  }
 
   const auto size = static_cast<off_t>(contents.size());
   // Two parts, so that a test can fail the write with the file half written.

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
 
 #include "engine/core/escape_control.h"
 
@@ -23,6 +24,20 @@ std::string KindOf(mode_t mode) {
   if (S_ISBLK(mode)) return "a block device";
   if (S_ISSOCK(mode)) return "a socket";
   return "not a regular file";
+}
+
+// What the symbolic link at `path` is, with where it leads.
+std::string DescribeLink(const std::filesystem::path& path) {
+  std::error_code ec;
+  const std::filesystem::path target = std::filesystem::read_symlink(path, ec);
+  std::string text = "a symbolic link";
+  if (!ec) text += " to \"" + EscapeControlCharacters(target.string()) + "\"";
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0)
+    text += " (which leads nowhere)";
+  else if (const std::string kind = KindOf(info.st_mode); !kind.empty())
+    text += " (to " + kind + ")";
+  return text;
 }
 
 std::string NotRegular(const std::string& kind) {
@@ -41,20 +56,33 @@ std::string DescribeByteCount(std::size_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
-bool ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& out) {
+std::string DescribeNonRegularFile(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return {};
+  if (S_ISLNK(info.st_mode)) return DescribeLink(path);
+  return KindOf(info.st_mode);
+}
+
+bool ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& out,
+                     FinalLink link) {
   // Looked at before it is opened: opening a device or a pipe can itself block or act.
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) {
+  const bool refuseLinks = link == FinalLink::Refuse;
+  if ((refuseLinks ? ::lstat(path.c_str(), &info) : ::stat(path.c_str(), &info)) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return false;
     throw FileReadError(path, std::string("cannot be opened: ") + std::strerror(errno));
   }
+  if (refuseLinks && S_ISLNK(info.st_mode))
+    throw FileReadError(path, NotRegular(DescribeLink(path)));
   if (const std::string kind = KindOf(info.st_mode); !kind.empty())
     throw FileReadError(path, NotRegular(kind));
 
   // Without blocking, and checked again once open, in case the path changed in between.
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  FileDescriptor fd(::open(
+      path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (refuseLinks ? O_NOFOLLOW : 0)));
   if (fd.Get() < 0) {
     if (errno == ENOENT) return false;
+    if (errno == ELOOP && refuseLinks) throw FileReadError(path, NotRegular(DescribeLink(path)));
     throw FileReadError(path, std::string("cannot be opened: ") + std::strerror(errno));
   }
   if (::fstat(fd.Get(), &info) != 0)

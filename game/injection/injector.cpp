@@ -320,8 +320,12 @@ void Injector::ThrowInvalidCast(std::type_index from, std::type_index to) {
 
 void Injector::AddAssemblies(const std::vector<std::string>& names) {
   Join();
+  // Every scene start names its modules again: a name already listed is not added twice, so the
+  // list stays as long as the modules are many, however many scenes a run loads.
   auto& assemblies = S().assemblies;
-  assemblies.insert(assemblies.end(), names.begin(), names.end());
+  for (const std::string& name : names)
+    if (std::find(assemblies.begin(), assemblies.end(), name) == assemblies.end())
+      assemblies.push_back(name);
 }
 
 // ---- Caches ---------------------------------------------------------------------------------

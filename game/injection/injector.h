@@ -87,7 +87,9 @@ class Injector {
     Bind<T1>(as);
   }
 
-  /// Appends module names to scan (duplicates allowed). Has no effect once the caches are built.
+  /// Appends the module names to scan that are not listed yet (every scene start names its
+  /// modules again; the list must not grow with the scenes a run loads). Has no effect once the
+  /// caches are built.
   static void AddAssemblies(const std::vector<std::string>& names);
 
   // ---- Injection ----------------------------------------------------------------------------

@@ -164,7 +164,7 @@ class AuthoringRulesTest : public testing::Test {
     app::RegisterAllTypes();
     fs::remove_all(root_);
     fs::copy(fs::path(SIGHTLINE_SOURCE_DIR) / "content", root_, fs::copy_options::recursive);
-    app::LoadPhysicsLayers(root_);
+    app::UseContentFolder(root_);
   }
   ~AuthoringRulesTest() override { fs::remove_all(root_); }
 

@@ -78,7 +78,7 @@ class DemoContentTest : public testing::Test {
  protected:
   DemoContentTest() {
     app::RegisterAllTypes();
-    for (const engine::ContentError& e : app::LoadPhysicsLayers(ContentRoot()))
+    for (const engine::ContentError& e : app::UseContentFolder(ContentRoot()))
       ADD_FAILURE() << e.file << ": " << e.path << ": " << e.message;
   }
   ~DemoContentTest() override { engine::PhysicsLayers::Reset(); }

@@ -34,7 +34,7 @@ class DemoPlayTest : public testing::Test {
     session.reset();
     engine::Services::Reset();
     const std::filesystem::path content = std::filesystem::path(SIGHTLINE_SOURCE_DIR) / "content";
-    ASSERT_TRUE(app::LoadPhysicsLayers(content).empty());
+    ASSERT_TRUE(app::UseContentFolder(content).empty());
     app::RunSession::Settings settings;
     settings.mainScene = app::MainSceneFile(content);
     settings.levels = levels;

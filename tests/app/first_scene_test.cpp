@@ -8,6 +8,7 @@
 #include "app/content_validation.h"
 #include "app/register_all_types.h"
 #include "engine/assets/asset_library.h"
+#include "engine/assets/content_root.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -24,7 +25,9 @@ fs::path Example() {
 
 TEST(FirstSceneTest, TheExampleValidatesAndItsScenarioMovesTheBeaconToTheGoal) {
   app::RegisterAllTypes();
-  ASSERT_TRUE(app::LoadPhysicsLayers(fs::path(SIGHTLINE_SOURCE_DIR) / "content").empty());
+  ASSERT_TRUE(app::UseContentFolder(fs::path(SIGHTLINE_SOURCE_DIR) / "content").empty());
+  // The example is a folder of its own that uses the game's layers: its references stay in it.
+  engine::SetContentRoot(Example());
   app::ValidationReport report;
   app::ValidateContent(app::FindContentFiles(Example()), report);
   EXPECT_EQ(report.checked.size(), 2u);

@@ -132,6 +132,28 @@ TEST_F(PlotCommandTest, ARunsShotsAndHitsOfThisLevelLandOnTheirTargets) {
   EXPECT_NE(svg.find("1 shots into nothing, 0 on targets not in this level"), std::string::npos);
 }
 
+// As `render --level` plays them: past the catalogue's three levels, the next loop's.
+TEST_F(PlotCommandTest, ALevelNumberPastTheCatalogueIsTheNextLoopsLevel) {
+  ASSERT_EQ(Plot({"--level", "1", "--out", Out()}), 0) << err_.str();
+  const std::string first = ReadText(Out());
+  ASSERT_EQ(Plot({"--level", "4", "--out", Out()}), 0) << err_.str();
+  const std::string fourth = ReadText(Out());
+  ASSERT_EQ(Plot({"--level", "6", "--out", Out()}), 0) << err_.str();
+  const std::string sixth = ReadText(Out());
+  ASSERT_EQ(Plot({"--level", "3", "--out", Out()}), 0) << err_.str();
+  const std::string third = ReadText(Out());
+  EXPECT_NE(fourth.find("Level 4: "), std::string::npos);
+  const auto names = [](const std::string& svg) {
+    std::vector<std::string> found;
+    for (const auto& [name, at] : Placed(svg, "marker enemy")) found.push_back(name);
+    return found;
+  };
+  ASSERT_FALSE(names(first).empty());
+  EXPECT_EQ(names(fourth), names(first));
+  EXPECT_EQ(names(sixth), names(third));
+  EXPECT_NE(names(third), names(first));
+}
+
 TEST_F(PlotCommandTest, WhatAUserCanGetWrongIsAUsageErrorNamingIt) {
   WriteText(folder_ / "text.txt", "   12.35 s  run with seed 1\n");
   struct Case {
@@ -139,7 +161,6 @@ TEST_F(PlotCommandTest, WhatAUserCanGetWrongIsAUsageErrorNamingIt) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {{"--level", "4", "--out", Out()}, "--level 4: the level catalogue has 3 levels (1 to 3)"},
       {{"--level", "0", "--out", Out()}, "--level"},
       {{"--level", "one", "--out", Out()}, "--level"},
       {{"--out", Out()}, "--level is required"},

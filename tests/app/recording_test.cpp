@@ -210,6 +210,19 @@ TEST(RecordingTest, ABrokenRecordingNamesItsLineAndWhatIsWrong) {
       {h + "f 5 0.1\nend 5 0 quit\n", 10, "the end line's reason must be one quoted text"},
       {h + "f 5 0.1\nend 5 0 \"a\" \"b\"\n", 10, "the end line's reason must be one quoted"},
       {h + "f 5 0.1\nend 5 0 \"\"\n", 10, "the end line's reason must be one quoted text"},
+      // The work a replay takes: frames of no game time, and more game time than the header's
+      // levels and time limit let a run play (3 levels and the scene after: 4 x 601 s).
+      {h + "f 1000000000 0\n", 9, "more than 1000 frames shorter than 1 ms"},
+      {h + "f 600 0\nf 1 0.5\nf 401 0.0009\n", 11, "more than 1000 frames shorter than 1 ms"},
+      {h + "f 144241 0.016666668\n", 9,
+       "the frames last more than the 2404 s of game time that 3 level(s) with a time limit of "
+       "600 s allow"},
+      {h + "f 100000 0.02\nt 99999 1 1\nf 50000 0.01\n", 11, "more than the 2404 s"},
+      {"sightline-recording 1\nseed 7\nskill 1\nconsent no\nautoplay yes\nlevels 0\n"
+       "time-limit 50\ncontent crc32:0a1b2c3d files:13\nf 3061 0.016666668\n",
+       9,
+       "more than the 51 s of game time that a run without a level target and a time limit of "
+       "50 s allows"},
   };
   for (const Case& c : cases) {
     try {
@@ -255,6 +268,13 @@ TEST(RecordingTest, SizesBeyondTheLimitsAreRefused) {
   }
   EXPECT_EQ(ReadRecording(h + "f 100 0.1\nt 99 1 1\nt 99 2 2\nend 100 2\n", limits).FrameCount(),
             100);
+}
+
+TEST(RecordingTest, FramesWithinWhatTheHeaderAllowsAreRead) {
+  const std::string h = kValidHeader;  // 3 levels, 600 s each
+  // Every level to its limit, the scene after it too, and a window's first frames of 0 s.
+  EXPECT_EQ(ReadRecording(h + "f 1000 0\nf 144000 0.016666668\n").FrameCount(), 145000);
+  EXPECT_EQ(ReadRecording(h + "f 2404 1\n").FrameCount(), 2404);
 }
 
 }  // namespace

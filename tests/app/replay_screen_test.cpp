@@ -25,7 +25,7 @@ class ReplayScreenTest : public testing::Test {
   void SetUp() override {
     app::RegisterAllTypes();
     engine::Services::Reset();
-    ASSERT_TRUE(app::LoadPhysicsLayers(Content()).empty());
+    ASSERT_TRUE(app::UseContentFolder(Content()).empty());
     saved = engine::Canvas::ScreenSize();
   }
   void TearDown() override {

@@ -11,14 +11,17 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/storage/file_key_value_store.h"
+#include "engine/storage/store_slot.h"
 #include "game/player_data/player.h"
 #include "tests/engine/storage/temp_folder.h"
 #include "tests/support/child_process.h"
@@ -30,6 +33,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using storage_test::ReadText;
 using storage_test::TempFolder;
+using storage_test::WriteText;
 
 using testing_support::Outcome;
 using testing_support::Start;
@@ -296,6 +300,146 @@ TEST_F(RunCommandTest, ADamagedStoreIsKeptAsideAndTheGameStartsAfresh) {
   }
 }
 
+// Data folders as a hostile or unlucky user leaves them, each made by the test: what is in a
+// slot's place is set aside (or never written through), the game goes on from what it could
+// read, saves keep working, and every message says what the folder really holds.
+TEST_F(RunCommandTest, NoSlotInTheDataFolderCanStopSavingOrMakeTheGameWriteElsewhere) {
+  namespace fs = std::filesystem;
+  using engine::FileKeyValueStore;
+  const Json saved = {{"cl", 4},         {"gl", 5},   {"gameCount", 0},
+                      {"c", 0},          {"subs", 0}, {"ownAbilities", {0}},
+                      {"currAbility", 0}};
+  const std::string slotText =
+      FileKeyValueStore::Serialize({{"p", saved.dump()}, {"GdprConsent", 1}});
+  const auto slotWith = [&](std::uint64_t number) {
+    return engine::StoreSlot::Encode(number, slotText);
+  };
+  TempFolder elsewhere;
+  const fs::path outside = elsewhere / "outside.slot";
+  // What is found in the data folder afterwards, by name pattern.
+  const auto asideOf = [](const fs::path& data, const std::string& name) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(data))
+      if (entry.path().filename().string().starts_with(name + ".corrupt-"))
+        found.push_back(entry.path());
+    return found;
+  };
+  using Setup = std::function<void(const fs::path& data)>;
+  using Kept = std::function<void(const fs::path& data, const Outcome& run)>;
+  struct Case {
+    const char* what;
+    Setup setup;
+    int status;
+    std::vector<std::string> messages;
+    Kept kept;
+    std::optional<long> fileSizeLimit = {};
+  };
+  // A fresh game's first won level.
+  const auto freshGameWon = [&](const fs::path& data) { EXPECT_EQ(Save(data)["gl"], 2); };
+  const std::vector<Case> cases = {
+      {"a slot with the largest save number there is",
+       [&](const fs::path& data) { WriteText(data / "store-a.slot", slotWith(UINT64_MAX)); },
+       0,
+       {"store-a.slot: its save number 18446744073709551615 is larger than any saves reach",
+        "it was kept as"},
+       [&](const fs::path& data, const Outcome&) {
+         const std::vector<fs::path> aside = asideOf(data, "store-a.slot");
+         ASSERT_EQ(aside.size(), 1u);
+         EXPECT_EQ(ReadText(aside[0]), slotWith(UINT64_MAX));
+         freshGameWon(data);
+       }},
+      {"a slot at the largest save number the store uses numbers again from 1",
+       [&](const fs::path& data) {
+         WriteText(data / "store-b.slot", slotWith(FileKeyValueStore::kLargestSaveNumber));
+       },
+       0,
+       {},
+       [&](const fs::path& data, const Outcome& run) {
+         EXPECT_TRUE(asideOf(data, "store-b.slot").empty());
+         EXPECT_EQ(run.err.find("could not be saved"), std::string::npos) << run.err;
+         const FileKeyValueStore store(data);
+         EXPECT_EQ(Json::parse(store.GetString("p"))["gl"], 6);
+         EXPECT_LT(store.SaveNumber(), 100u);
+       }},
+      {"a slot that is a symbolic link to nothing",
+       [&](const fs::path& data) {
+         fs::create_symlink(elsewhere / "nothing-here", data / "store-a.slot");
+       },
+       0,
+       {"store-a.slot: is a symbolic link to \"" + (elsewhere / "nothing-here").string() +
+            "\" (which leads nowhere), not a regular file",
+        "it was kept as"},
+       [&](const fs::path& data, const Outcome& run) {
+         EXPECT_EQ(run.err.find("File exists"), std::string::npos) << run.err;
+         const std::vector<fs::path> aside = asideOf(data, "store-a.slot");
+         ASSERT_EQ(aside.size(), 1u);
+         EXPECT_TRUE(fs::is_symlink(aside[0]));
+         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / "store-a.slot")));
+         freshGameWon(data);
+       }},
+      {"a slot that is a symbolic link to a save outside the folder",
+       [&](const fs::path& data) {
+         WriteText(outside, slotWith(7));
+         fs::create_symlink(outside, data / "store-a.slot");
+       },
+       0,
+       {"is a symbolic link to \"" + outside.string() + "\", not a regular file"},
+       [&](const fs::path& data, const Outcome&) {
+         // Neither read nor written through.
+         EXPECT_EQ(ReadText(outside), slotWith(7));
+         ASSERT_EQ(asideOf(data, "store-a.slot").size(), 1u);
+         freshGameWon(data);
+       }},
+      {"a slot that is a folder",
+       [&](const fs::path& data) { fs::create_directories(data / "store-b.slot" / "inside"); },
+       0,
+       {"store-b.slot: is a directory, not a regular file"},
+       [&](const fs::path& data, const Outcome&) {
+         const std::vector<fs::path> aside = asideOf(data, "store-b.slot");
+         ASSERT_EQ(aside.size(), 1u);
+         EXPECT_TRUE(fs::is_directory(aside[0] / "inside"));
+         freshGameWon(data);
+       }},
+      {"saves that fail on a folder with no save say it holds none",
+       [&](const fs::path&) {},
+       1,
+       {"save(s) failed", "\" holds no save\n"},
+       [&](const fs::path& data, const Outcome&) {
+         EXPECT_EQ(FileKeyValueStore(data).Values(), engine::StoreValues{});
+       },
+       64},
+      {"saves that fail say which save the folder holds",
+       [&](const fs::path& data) { WriteText(data / "store-b.slot", slotWith(12)); },
+       1,
+       {"save(s) failed", "\" holds save number 12, in \""},
+       [&](const fs::path& data, const Outcome&) { EXPECT_EQ(Save(data), saved); },
+       64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder data;
+    c.setup(data.Path());
+    testing_support::ChildSetup setup;
+    setup.fileSizeLimit = c.fileSizeLimit;
+    const Outcome run = Start(SIGHTLINE_PROGRAM,
+                              {"run", "--content", Content(), "--data-dir", data.Path().string(),
+                               "--autoplay", "--skill", "1", "--levels", "1"},
+                              setup);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    for (const std::string& message : c.messages)
+      EXPECT_NE(run.err.find(message), std::string::npos) << message << "\n" << run.err;
+    c.kept(data.Path(), run);
+    // The next run saves, whatever the first one found.
+    if (c.status == 0) {
+      const Outcome again =
+          Start(SIGHTLINE_PROGRAM, {"run", "--content", Content(), "--data-dir",
+                                    data.Path().string(), "--autoplay", "--levels", "1"});
+      EXPECT_EQ(again.status, 0) << again.err;
+      EXPECT_EQ(again.err.find("could not be"), std::string::npos) << again.err;
+    }
+  }
+}
+
 TEST_F(RunCommandTest, TheDataFolderDefaultsToTheUsersOne) {
   const Outcome run =
       Start(SIGHTLINE_PROGRAM, {"run", "--content", Content(), "--autoplay", "--levels", "1"},
@@ -411,8 +555,12 @@ TEST_F(RunCommandTest, WhatAUserCanGetWrongIsOneMessageNamingItAStatusAndNothing
                 folder / "broken" / "settings" / "physics_layers.json");
   std::ofstream(folder / "broken" / "scenes" / "main.json")
       << "{\"name\": \"Main\", \"objects\": [";
-  for (const char* copy : {"broken-level", "broken-layers", "unreadable"})
+  for (const char* copy : {"broken-level", "broken-layers", "unreadable", "leaky"})
     fs::copy(Content(), folder / copy, fs::copy_options::recursive);
+  // A level that is a link to a file outside the content folder, which nothing may read.
+  std::ofstream(folder / "outside.json") << "secret-of-an-outside-file";
+  fs::remove(folder / "leaky" / "levels" / "pier.json");
+  fs::create_symlink(folder / "outside.json", folder / "leaky" / "levels" / "pier.json");
   std::ofstream(folder / "broken-level" / "levels" / "pier.json", std::ios::trunc)
       << "{\"name\": \"Pier\", ";
   std::ofstream(folder / "broken-layers" / "settings" / "physics_layers.json", std::ios::trunc)
@@ -420,6 +568,13 @@ TEST_F(RunCommandTest, WhatAUserCanGetWrongIsOneMessageNamingItAStatusAndNothing
   fs::permissions(folder / "unreadable", fs::perms::none);
   std::ofstream(folder / "file") << "not a folder";
   std::ofstream(folder / "cut.rec") << "sightline-recording 1\nseed 1\nskill 2\n";
+  // Nobody taps, so no level ends: the replay stops at its own time limit.
+  std::ofstream(folder / "stuck.rec")
+      << "sightline-recording 1\nseed 1\nskill 1\nconsent yes\nautoplay yes\nlevels 1\n"
+         "time-limit 50\ncontent crc32:00000000 files:0\nf 3100 0.016666668\nend 3100 0\n";
+  // Files of the names a run that cannot start is told to write.
+  const std::string precious = "an earlier recording\n";
+  for (const char* name : {"earlier.rec", "earlier.txt"}) std::ofstream(folder / name) << precious;
   const std::string content = "--content=" + Content();
   const std::string scene = Content() + "/scenes/main.json";
 
@@ -429,6 +584,14 @@ TEST_F(RunCommandTest, WhatAUserCanGetWrongIsOneMessageNamingItAStatusAndNothing
   using Kept = std::function<void(const fs::path& data, const Outcome& run)>;
   const Kept unchanged = [&](const fs::path& data, const Outcome&) {
     EXPECT_EQ(Save(data), savedDocument);
+  };
+  const Kept earlierFilesKept = [&](const fs::path& data, const Outcome& run) {
+    EXPECT_EQ(ReadText(folder / "earlier.rec"), precious);
+    EXPECT_EQ(ReadText(folder / "earlier.txt"), precious);
+    for (const auto& entry : fs::directory_iterator(folder.Path()))
+      EXPECT_EQ(entry.path().filename().string().find(".partial-"), std::string::npos)
+          << entry.path();
+    unchanged(data, run);
   };
   const std::string damagedDocument = "{\"c\": 5";
   struct Case {
@@ -457,6 +620,28 @@ TEST_F(RunCommandTest, WhatAUserCanGetWrongIsOneMessageNamingItAStatusAndNothing
        "the content folder does not exist"},
       {{"validate", "--content", (folder / "broken-level").string()}, 1, "pier.json: error:"},
       {{"validate", content, (folder / "missing.json").string()}, 1, "the file does not exist"},
+      {{"run", "--content", (folder / "leaky").string(), "--autoplay"},
+       1,
+       "/levels/1/template: the template 'pier.json' resolves outside the content folder",
+       {},
+       {},
+       [&](const fs::path& data, const Outcome& run) {
+         EXPECT_EQ(run.err.find("secret"), std::string::npos) << run.err;
+         unchanged(data, run);
+       }},
+      {{"validate", "--content", (folder / "leaky").string()},
+       1,
+       "the template 'pier.json' resolves outside the content folder",
+       {},
+       {},
+       [&](const fs::path& data, const Outcome& run) {
+         EXPECT_NE(run.err.find("leaky/levels/pier.json: error: the file is a symbolic link that "
+                                "resolves outside the content folder"),
+                   std::string::npos)
+             << run.err;
+         EXPECT_EQ(run.err.find("secret"), std::string::npos) << run.err;
+         unchanged(data, run);
+       }},
       // The data folder.
       {{"run", content, "--data-dir", (folder / "file").string()},
        2,
@@ -545,6 +730,16 @@ TEST_F(RunCommandTest, WhatAUserCanGetWrongIsOneMessageNamingItAStatusAndNothing
       {{"run", content, "--replay", (folder / "file").string()}, 2, "line 1: not a recording"},
       {{"run", content, "--replay", (folder / "cut.rec").string()}, 2, "line 3: 'skill' must be"},
       {{"run", content, "--replay", (folder / "file").string(), "--seed", "2"}, 2, "excludes"},
+      {{"run", content, "--replay", (folder / "stuck.rec").string()},
+       1,
+       "the autoplay got stuck: no level ended within 50 s of game time"},
+      {{"run", "--content", (folder / "broken-level").string(), "--autoplay", "--record",
+        (folder / "earlier.rec").string(), "--transcript", (folder / "earlier.txt").string()},
+       1,
+       "cannot be played",
+       {},
+       {},
+       earlierFilesKept},
   };
   for (const Case& c : cases) {
     std::string row;

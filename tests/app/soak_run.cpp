@@ -1,13 +1,18 @@
 #include "tests/app/soak_run.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
 
+#include "app/content_digest.h"
 #include "app/content_validation.h"
 #include "app/main_scene.h"
 #include "app/message_log_sink.h"
+#include "app/recording_writer.h"
 #include "app/register_all_types.h"
 #include "app/run_session.h"
 #include "engine/physics/physics_layers.h"
@@ -17,6 +22,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "game/level_flow/game_loader.h"
+#include "game/ui/level_end_screen.h"
 #include "game/ui/level_fail_screen.h"
 #include "game/ui/level_win_screen.h"
 #include "game/ui/shop_window.h"
@@ -60,7 +66,53 @@ void FollowEndScreens(engine::Scene& scene, std::optional<LevelResult>& closed) 
   }
 }
 
+// --- Memory over long runs: the process's peak resident memory so far.
+long PeakResidentKiB() {
+  struct rusage usage {};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;  // KiB on Linux
+}
+// --- end of the memory block
+
+// --- Stuck levels: what a level that did not end was doing when the time limit stopped it.
+std::string StuckState(app::RunSession& run) {
+  const app::RunObserver::Progress progress = run.Observer().CurrentProgress();
+  std::ostringstream state;
+  if (!progress.started) {
+    state << "no level had started";
+  } else {
+    state << "level " << progress.levelNumber << " \"" << progress.levelName << "\" "
+          << (progress.playing ? "playing" : "ended") << " for " << progress.secondsPlayed
+          << " s with " << progress.enemiesLeft << " enemies left";
+  }
+  int screens = 0;
+  for (const Ui::LevelEndScreen* screen :
+       run.Runner().GetEngine().GetActiveScene().FindComponents<Ui::LevelEndScreen>())
+    if (screen->GetSceneObject().IsActiveInHierarchy()) ++screens;
+  state << ", " << screens << " end screen(s) showing";
+  return state.str();
+}
+// --- end of the stuck-level block
+
 }  // namespace
+
+// --- Stuck levels: the recording of the session is kept as a file that `sightline run --replay`
+// plays again to the same stuck level.
+std::string SoakRun::KeepRecording(const std::string& text, int level) const {
+  std::filesystem::path folder = settings_.recordingFolder;
+  if (folder.empty()) folder = std::filesystem::temp_directory_path() / "sightline-soak";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::filesystem::path file = folder / ("stuck-seed" + std::to_string(settings_.seed) +
+                                               "-level" + std::to_string(level) + ".rec");
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) return "its recording could not be written to " + file.string();
+  return "replay it with: sightline run --content " + settings_.content.string() +
+         " --data-dir EMPTY-FOLDER --replay " + file.string();
+}
+// --- end of the stuck-level block
 
 SoakRun::SoakRun(Settings settings) : settings_(std::move(settings)) {}
 
@@ -77,7 +129,12 @@ std::string SoakRun::Summary() const {
       << "rules and the disk, " << c.purchases << " purchases (" << c.coinsSpent << " coins), "
       << c.coinsPaid << " coins paid, " << c.equips << " equips, " << c.botTaps << " bot taps, "
       << c.randomTaps << " random taps, " << c.restarts << " restarts, " << c.freshGames
-      << " fresh games, " << c.frames << " frames, " << faults_.size() << " faults";
+      << " fresh games, " << c.frames << " frames, " << faults_.size()
+      << " faults"
+      // --- Memory over long runs
+      << "; peak resident memory " << c.peakKiBAtTenth / 1024.0 << " MiB at 10% of the levels, "
+      << c.peakKiBAtEnd / 1024.0 << " MiB at the end";
+  // --- end of the memory block
   return out.str();
 }
 
@@ -89,11 +146,12 @@ void SoakRun::Play() {
   engine::Random random(settings_.seed);
   std::filesystem::remove_all(settings_.dataDir);
   std::filesystem::create_directories(settings_.dataDir);
-  if (const auto problems = app::LoadPhysicsLayers(settings_.content); !problems.empty()) {
+  if (const auto problems = app::UseContentFolder(settings_.content); !problems.empty()) {
     Fault("the content's layer settings cannot be used: " + problems.front().ToString());
     return;
   }
 
+  const app::ContentDigest contentDigest = app::DigestContent(settings_.content);
   Json last = Json::object();  // the document as the last session left it
   while (counters_.levels < settings_.levels && faults_.size() < 20) {
     auto store = std::make_shared<engine::FileKeyValueStore>(settings_.dataDir);
@@ -115,9 +173,29 @@ void SoakRun::Play() {
     session.bot.consent = true;
     session.bot.shopAfterWin = settings_.shopAfterWin;
     session.bot.shopAfterLoss = settings_.shopAfterLoss;
+    // --- Stuck levels: every session is recorded, so that one stuck in a level can be replayed.
+    std::ostringstream recordingText;
+    app::RecordingWriter recorder(recordingText);
+    session.record = &recorder;
+    const engine::StoreValues startStore = store->Values();
+    // --- end of the stuck-level block
     app::RunSession run(session, [&results](const app::TranscriptEntry& entry) {
       if (entry.event == "level_finish") results.push_back(entry.fields.value("result", ""));
     });
+    // --- Stuck levels (continued): the recording's header, as `sightline run --record` writes it.
+    {
+      app::RecordingHeader header;
+      header.seed = session.bot.seed;
+      header.skill = session.bot.skill;
+      header.consent = session.bot.consent;
+      header.autoplay = true;
+      header.levels = run.LevelTarget();
+      header.levelTimeLimit = session.levelTimeLimit;
+      header.content = contentDigest;
+      header.store = startStore;
+      recorder.Begin(header);
+    }
+    // --- end of the stuck-level block
     const SaveRules rules = RulesOf(run.Runner().GetEngine().GetActiveScene());
     const bool consentAtStart = store->HasKey(kConsentKey);
     int loads = run.Runner().SceneLoads();
@@ -180,6 +258,11 @@ void SoakRun::Play() {
         if (key != kSaveKey && key != kConsentKey) Fault("the store gained the key " + key);
       if (consentAtStart && store->GetInt(kConsentKey, 0) != 1) Fault("the consent was lost");
       ++counters_.documentsChecked;
+      // --- Memory over long runs: the peak once the content is loaded and warm, to compare with
+      // the end's.
+      if (counters_.peakKiBAtTenth == 0 && counters_.levels >= std::max(1, settings_.levels / 10))
+        counters_.peakKiBAtTenth = PeakResidentKiB();
+      // --- end of the memory block
       if (!errors.str().empty()) {
         Fault("the game logged " + errors.str());
         errors.str("");
@@ -189,7 +272,13 @@ void SoakRun::Play() {
       FollowEndScreens(run.Runner().GetEngine().GetActiveScene(), closed);
       if (app::AutoplayBot* bot = run.Bot()) bot->SetSkill(random.Range(0.0, 1.0));
     }
-    if (run.Ended() == app::RunSession::End::TimeLimit) Fault("the bot got stuck in a level");
+    // --- Stuck levels (continued): what the level was doing, and the recording that replays it.
+    if (run.Ended() == app::RunSession::End::TimeLimit) {
+      recorder.End();
+      Fault("the bot got stuck in a level: " + StuckState(run) + "; " +
+            KeepRecording(recordingText.str(), counters_.levels));
+    }
+    // --- end of the stuck-level block
     if (run.Bot() != nullptr) counters_.botTaps += run.Bot()->Taps();
     last = before;
 
@@ -207,6 +296,7 @@ void SoakRun::Play() {
   }
   engine::Services::Reset();
   engine::PhysicsLayers::Reset();
+  counters_.peakKiBAtEnd = PeakResidentKiB();  // --- memory over long runs
 }
 
 }  // namespace testing_support

@@ -34,6 +34,9 @@ class SoakRun {
     double freshGameChance = 0.3;
     double shopAfterWin = 0.7;
     double shopAfterLoss = 0.3;
+    /// Where the recording of a session stuck in a level is kept (empty: a folder in the
+    /// system's temporary folder).
+    std::filesystem::path recordingFolder;
   };
 
   struct Counters {
@@ -53,6 +56,10 @@ class SoakRun {
     /// Documents checked against the rules, and compared with the disk's.
     int documentsChecked = 0;
     long long frames = 0;
+    /// The process's peak resident memory in KiB once a tenth of the levels were played, and at
+    /// the end (0 before then).
+    long peakKiBAtTenth = 0;
+    long peakKiBAtEnd = 0;
   };
 
   explicit SoakRun(Settings settings);
@@ -68,6 +75,9 @@ class SoakRun {
 
  private:
   void Fault(const std::string& text);
+  /// Keeps the recording `text` of a session stuck after `level` levels as a file; says how to
+  /// replay it.
+  std::string KeepRecording(const std::string& text, int level) const;
 
   Settings settings_;
   Counters counters_;

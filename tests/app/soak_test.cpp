@@ -100,6 +100,9 @@ int FromEnvironment(const char* name, int fallback) {
   return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : fallback;
 }
 
+// Soaks at least this long check that memory stays flat.
+constexpr int kFlatMemoryLevels = 1000;
+
 class SoakTest : public testing::Test {
  protected:
   SoakRun::Counters Soak(const std::string& content, int levels) {
@@ -115,6 +118,14 @@ class SoakTest : public testing::Test {
     const SoakRun::Counters& counted = soak.Count();
     EXPECT_EQ(counted.levels, settings.levels);
     EXPECT_EQ(counted.documentsChecked, counted.levels);
+    // --- Memory over long runs: once the content is loaded, a run of any length holds its
+    // memory flat. Long soaks only (scripts/soak): a short one is still loading the levels it has
+    // not met yet at its tenth.
+    if (counted.levels >= kFlatMemoryLevels) {
+      EXPECT_LE(counted.peakKiBAtEnd, counted.peakKiBAtTenth * 11 / 10)
+          << "the peak resident memory grew by more than 10% from a tenth of the levels to the end";
+    }
+    // --- end of the memory block
     return counted;
   }
   storage_test::TempFolder data;

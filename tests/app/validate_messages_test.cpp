@@ -163,6 +163,54 @@ TEST_F(ValidateMessagesTest, EachMistakeIsReportedWithItsLocationAndTheLikelyInt
   }
 }
 
+// A content folder is self-contained: whatever a reference names outside it (by "..", by an
+// absolute path or through a symbolic link) is an error at the reference, and nothing of the
+// outside file is read or quoted.
+TEST_F(ValidateMessagesTest, AReferenceThatLeavesTheContentFolderIsAnErrorAtIt) {
+  const std::filesystem::path outside = content_.parent_path() / "outside.json";
+  const std::string secret = "secret-line-of-an-outside-file";
+  std::ofstream(outside) << R"({"object": {"name": ")" << secret << R"(", "bad": 1}})";
+  std::filesystem::create_symlink(outside, content_ / "templates" / "link.json");
+  std::filesystem::create_directories(content_.parent_path() / "elsewhere");
+  std::filesystem::create_symlink(content_.parent_path() / "elsewhere", content_ / "linked");
+  std::ofstream(content_.parent_path() / "elsewhere" / "enemy.json")
+      << R"({"object": {"name": ")" << secret << R"("}})";
+  const std::string root = std::filesystem::canonical(content_).string();
+  const std::string leaves = "' resolves outside the content folder \"" + root + "\"";
+  const std::vector<MessageCase> cases = {
+      {"a template up and out",
+       R"({"objects": [{"template": "../outside.json"}]})",
+       {"/objects/0/template: error: the template '../outside.json" + leaves}},
+      {"a template up and back in is fine, one that climbs past the root is not",
+       R"({"objects": [{"template": "templates/../../content/templates/enemy.json"},
+                       {"template": "templates/../../outside.json"}]})",
+       {"/objects/1/template: error: the template 'templates/../../outside.json" + leaves}},
+      {"an absolute path",
+       R"({"objects": [{"template": "/etc/passwd"}]})",
+       {"/objects/0/template: error: the template '/etc/passwd" + leaves}},
+      {"a link in the folder to a file outside it",
+       R"({"objects": [{"template": "templates/link.json"}]})",
+       {"/objects/0/template: error: the template 'templates/link.json" + leaves}},
+      {"a link to a folder outside it",
+       R"({"objects": [{"template": "linked/enemy.json"}]})",
+       {"/objects/0/template: error: the template 'linked/enemy.json" + leaves}},
+      {"an animation controller outside it",
+       R"({"objects": [{"components": [{"type": "Engine.AnimationController", "fields": {"controller": "../outside.json"}}]}]})",
+       {"/objects/0/components/0/fields/controller: error: the animation controller file "
+        "'../outside.json" +
+        leaves}},
+  };
+  const std::string file = (content_ / "scene.json").string();
+  for (const MessageCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Validate(c.scene), 1);
+    std::string expected;
+    for (const std::string& line : c.lines) expected += file + ": " + line + "\n";
+    EXPECT_EQ(err_.str(), expected);
+    EXPECT_EQ(err_.str().find(secret), std::string::npos);
+  }
+}
+
 TEST_F(ValidateMessagesTest, MistakesInTheLayerSettingsAreReportedTheSameWay) {
   Write("settings/physics_layers.json",
         R"({"layers": {"0": "Default", "8": "EnemyMesh"}, "ignoredColisions": [],

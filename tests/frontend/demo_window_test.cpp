@@ -122,7 +122,7 @@ class DemoWindowTest : public testing_support::EngineTest {
     // A fresh save: the game starts at its first level whatever an earlier test played.
     engine::Services::Reset();
     const std::filesystem::path content = testing_support::SourceDir() + "/content";
-    ASSERT_TRUE(app::LoadPhysicsLayers(content).empty());
+    ASSERT_TRUE(app::UseContentFolder(content).empty());
     app::StartGame(Eng(), app::MainSceneFile(content), 1);
     session = std::make_unique<frontend::PlaySession>(Eng(), *window, fonts, sprites);
     view = std::make_unique<app::PlayerView>(Eng());

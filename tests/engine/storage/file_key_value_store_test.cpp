@@ -289,6 +289,54 @@ TEST_F(FileKeyValueStoreTest, ASaveCutShortLeavesThePreviousSaveWhole) {
   }
 }
 
+// The largest save number a store uses is never the end of saving: the next save numbers again
+// from 1 (both slots written), and a save cut short in either write leaves the save before or
+// the new one whole, with nothing set aside.
+TEST_F(FileKeyValueStoreTest, AtTheLargestSaveNumberSavesNumberAgainFromOne) {
+  constexpr std::uint64_t kLargest = FileKeyValueStore::kLargestSaveNumber;
+  struct Case {
+    const char* what;
+    int cutAtWrite;  // 0: none; else the write (1 or 2) that fails half written
+    int level;       // what a restart then reads
+    std::uint64_t number;
+  };
+  const std::vector<Case> cases = {
+      {"a save that completes", 0, 6, 2},
+      {"cut in its first write", 1, 5, kLargest},
+      {"cut in its second write", 2, 6, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder_.Path());
+    std::filesystem::create_directories(folder_.Path());
+    log_.Clear();
+    // Long enough that a write cut in half has written the whole header.
+    const std::string padding = std::string(4000, 'x');
+    WriteSlot(0, kLargest - 1, R"({"level": 4, "p": ")" + padding + "\"}");
+    WriteSlot(1, kLargest, R"({"level": 5, "p": ")" + padding + "\"}");
+    FileKeyValueStore store(folder_.Path());
+    ASSERT_EQ(store.GetInt("level"), 5);
+    store.SetInt("level", 6);
+    int writes = 0;
+    store.SetWriteHook([&](OverwriteStage at) {
+      if (at == OverwriteStage::PartlyWritten && ++writes == c.cutAtWrite)
+        throw std::runtime_error("power lost");
+    });
+    EXPECT_EQ(store.Save(), c.cutAtWrite == 0);
+
+    const FileKeyValueStore reopened(folder_.Path());
+    EXPECT_EQ(reopened.GetInt("level"), c.level);
+    EXPECT_EQ(reopened.SaveNumber(), c.number);
+    EXPECT_TRUE(reopened.SetAsidePaths().empty());
+    // Whatever was cut, the next save completes and is read back.
+    store.SetWriteHook({});
+    store.SetInt("level", 7);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(FileKeyValueStore(folder_.Path()).GetInt("level"), 7);
+    EXPECT_LT(FileKeyValueStore(folder_.Path()).SaveNumber(), 4u);
+  }
+}
+
 TEST_F(FileKeyValueStoreTest, TheRemainsOfASaveCutShortAreReportedAndWrittenOver) {
   const std::string text =
       FileKeyValueStore::Serialize({{"level", 5}, {"p", std::string(300, 'q')}});

@@ -69,4 +69,42 @@ TEST(RegularFileTest, NamesWhatThePathIsInsteadAndNeverBlocks) {
   ::close(unixSocket);
 }
 
+// A file the program keeps in its own folder is read only as the regular file there: a link in
+// its place is named with where it leads and not followed, even to a readable file.
+TEST(RegularFileTest, ALinkIsRefusedWhereLinksAreNotFollowed) {
+  TempFolder folder;
+  WriteText(folder / "elsewhere.json", "{}");
+  std::filesystem::create_symlink(folder / "elsewhere.json", folder / "link.json");
+  std::filesystem::create_symlink(folder / "nothing", folder / "dangling.json");
+  std::filesystem::create_symlink(folder.Path(), folder / "folder-link");
+  struct Case {
+    std::filesystem::path path;
+    std::string problem;
+  };
+  const std::vector<Case> cases = {
+      {folder / "link.json", "is a symbolic link to \"" + (folder / "elsewhere.json").string() +
+                                 "\", not a regular file"},
+      {folder / "dangling.json", "is a symbolic link to \"" + (folder / "nothing").string() +
+                                     "\" (which leads nowhere), not a regular file"},
+      {folder / "folder-link", "is a symbolic link to \"" + folder.Path().string() +
+                                   "\" (to a directory), not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    std::string text = "unchanged";
+    try {
+      engine::ReadRegularFile(c.path, 100, text, engine::FinalLink::Refuse);
+      ADD_FAILURE() << "read";
+    } catch (const engine::FileReadError& e) {
+      EXPECT_EQ(e.Problem(), c.problem);
+    }
+    EXPECT_EQ(text, "unchanged");
+    EXPECT_EQ("is " + engine::DescribeNonRegularFile(c.path) + ", not a regular file", c.problem);
+  }
+  std::string text;
+  EXPECT_TRUE(
+      engine::ReadRegularFile(folder / "elsewhere.json", 100, text, engine::FinalLink::Refuse));
+  EXPECT_EQ(engine::DescribeNonRegularFile(folder / "elsewhere.json"), "");
+}
+
 }  // namespace

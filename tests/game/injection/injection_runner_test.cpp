@@ -41,15 +41,17 @@ TEST_F(RunnerTest, RunnerWakesFirstAndItsModulesAreScanned) {
             (std::vector<std::string>{"Sightline.FirstPass", "Sightline.Game", kModule}));
 }
 
-TEST_F(RunnerTest, EveryRunnerAppendsItsNamesAgain) {
-  for (int load = 0; load < 2; ++load) {
+// Every scene start runs a runner: a long run loads thousands of scenes, and the list stays as
+// long as its modules are many.
+TEST_F(RunnerTest, EveryRunnerAddsOnlyTheNamesNotListedYet) {
+  for (int load = 0; load < 3; ++load) {
     Eng().LoadSceneFrom("Level", [&](engine::Scene& scene) {
       scene.CreateObject("runner").AddComponent<kantrel::InjectionRunner>().assemblyNames = {
           kModule};
     });
   }
   EXPECT_EQ(Injector::Assemblies(),
-            (std::vector<std::string>{"Sightline.FirstPass", "Sightline.Game", kModule, kModule}));
+            (std::vector<std::string>{"Sightline.FirstPass", "Sightline.Game", kModule}));
 }
 
 TEST_F(RunnerTest, AddAllOursListsModulesNamedVelmoraEachTimeItRuns) {
