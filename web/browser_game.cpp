@@ -43,7 +43,7 @@ constexpr double kMaxFrameSeconds = 0.1;
 
 BrowserGame::BrowserGame(std::uint32_t seed) {
   app::RegisterAllTypes();
-  for (const engine::ContentError& e : app::LoadPhysicsLayers(kContent))
+  for (const engine::ContentError& e : app::UseContentFolder(kContent))
     std::cerr << e.ToString() << "\n";
   const std::string problem = app::DataFolderProblem(BrowserStorage::kFolder);
   if (!problem.empty()) std::cerr << "the data folder " << problem << "\n";
