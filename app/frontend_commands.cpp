@@ -20,25 +20,31 @@
 #include "app/content_validation.h"
 #include "app/data_folder.h"
 #include "app/exit_status.h"
+#include "app/game_sound.h"
 #include "app/game_start.h"
 #include "app/level_controls.h"
 #include "app/main_scene.h"
 #include "app/message_log_sink.h"
 #include "app/output_file.h"
 #include "app/run_session.h"
+#include "app/tap_outcome.h"
 #include "app/transcript.h"
 #include "app/window_run.h"
 #include "engine/assets/asset_library.h"
 #include "engine/assets/content_root.h"
+#include "engine/audio/wav_file.h"
 #include "engine/core/escape_control.h"
 #include "engine/reflect/content_error.h"
 #include "engine/runtime/engine.h"
+#include "engine/runtime/time.h"
 #include "engine/services/desktop_address_opener.h"
 #include "engine/services/file_analytics_service.h"
 #include "engine/services/services.h"
 #include "engine/services/system_device_services.h"
 #include "engine/storage/storage_error.h"
+#include "frontend/audio_output.h"
 #include "frontend/dev_overlay.h"
+#include "frontend/feedback_overlay.h"
 #include "frontend/font_library.h"
 #include "frontend/game_panel.h"
 #include "frontend/offscreen_context.h"
@@ -151,7 +157,7 @@ struct PlayArgs {
 struct RenderArgs {
   CLI::App* command = nullptr;
   CLI::Option* sceneOption = nullptr;
-  std::string scene, at, out, dataDir, size = "1080x1920";
+  std::string scene, at, out, dataDir, size = "1080x1920", audio;
   std::uint32_t seed = 1;
   int level = 1;
   double skill = 1.0;
@@ -206,7 +212,21 @@ int Play(const PlayArgs& args, const CommandContext& context) {
     frontend::PlaySession session(engine, *window, fonts, sprites);
     const bool logged = !args.record.empty() || !args.transcript.empty();
     session.Overlay()->SetGamePanel([&engine, logged] { return GamePanelOf(engine, logged); });
-    if (!logged) return session.Run();
+    // The sound listens to the run's transcript entries; a machine without a sound device
+    // plays silently after one notice.
+    std::unique_ptr<GameSound> sound = std::make_unique<GameSound>(setup.contentRoot);
+    std::unique_ptr<frontend::AudioOutput> speakers =
+        frontend::AudioOutput::Open(sound->Mixer(), error);
+    if (speakers == nullptr) {
+      context.err << "sightline play: no sound: " << error << "; playing silently\n";
+      sound.reset();
+    }
+    // Taps, coins and blows answered on the screen; laid over the frame, never part of the run.
+    frontend::FeedbackOverlay feedback;
+    auto now = [&engine] { return static_cast<float>(engine.GetClock().realTime); };
+    session.SetFrameDecorator([&feedback, &fonts, &now](frontend::FrameData& frame) {
+      feedback.Decorate(frame, now(), engine::Time::TimeScale(), fonts);
+    });
 
     std::optional<Transcript> transcript;
     if (!args.transcript.empty())
@@ -219,12 +239,18 @@ int Play(const PlayArgs& args, const CommandContext& context) {
     run.store = startStore;
     run.screen = {window->Mapping().drawableWidth, window->Mapping().drawableHeight};
     if (recordFile.is_open()) run.record = &recordFile;
-    if (transcript)
-      run.transcript = [&transcript, &transcriptFile](const TranscriptEntry& entry) {
-        // Each line reaches the file at once, so a window that is killed leaves what it played.
-        transcript->Write(entry);
-        transcriptFile.flush();
-      };
+    run.transcript = [&transcript, &transcriptFile, &sound, &feedback, &engine,
+                      &now](const TranscriptEntry& entry) {
+      if (sound != nullptr) sound->OnEntry(entry);
+      if (entry.event == "player_hit") feedback.PlayerHit(now());
+      if (entry.event == "hit")
+        feedback.Flash(HitRenderers(engine, entry.fields.value("target", std::string())), now());
+      if (entry.event == "coins") feedback.Coins(entry.fields.value("change", 0), now());
+      if (!transcript) return;
+      // Each line reaches the file at once, so a window that is killed leaves what it played.
+      transcript->Write(entry);
+      transcriptFile.flush();
+    };
     WindowRun windowRun(engine, std::move(run));
     for (const auto& [option, path, kept] :
          {std::tuple{"--record ", &args.record, &recordOutput},
@@ -233,11 +259,18 @@ int Play(const PlayArgs& args, const CommandContext& context) {
         context.err << option << Quoted(*path) << ": the file " << problem << "\n";
         return kUsageError;
       }
-    session.SetFrameListener([&windowRun](const frontend::PlayedFrame& frame) {
-      windowRun.BeforeStep(frame.dt, frame.taps, frame.screen);
+    session.SetFrameListener(
+        [&windowRun, &feedback, &engine, &now](const frontend::PlayedFrame& frame) {
+          for (const engine::Vec2& tap : frame.taps)
+            feedback.Tap(tap, TapIsTaken(engine, tap), now());
+          windowRun.BeforeStep(frame.dt, frame.taps, frame.screen);
+        });
+    session.SetSteppedListener([&windowRun, &sound, &speakers](const frontend::PlayedFrame&) {
+      windowRun.AfterStep();
+      if (speakers == nullptr) return;
+      sound->FollowSwitch();
+      speakers->Pump();
     });
-    session.SetSteppedListener(
-        [&windowRun](const frontend::PlayedFrame&) { windowRun.AfterStep(); });
     const int status = session.Run();
     windowRun.Quit();
     recordFile.flush();
@@ -274,7 +307,27 @@ frontend::RenderResult RenderLevel(const RenderArgs& args, const SessionSetup& s
   settings.bot.consent = true;
   settings.bot.seed = setup.seed;
   settings.levelTimeLimit = args.timeLimit;
-  RunSession session(settings, nullptr);
+  // The sound follows the whole run (the music of the level starts before its first frame), but
+  // only the level's own frames are heard and written.
+  std::unique_ptr<GameSound> sound;
+  if (!args.audio.empty()) {
+    sound = std::make_unique<GameSound>(setup.contentRoot);
+    sound->SetLive(false);
+  }
+  // The screen's feedback to coins and blows, as the window shows it.
+  frontend::FeedbackOverlay feedback;
+  engine::Engine* running = nullptr;
+  auto now = [&running] {
+    return running != nullptr ? static_cast<float>(running->GetClock().realTime) : 0.0f;
+  };
+  RunSession session(settings, [&sound, &feedback, &now, &running](const TranscriptEntry& entry) {
+    if (sound != nullptr) sound->OnEntry(entry);
+    if (entry.event == "player_hit") feedback.PlayerHit(now());
+    if (entry.event == "hit" && running != nullptr)
+      feedback.Flash(HitRenderers(*running, entry.fields.value("target", std::string())), now());
+    if (entry.event == "coins") feedback.Coins(entry.fields.value("change", 0), now());
+  });
+  running = &session.Runner().GetEngine();
   const std::optional<double> started = session.PlayUntilLevel(args.level);
   if (!started)
     throw std::runtime_error("level " + std::to_string(args.level) +
@@ -282,9 +335,30 @@ frontend::RenderResult RenderLevel(const RenderArgs& args, const SessionSetup& s
                              std::to_string(session.Observer().LevelEnds()) + " level end(s)");
   const double levelStart = *started;
   options.frameTime = HeadlessRunner::kFrameSeconds;
-  options.step = [&session] { return session.Step(); };
+  std::unique_ptr<OfflineSound> recorder;
+  if (sound != nullptr) {
+    sound->SetLive(true);
+    recorder = std::make_unique<OfflineSound>(*sound);
+  }
+  options.step = [&session, &sound, &recorder] {
+    const bool going = session.Step();
+    if (recorder != nullptr) {
+      sound->FollowSwitch();
+      recorder->Advance(HeadlessRunner::kFrameSeconds);
+    }
+    return going;
+  };
   options.runTime = [&session, levelStart] { return session.Runner().Seconds() - levelStart; };
-  return frontend::RenderTimes(session.Runner().GetEngine(), gl, fonts, sprites, options);
+  options.decorate = [&feedback, &fonts, &now](frontend::FrameData& frame) {
+    feedback.Decorate(frame, now(), engine::Time::TimeScale(), fonts);
+  };
+  frontend::RenderResult result =
+      frontend::RenderTimes(session.Runner().GetEngine(), gl, fonts, sprites, options);
+  if (recorder != nullptr) {
+    engine::WriteWav(args.audio, recorder->Samples(), GameSound::kSampleRate);
+    result.sound = args.audio;
+  }
+  return result;
 }
 
 int Render(const RenderArgs& args, const CommandContext& context) {
@@ -331,6 +405,7 @@ int Render(const RenderArgs& args, const CommandContext& context) {
     }
     for (const auto& file : result.frames) context.out << file.string() << "\n";
     context.out << result.contactSheet.string() << "\n";
+    if (!result.sound.empty()) context.out << result.sound.string() << "\n";
     return 0;
   } catch (const engine::ContentLoadError& e) {
     return ReportContentErrors(e, context.err);
@@ -397,6 +472,9 @@ void InstallFrontendCommands() {
     r->add_option("--data-dir", render->dataDir,
                   "Folder of the save store and analytics (default: kept in memory)");
     r->add_option("--seed", render->seed, "Seed of the run's random numbers");
+    r->add_option("--audio", render->audio,
+                  "Also write the sound of the drawn run, from the level's start, as a WAV file")
+        ->excludes(render->sceneOption);
     render->command = r;
   };
   set.run = [play, render](const CommandContext& context) -> std::optional<int> {

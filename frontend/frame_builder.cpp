@@ -8,6 +8,7 @@
 #include "engine/camera/camera_blender.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/debug_lines.h"
+#include "engine/render/environment.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_effect.h"
@@ -62,6 +63,12 @@ void ApplyMaterial(const Material* material, MeshDraw& draw) {
     draw.mono = std::clamp(material->GetFloat(ids.mono), 0.0f, 1.0f);
   const std::string& shader = material->GetShader();
   draw.shading = shader == "Unlit" || shader == "Particle" ? Shading::Unlit : Shading::Lit;
+  if (shader == "Rock") draw.rough = 1.0f;
+  // A body darkened to black has been burnt: the darker, the more it glows.
+  if (shader == "Body") {
+    const float brightest = std::max({draw.color.x, draw.color.y, draw.color.z});
+    draw.embers = 1.0f - std::clamp((brightest - 0.03f) / 0.09f, 0.0f, 1.0f);
+  }
 }
 
 // The walk over the loaded scene: every visible renderer, in hierarchy order.
@@ -70,10 +77,16 @@ struct SceneRenderers {
   std::vector<engine::SkinnedMeshRenderer*> skinned;
   std::vector<engine::LineRenderer*> lines;
   std::vector<engine::ParticleEffect*> particles;
+  /// The last enabled environment in hierarchy order.
+  const engine::Environment* environment = nullptr;
 
   void Collect(engine::SceneObject& object) {
     if (!object.IsActiveInHierarchy()) return;
     for (const auto& c : object.Components()) {
+      if (auto* env = dynamic_cast<engine::Environment*>(c.get())) {
+        if (env->IsEnabled()) environment = env;
+        continue;
+      }
       auto* renderer = dynamic_cast<engine::Renderer*>(c.get());
       if (renderer == nullptr || !renderer->IsEnabled()) continue;
       if (auto* m = dynamic_cast<engine::MeshRenderer*>(renderer))
@@ -89,6 +102,27 @@ struct SceneRenderers {
       Collect(child->GetSceneObject());
   }
 };
+
+Vec3 Rgb(const Color& c) {
+  return {c.r, c.g, c.b};
+}
+
+EnvironmentData ReadEnvironment(const engine::Environment& env) {
+  EnvironmentData d;
+  d.authored = true;
+  d.toSun = env.ToSun();
+  d.sunColor = Rgb(env.sunColor);
+  d.sunIntensity = env.sunIntensity;
+  d.skyColor = Rgb(env.skyColor);
+  d.groundColor = Rgb(env.groundColor);
+  d.ambientIntensity = env.ambientIntensity;
+  d.horizonColor = Rgb(env.horizonColor);
+  d.shadowStrength = std::clamp(env.shadowStrength, 0.0f, 1.0f);
+  d.fogColor = Rgb(env.fogColor);
+  d.fogStart = env.fogStart;
+  d.fogEnd = env.fogEnd;
+  return d;
+}
 
 // A camera-facing ribbon through `points` with widths interpolated along its length.
 void AddRibbon(const std::vector<Vec3>& points, float startWidth, float endWidth, const Vec4& color,
@@ -115,7 +149,13 @@ void AddRibbon(const std::vector<Vec3>& points, float startWidth, float endWidth
     const Vec3 nextSide = sideAt(i + 1);
     const Vec3 a0 = points[i] - prevSide, a1 = points[i] + prevSide;
     const Vec3 b0 = points[i + 1] - nextSide, b1 = points[i + 1] + nextSide;
-    for (const Vec3& p : {a0, a1, b1, a0, b1, b0}) out.push_back({p, color});
+    const Vec2 left{-1, 0}, right{1, 0};
+    out.push_back({a0, color, left});
+    out.push_back({a1, color, right});
+    out.push_back({b1, color, right});
+    out.push_back({a0, color, left});
+    out.push_back({b1, color, right});
+    out.push_back({b0, color, left});
     prevSide = nextSide;
   }
 }
@@ -124,7 +164,12 @@ void AddBillboard(const Vec3& center, float size, const Vec4& color, const ViewD
                   std::vector<ColorVertex>& out) {
   const Vec3 r = view.cameraRight * (0.5f * size), u = view.cameraUp * (0.5f * size);
   const Vec3 a = center - r - u, b = center + r - u, c = center + r + u, d = center - r + u;
-  for (const Vec3& p : {a, b, c, a, c, d}) out.push_back({p, color});
+  out.push_back({a, color, {-1, -1}});
+  out.push_back({b, color, {1, -1}});
+  out.push_back({c, color, {1, 1}});
+  out.push_back({a, color, {-1, -1}});
+  out.push_back({c, color, {1, 1}});
+  out.push_back({d, color, {-1, 1}});
 }
 
 // ---- UI ---------------------------------------------------------------------------------------
@@ -259,6 +304,7 @@ FrameData FrameBuilder::Build(engine::Engine& engine, int width, int height,
   frame.width = width;
   frame.height = height;
   frame.uiSize = engine::Canvas::ScreenSize();
+  frame.time = static_cast<float>(engine.GetClock().realTime);
   // Pixels per canvas unit: text is rasterised at the pixel size it shows at.
   const float uiScale = frame.uiSize.x > 0 ? static_cast<float>(width) / frame.uiSize.x : 1.0f;
   engine::Scene& scene = engine.GetActiveScene();
@@ -272,10 +318,12 @@ FrameData FrameBuilder::Build(engine::Engine& engine, int width, int height,
     v.cameraPosition = t.GetPosition();
     v.cameraRight = t.Right();
     v.cameraUp = t.Up();
+    v.cameraForward = t.Forward();
   }
 
   SceneRenderers renderers;
   for (engine::SceneObject* root : scene.GetRootObjects()) renderers.Collect(*root);
+  if (renderers.environment != nullptr) frame.environment = ReadEnvironment(*renderers.environment);
 
   if (frame.view.hasCamera) {
     const ViewData& view = frame.view;

@@ -28,6 +28,8 @@ class FrameCapture : public engine::EngineSystem {
 
   /// The frame built in the latest Draw phase.
   const FrameData& Frame() const { return frame_; }
+  /// The same, for what is laid over a frame after it was built (feedback on the screen).
+  FrameData& Frame() { return frame_; }
 
  private:
   engine::Engine& engine_;

@@ -31,6 +31,11 @@ struct MeshDraw {
   Vec3 emission{0.0f};
   /// The material's "_Mono": 0 keeps the colour, 1 turns it grey.
   float mono = 0.0f;
+  /// How much of a "Body" surface glows with embers, 0..1: a body burnt black glows orange and
+  /// flickers instead of turning into a black silhouette.
+  float embers = 0.0f;
+  /// 1 for "Rock" surfaces: lit, with a rough, mottled face of light and dark grains.
+  float rough = 0.0f;
   Shading shading = Shading::Lit;
   /// Distance in front of the camera (for drawing transparent meshes back to front).
   float depth = 0.0f;
@@ -42,6 +47,9 @@ struct MeshDraw {
 struct ColorVertex {
   Vec3 position{0.0f};
   Vec4 color{1.0f};
+  /// Where the vertex lies on its shape, -1..1 from its middle (across a ribbon, over a particle
+  /// quad's corners): shapes fade out toward their edges and glow in their middle.
+  Vec2 shape{0.0f};
 };
 
 /// Which texture a UI batch samples.
@@ -72,6 +80,24 @@ struct UiBatch {
   int vertexCount = 0;
 };
 
+/// The scene's light and air, in authored (sRGB) colours; see engine::Environment.
+struct EnvironmentData {
+  /// False: the scene has no environment; the clear colour shows behind everything, the sun
+  /// keeps its default, and there is no fog.
+  bool authored = false;
+  Vec3 toSun = glm::normalize(Vec3{-0.35f, 1.0f, -0.55f});
+  Vec3 sunColor{1.0f, 0.96f, 0.88f};
+  float sunIntensity = 1.0f;
+  Vec3 skyColor{0.62f, 0.66f, 0.72f};
+  Vec3 groundColor{0.36f, 0.34f, 0.32f};
+  float ambientIntensity = 0.55f;
+  Vec3 horizonColor{0.78f, 0.85f, 0.92f};
+  float shadowStrength = 0.7f;
+  Vec3 fogColor{0.78f, 0.85f, 0.92f};
+  float fogStart = 0.0f;
+  float fogEnd = 0.0f;
+};
+
 struct ViewData {
   bool hasCamera = false;
   Mat4 view{1.0f};
@@ -79,6 +105,7 @@ struct ViewData {
   Vec3 cameraPosition{0.0f};
   Vec3 cameraRight{1, 0, 0};
   Vec3 cameraUp{0, 1, 0};
+  Vec3 cameraForward{0, 0, 1};
 };
 
 struct FrameData {
@@ -89,7 +116,10 @@ struct FrameData {
   /// canvas scale factor; the same as the pixels without a CanvasScaler).
   Vec2 uiSize{0, 0};
   Vec4 clearColor{0.16f, 0.18f, 0.22f, 1.0f};
+  /// Game seconds (real time of the engine's clock): what flickering surfaces move with.
+  float time = 0.0f;
   ViewData view;
+  EnvironmentData environment;
   std::vector<MeshDraw> opaque;
   /// Back to front.
   std::vector<MeshDraw> transparent;

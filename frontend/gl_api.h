@@ -4,7 +4,7 @@
 // (an SDL/GLX window or an EGL offscreen context). In the browser: OpenGL ES 3.0, which
 // emscripten maps onto WebGL 2; the renderer uses only what both have.
 //
-// The one other difference, the shading language's dialect, is ShaderForContext's.
+// The one other difference, the shading language's dialect, is kContextDialect's.
 
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
@@ -15,25 +15,16 @@
 #include <GL/glcorearb.h>
 #endif
 
-#include <string>
-#include <string_view>
+#include "frontend/shader_sources.h"
 
 namespace frontend {
 
-/// `source`, a shader written for GLSL 3.30 core (its first line "#version 330 core"), in the
-/// dialect of the current kind of context: unchanged for desktop OpenGL; for OpenGL ES 3.0 /
-/// WebGL 2 the version line becomes "#version 300 es" followed by high precision for floats
-/// and integers (ES has no default precision for floats in fragment shaders). The rest of
-/// GLSL 3.30 that the shaders use (in/out, flat, texture(), layout locations) is the same in
-/// both.
-inline std::string ShaderForContext(std::string_view source) {
+/// The shading language of the contexts this build draws on: GLSL ES 3.00 in the browser, GLSL
+/// 3.30 core on the desktop (ShaderSource adds its first lines).
 #ifdef __EMSCRIPTEN__
-  constexpr std::string_view kDesktop = "#version 330 core";
-  if (source.substr(0, kDesktop.size()) == kDesktop) source.remove_prefix(kDesktop.size());
-  return "#version 300 es\nprecision highp float;\nprecision highp int;\n" + std::string(source);
+inline constexpr GlslDialect kContextDialect = GlslDialect::Es300;
 #else
-  return std::string(source);
+inline constexpr GlslDialect kContextDialect = GlslDialect::Desktop330;
 #endif
-}
 
 }  // namespace frontend

@@ -1,116 +1,25 @@
 #include "frontend/gl_renderer.h"
 
+#include <cmath>
 #include <cstddef>
 #include <stdexcept>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "frontend/gl_api.h"
+#include "frontend/gl_render_targets.h"
+#include "frontend/shader_sources.h"
 
 namespace frontend {
 namespace {
 
-const char* const kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-uniform mat4 u_model;
-uniform mat4 u_viewProjection;
-uniform mat3 u_normalMatrix;
-out vec3 v_normal;
-void main() {
-  v_normal = u_normalMatrix * a_normal;
-  gl_Position = u_viewProjection * u_model * vec4(a_position, 1.0);
-}
-)";
-
-const char* const kMeshFragment = R"(#version 330 core
-in vec3 v_normal;
-uniform vec4 u_color;
-uniform vec3 u_emission;
-uniform float u_mono;
-uniform int u_lit;
-uniform vec3 u_toLight;
-out vec4 o_color;
-void main() {
-  vec3 base = u_color.rgb;
-  base = mix(base, vec3(dot(base, vec3(0.299, 0.587, 0.114))), u_mono);
-  float light = 1.0;
-  if (u_lit == 1) {
-    vec3 n = normalize(v_normal);
-    if (!gl_FrontFacing) n = -n;
-    light = 0.38 + 0.62 * max(dot(n, u_toLight), 0.0);
-  }
-  o_color = vec4(base * light + u_emission, u_color.a);
-}
-)";
-
-const char* const kColorVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec4 a_color;
-uniform mat4 u_viewProjection;
-out vec4 v_color;
-void main() {
-  v_color = a_color;
-  gl_Position = u_viewProjection * vec4(a_position, 1.0);
-}
-)";
-
-const char* const kColorFragment = R"(#version 330 core
-in vec4 v_color;
-out vec4 o_color;
-void main() { o_color = v_color; }
-)";
-
-const char* const kUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 a_position;
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_color;
-layout(location = 3) in vec4 a_clip;
-layout(location = 4) in float a_softness;
-uniform vec2 u_screen;
-out vec2 v_position;
-out vec2 v_uv;
-out vec4 v_color;
-flat out vec4 v_clip;
-flat out float v_softness;
-void main() {
-  v_position = a_position;
-  v_uv = a_uv;
-  v_color = a_color;
-  v_clip = a_clip;
-  v_softness = a_softness;
-  gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* const kUiFragment = R"(#version 330 core
-in vec2 v_position;
-in vec2 v_uv;
-in vec4 v_color;
-flat in vec4 v_clip;
-flat in float v_softness;
-uniform sampler2D u_texture;
-uniform int u_mode;  // 0 plain colour, 1 coverage atlas, 2 picture
-out vec4 o_color;
-void main() {
-  vec4 c = v_color;
-  if (u_mode == 1) c.a *= texture(u_texture, v_uv).r;
-  else if (u_mode == 2) c *= texture(u_texture, v_uv);
-  float inside = min(min(v_position.x - v_clip.x, v_clip.z - v_position.x),
-                     min(v_position.y - v_clip.y, v_clip.w - v_position.y));
-  if (inside < 0.0) discard;
-  if (v_softness > 0.0) c.a *= clamp(inside / v_softness, 0.0, 1.0);
-  if (c.a <= 0.0) discard;
-  o_color = c;
-}
-)";
-
-unsigned Compile(GLenum kind, const char* source) {
+unsigned Compile(GLenum kind, const char* body) {
+  const std::string text = ShaderSource(kContextDialect, body);
+  const char* source = text.c_str();
   const GLuint shader = glCreateShader(kind);
-  const std::string text = ShaderForContext(source);
-  const char* sources[] = {text.c_str()};
-  glShaderSource(shader, 1, sources, nullptr);
+  glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -153,12 +62,30 @@ const void* Offset(std::size_t bytes) {
   return reinterpret_cast<const void*>(bytes);
 }
 
+// Authored colours are sRGB; light adds up in linear light.
+float ToLinear(float c) {
+  return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+Vec3 ToLinear(const Vec3& c) {
+  return {ToLinear(c.x), ToLinear(c.y), ToLinear(c.z)};
+}
+
+void SetVec3(GLint location, const Vec3& v) {
+  glUniform3f(location, v.x, v.y, v.z);
+}
+
 }  // namespace
 
 struct GlRenderer::Programs {
-  GLuint mesh = 0, color = 0, ui = 0;
+  GLuint mesh = 0, shadow = 0, sky = 0, color = 0, ui = 0;
   GLint meshModel = -1, meshViewProjection = -1, meshNormal = -1, meshColor = -1, meshEmission = -1,
-        meshMono = -1, meshLit = -1, meshToLight = -1;
+        meshMono = -1, meshLit = -1, meshToSun = -1, meshSun = -1, meshSky = -1, meshGround = -1,
+        meshShadowStrength = -1, meshShadows = -1, meshShadowMap = -1, meshLightMatrix = -1,
+        meshShadowOffset = -1, meshCamera = -1, meshFogColor = -1, meshFog = -1, meshEmbers = -1,
+        meshRough = -1, meshTime = -1;
+  GLint shadowLightModel = -1;
+  GLint skyInverse = -1, skyTop = -1, skyHorizon = -1, skyBelow = -1, skyToSun = -1,
+        skySunDisc = -1;
   GLint colorViewProjection = -1;
   GLint uiScreen = -1, uiTexture = -1, uiMode = -1;
 };
@@ -214,20 +141,53 @@ struct GlRenderer::GpuMesh {
   }
 };
 
-GlRenderer::GlRenderer(FontLibrary& fonts, SpriteLibrary& sprites)
-    : fonts_(fonts), sprites_(sprites), programs_(std::make_unique<Programs>()) {
+GlRenderer::GlRenderer(FontLibrary& fonts, SpriteLibrary& sprites, const RendererSettings& settings)
+    : fonts_(fonts),
+      sprites_(sprites),
+      settings_(settings),
+      programs_(std::make_unique<Programs>()) {
+  using namespace shaders;
   Programs& p = *programs_;
   p.mesh = Link(kMeshVertex, kMeshFragment);
+  p.shadow = Link(kShadowVertex, kShadowFragment);
+  p.sky = Link(kSkyVertex, kSkyFragment);
   p.color = Link(kColorVertex, kColorFragment);
   p.ui = Link(kUiVertex, kUiFragment);
-  p.meshModel = glGetUniformLocation(p.mesh, "u_model");
-  p.meshViewProjection = glGetUniformLocation(p.mesh, "u_viewProjection");
-  p.meshNormal = glGetUniformLocation(p.mesh, "u_normalMatrix");
-  p.meshColor = glGetUniformLocation(p.mesh, "u_color");
-  p.meshEmission = glGetUniformLocation(p.mesh, "u_emission");
-  p.meshMono = glGetUniformLocation(p.mesh, "u_mono");
-  p.meshLit = glGetUniformLocation(p.mesh, "u_lit");
-  p.meshToLight = glGetUniformLocation(p.mesh, "u_toLight");
+  auto mesh = [&](const char* name) { return glGetUniformLocation(p.mesh, name); };
+  p.meshModel = mesh("u_model");
+  p.meshViewProjection = mesh("u_viewProjection");
+  p.meshNormal = mesh("u_normalMatrix");
+  p.meshColor = mesh("u_color");
+  p.meshEmission = mesh("u_emission");
+  p.meshMono = mesh("u_mono");
+  p.meshLit = mesh("u_lit");
+  p.meshToSun = mesh("u_toSun");
+  p.meshSun = mesh("u_sun");
+  p.meshSky = mesh("u_sky");
+  p.meshGround = mesh("u_ground");
+  p.meshShadowStrength = mesh("u_shadowStrength");
+  p.meshShadows = mesh("u_shadows");
+  p.meshShadowMap = mesh("u_shadowMap");
+  p.meshLightMatrix = mesh("u_lightMatrix");
+  p.meshShadowOffset = mesh("u_shadowOffset");
+  p.meshCamera = mesh("u_cameraPosition");
+  p.meshFogColor = mesh("u_fogColor");
+  p.meshFog = mesh("u_fog");
+  p.meshEmbers = mesh("u_embers");
+  p.meshRough = mesh("u_rough");
+  p.meshTime = mesh("u_time");
+  p.shadowLightModel = glGetUniformLocation(p.shadow, "u_lightModel");
+  auto sky = [&](const char* name) { return glGetUniformLocation(p.sky, name); };
+  p.skyInverse = sky("u_inverseViewProjection");
+  p.skyTop = sky("u_skyTop");
+  p.skyHorizon = sky("u_horizon");
+  p.skyBelow = sky("u_below");
+  p.skyToSun = sky("u_toSun");
+  p.skySunDisc = sky("u_sunDisc");
+  glGenVertexArrays(1, &skyVao_);
+  multisample_ = std::make_unique<MultisampleTarget>(settings_.samples);
+  if (settings_.shadowMapSize > 0)
+    shadowMap_ = std::make_unique<ShadowMap>(settings_.shadowMapSize);
   p.colorViewProjection = glGetUniformLocation(p.color, "u_viewProjection");
   p.uiScreen = glGetUniformLocation(p.ui, "u_screen");
   p.uiTexture = glGetUniformLocation(p.ui, "u_texture");
@@ -245,6 +205,9 @@ GlRenderer::GlRenderer(FontLibrary& fonts, SpriteLibrary& sprites)
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
                         Offset(offsetof(ColorVertex, color)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
+                        Offset(offsetof(ColorVertex, shape)));
 
   glGenVertexArrays(1, &uiVao_);
   glGenBuffers(1, &uiVbo_);
@@ -270,6 +233,11 @@ GlRenderer::GlRenderer(FontLibrary& fonts, SpriteLibrary& sprites)
 GlRenderer::~GlRenderer() {
   meshes_.clear();
   stream_.reset();
+  multisample_.reset();
+  shadowMap_.reset();
+  glDeleteVertexArrays(1, &skyVao_);
+  glDeleteProgram(programs_->shadow);
+  glDeleteProgram(programs_->sky);
   for (const auto& [size, texture] : fontTextures_) glDeleteTextures(1, &texture);
   for (const auto& [id, texture] : spriteTextures_) glDeleteTextures(1, &texture);
   glDeleteBuffers(1, &colorVbo_);
@@ -279,6 +247,14 @@ GlRenderer::~GlRenderer() {
   glDeleteProgram(programs_->mesh);
   glDeleteProgram(programs_->color);
   glDeleteProgram(programs_->ui);
+}
+
+RendererSettings RendererSettings::ForLiveWindow() {
+  RendererSettings settings;
+  const std::string name = GlRenderer::RendererName();
+  for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
+    if (name.find(software) != std::string::npos) settings.samples = 0;
+  return settings;
 }
 
 std::string GlRenderer::RendererName() {
@@ -305,12 +281,91 @@ void GlRenderer::SweepMeshes() {
   std::erase_if(meshes_, [](const auto& entry) { return entry.second->owner.expired(); });
 }
 
-void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const Mat4& viewProjection) {
+// The sun's view: an orthographic box along the sun's direction around the point the camera
+// looks at, moved in whole texels so that shadow edges do not crawl as the camera moves.
+Mat4 GlRenderer::ShadowPass(const FrameData& frame) {
+  const EnvironmentData& env = frame.environment;
+  const ViewData& view = frame.view;
+  const float radius = settings_.shadowRadius;
+  const Vec3 focus = view.cameraPosition + view.cameraForward * radius;
+  const Vec3 toSun = env.toSun;
+  const Vec3 up = std::abs(toSun.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+  Mat4 lightView = glm::lookAtRH(Vec3{0.0f}, -toSun, up);
+  Vec4 center = lightView * Vec4{focus, 1.0f};
+  const float texel = 2.0f * radius / static_cast<float>(shadowMap_->Size());
+  center.x = std::floor(center.x / texel) * texel;
+  center.y = std::floor(center.y / texel) * texel;
+  const float depth = 4.0f * radius;
+  const Mat4 projection = glm::orthoRH_NO(center.x - radius, center.x + radius, center.y - radius,
+                                          center.y + radius, -center.z - depth, -center.z + depth);
+  const Mat4 light = projection * lightView;
+
+  shadowMap_->Begin();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  glUseProgram(programs_->shadow);
+  for (const MeshDraw& draw : frame.opaque) {
+    if (draw.shading != Shading::Lit) continue;
+    GpuMesh& gpu = Upload(draw);
+    const Mat4 lightModel = light * draw.model;
+    glUniformMatrix4fv(programs_->shadowLightModel, 1, GL_FALSE, glm::value_ptr(lightModel));
+    glBindVertexArray(gpu.vao);
+    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  return light;
+}
+
+void GlRenderer::DrawSky(const FrameData& frame, const Mat4& viewProjection) {
+  const EnvironmentData& env = frame.environment;
   const Programs& p = *programs_;
+  glUseProgram(p.sky);
+  const Mat4 inverse = glm::inverse(viewProjection);
+  glUniformMatrix4fv(p.skyInverse, 1, GL_FALSE, glm::value_ptr(inverse));
+  SetVec3(p.skyTop, ToLinear(env.skyColor));
+  SetVec3(p.skyHorizon, ToLinear(env.horizonColor));
+  SetVec3(p.skyBelow, ToLinear(env.groundColor) * env.ambientIntensity);
+  SetVec3(p.skyToSun, env.toSun);
+  SetVec3(p.skySunDisc, ToLinear(env.sunColor) * env.sunIntensity);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawMeshes(const FrameData& frame, const std::vector<MeshDraw>& draws,
+                            const Mat4& viewProjection, const Mat4& lightMatrix) {
+  if (draws.empty()) return;
+  const Programs& p = *programs_;
+  const EnvironmentData& env = frame.environment;
   glUseProgram(p.mesh);
   glUniformMatrix4fv(p.meshViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  const Vec3 toLight = glm::normalize(Vec3{-0.35f, 1.0f, -0.55f});
-  glUniform3f(p.meshToLight, toLight.x, toLight.y, toLight.z);
+  glUniformMatrix4fv(p.meshLightMatrix, 1, GL_FALSE, glm::value_ptr(lightMatrix));
+  SetVec3(p.meshToSun, env.toSun);
+  SetVec3(p.meshSun, ToLinear(env.sunColor) * env.sunIntensity);
+  // Light from above comes from the whole sky, its pale horizon as much as its top.
+  SetVec3(p.meshSky,
+          0.5f * (ToLinear(env.skyColor) + ToLinear(env.horizonColor)) * env.ambientIntensity);
+  SetVec3(p.meshGround, ToLinear(env.groundColor) * env.ambientIntensity);
+  glUniform1f(p.meshShadowStrength, env.shadowStrength);
+  glUniform1i(p.meshShadows, shadowMap_ != nullptr ? 1 : 0);
+  glUniform1i(p.meshShadowMap, 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_ != nullptr ? shadowMap_->Texture() : 0);
+  glActiveTexture(GL_TEXTURE0);
+  if (shadowMap_ != nullptr) {
+    const float texel = 2.0f * settings_.shadowRadius / static_cast<float>(shadowMap_->Size());
+    glUniform1f(p.meshShadowOffset, 1.5f * texel);
+  }
+  SetVec3(p.meshCamera, frame.view.cameraPosition);
+  SetVec3(p.meshFogColor, ToLinear(env.fogColor));
+  const bool fog = env.fogEnd > env.fogStart;
+  glUniform2f(p.meshFog, env.fogStart, fog ? 1.0f / (env.fogEnd - env.fogStart) : 0.0f);
+  glUniform1f(p.meshTime, frame.time);
   for (const MeshDraw& draw : draws) {
     GpuMesh& gpu = Upload(draw);
     const glm::mat3 linear(draw.model);
@@ -319,9 +374,12 @@ void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const Mat4& view
     const glm::mat3 normal = glm::transpose(glm::inverse(linear));
     glUniformMatrix4fv(p.meshModel, 1, GL_FALSE, glm::value_ptr(draw.model));
     glUniformMatrix3fv(p.meshNormal, 1, GL_FALSE, glm::value_ptr(normal));
-    glUniform4f(p.meshColor, draw.color.x, draw.color.y, draw.color.z, draw.color.w);
-    glUniform3f(p.meshEmission, draw.emission.x, draw.emission.y, draw.emission.z);
+    const Vec3 color = ToLinear(Vec3{draw.color});
+    glUniform4f(p.meshColor, color.x, color.y, color.z, draw.color.w);
+    SetVec3(p.meshEmission, ToLinear(draw.emission));
     glUniform1f(p.meshMono, draw.mono);
+    glUniform1f(p.meshEmbers, draw.embers);
+    glUniform1f(p.meshRough, draw.rough);
     glUniform1i(p.meshLit, draw.shading == Shading::Lit ? 1 : 0);
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -402,29 +460,39 @@ void GlRenderer::DrawUi(const FrameData& frame) {
 }
 
 void GlRenderer::Draw(const FrameData& frame) {
+  GLint target = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  const bool world = frame.view.hasCamera;
+  const Mat4 viewProjection = frame.view.projection * frame.view.view;
+  Mat4 lightMatrix{1.0f};
+  if (world && shadowMap_ != nullptr) lightMatrix = ShadowPass(frame);
+
+  const bool multisampled = world && multisample_->Begin(frame.width, frame.height);
+  if (!multisampled) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
   glViewport(0, 0, frame.width, frame.height);
   glClearColor(frame.clearColor.x, frame.clearColor.y, frame.clearColor.z, frame.clearColor.w);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  if (frame.view.hasCamera) {
-    const Mat4 viewProjection = frame.view.projection * frame.view.view;
+  if (world) {
+    glDisable(GL_BLEND);
+    if (frame.environment.authored) DrawSky(frame, viewProjection);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glDisable(GL_BLEND);
-    DrawMeshes(frame.opaque, viewProjection);
+    DrawMeshes(frame, frame.opaque, viewProjection, lightMatrix);
 
     // Blended geometry tests depth but does not write it.
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawMeshes(frame.transparent, viewProjection);
+    DrawMeshes(frame, frame.transparent, viewProjection, lightMatrix);
     glDisable(GL_CULL_FACE);
     DrawColored(frame.lines, viewProjection);
     DrawColored(frame.particles, viewProjection);
     glDepthMask(GL_TRUE);
+    if (multisampled) multisample_->Resolve(static_cast<GLuint>(target));
   }
 
   glDisable(GL_DEPTH_TEST);

@@ -1,8 +1,12 @@
 #pragma once
-// GlRenderer: draws FrameData with OpenGL 3.3 core into the bound framebuffer: opaque meshes lit
-// by one directional light and an ambient term (unlit shaders skip it), then transparent meshes
-// back to front, line ribbons and particles blended over them, then the UI in screen pixels on
-// top (font atlases as coverage, sprites as pictures, soft masks as a fade inside a rectangle).
+// GlRenderer: draws FrameData with OpenGL 3.3 core into the bound framebuffer. The world goes
+// into a multisampled buffer (smooth edges) that is resolved into the target: the scene's sky
+// gradient behind everything, opaque meshes lit in linear light by the sun (with the shadows of
+// opaque meshes from a shadow map fitted around what the camera looks at) and an ambient light
+// from sky and ground (unlit shaders skip both), emission added, distance fog, the result encoded
+// for the 8-bit target; then transparent meshes back to front, line ribbons and particles blended
+// over them. The UI follows in screen pixels on top (font atlases as coverage, sprites as
+// pictures, soft masks as a fade inside a rectangle).
 //
 // Meshes that live on (primitives, meshes set by code) are uploaded once and kept while their
 // Mesh object lives; baked poses are streamed each frame. Needs a current GL 3.3 context for its
@@ -19,10 +23,27 @@
 
 namespace frontend {
 
+class MultisampleTarget;
+class ShadowMap;
+
+struct RendererSettings {
+  /// What a live window draws with on the current context: no multisampling on a software
+  /// renderer (Mesa's llvmpipe spends more on four samples a pixel than on the rest of the
+  /// frame), the defaults on a GPU. Pictures written to files keep the defaults everywhere.
+  static RendererSettings ForLiveWindow();
+
+  /// Samples per pixel of the world (capped at what the implementation offers; 0 or 1: none).
+  int samples = 4;
+  /// Texels along a side of the shadow map; 0 draws no shadows.
+  int shadowMapSize = 2048;
+  /// Half the width of the square around the camera's focus that casts and takes shadows.
+  float shadowRadius = 30.0f;
+};
+
 class GlRenderer {
  public:
   /// Compiles the shaders; throws std::runtime_error with the compiler's log when it cannot.
-  GlRenderer(FontLibrary& fonts, SpriteLibrary& sprites);
+  GlRenderer(FontLibrary& fonts, SpriteLibrary& sprites, const RendererSettings& settings = {});
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
@@ -42,7 +63,10 @@ class GlRenderer {
   struct Programs;
 
   GpuMesh& Upload(const MeshDraw& draw);
-  void DrawMeshes(const std::vector<MeshDraw>& draws, const Mat4& viewProjection);
+  Mat4 ShadowPass(const FrameData& frame);
+  void DrawSky(const FrameData& frame, const Mat4& viewProjection);
+  void DrawMeshes(const FrameData& frame, const std::vector<MeshDraw>& draws,
+                  const Mat4& viewProjection, const Mat4& lightMatrix);
   void DrawColored(const std::vector<ColorVertex>& vertices, const Mat4& viewProjection);
   void DrawUi(const FrameData& frame);
   unsigned TextureFor(const UiTexture& texture);
@@ -50,7 +74,11 @@ class GlRenderer {
 
   FontLibrary& fonts_;
   SpriteLibrary& sprites_;
+  RendererSettings settings_;
   std::unique_ptr<Programs> programs_;
+  std::unique_ptr<MultisampleTarget> multisample_;
+  std::unique_ptr<ShadowMap> shadowMap_;
+  unsigned skyVao_ = 0;
   std::unordered_map<const engine::Mesh*, std::unique_ptr<GpuMesh>> meshes_;
   std::unique_ptr<GpuMesh> stream_;
   unsigned colorVao_ = 0, colorVbo_ = 0;

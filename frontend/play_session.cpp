@@ -25,7 +25,7 @@ PlaySession::PlaySession(engine::Engine& engine, Window& window, FontLibrary& fo
     : engine_(engine),
       window_(window),
       builder_(fonts, sprites),
-      renderer_(fonts, sprites),
+      renderer_(fonts, sprites, RendererSettings::ForLiveWindow()),
       overlay_(std::make_unique<DevOverlay>(window)) {
   capture_ = &engine_.GetSystem<FrameCapture>();
 }
@@ -101,6 +101,7 @@ void PlaySession::Frame(float dt, PixelImage* screenshot) {
   if (stepped_) stepped_(played);
   const Clock::time_point drawStart = Clock::now();
   window_.BindFramebuffer();
+  if (decorator_) decorator_(capture_->Frame());
   renderer_.Draw(capture_->Frame());
   if (screenshot != nullptr)
     *screenshot = renderer_.ReadPixels(mapping.drawableWidth, mapping.drawableHeight);

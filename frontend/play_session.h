@@ -52,6 +52,11 @@ class PlaySession {
 
   /// Taps queued so far (for tests and transcripts).
   int TapCount() const { return taps_; }
+  /// Called in every Frame with the frame built, just before it is drawn: what it adds is drawn
+  /// too (one decorator; null removes it).
+  void SetFrameDecorator(std::function<void(FrameData&)> decorator) {
+    decorator_ = std::move(decorator);
+  }
   /// Called in every Frame just before the engine steps (one listener; null removes it).
   void SetFrameListener(FrameListener listener) { listener_ = std::move(listener); }
   /// Called in every Frame just after the engine stepped and the screen size was applied again,
@@ -74,6 +79,7 @@ class PlaySession {
   FrameCapture* capture_ = nullptr;
   FrameListener listener_;
   FrameListener stepped_;
+  std::function<void(FrameData&)> decorator_;
   std::vector<engine::Vec2> frameTaps_;
   long long frames_ = 0;
   int taps_ = 0;

@@ -148,6 +148,7 @@ RenderResult RenderTimes(engine::Engine& engine, OffscreenContext& context, Font
                                  " s, before the frame at " + TimeText(times[i]) + " s");
       }
     }
+    if (options.decorate) options.decorate(capture.Frame());
     renderer.Draw(capture.Frame());
     PixelImage picture = renderer.ReadPixels(options.width, options.height);
     char name[64];

@@ -12,6 +12,7 @@
 
 #include "engine/runtime/engine.h"
 #include "frontend/font_library.h"
+#include "frontend/frame_data.h"
 #include "frontend/pixel_image.h"
 #include "frontend/sprite_library.h"
 
@@ -31,11 +32,15 @@ struct RenderOptions {
   /// The run time the requested times are on, read between frames. Default: the frames played
   /// times `frameTime`.
   std::function<double()> runTime;
+  /// Lays what is not part of the run (the screen's feedback) over each frame drawn.
+  std::function<void(FrameData&)> decorate;
 };
 
 struct RenderResult {
   std::vector<std::filesystem::path> frames;
   std::filesystem::path contactSheet;
+  /// The sound file written with the frames, if any (by the caller that made the sound).
+  std::filesystem::path sound;
 };
 
 /// Runs and draws as described above; throws std::runtime_error when a file cannot be written

@@ -61,7 +61,8 @@ BrowserGame::BrowserGame(std::uint32_t seed) {
   engine_ = std::make_unique<engine::Engine>();
   app::StartGame(*engine_, app::MainSceneFile(kContent), seed);
   builder_ = std::make_unique<frontend::FrameBuilder>(*fonts_, *sprites_);
-  renderer_ = std::make_unique<frontend::GlRenderer>(*fonts_, *sprites_);
+  renderer_ = std::make_unique<frontend::GlRenderer>(*fonts_, *sprites_,
+                                                     frontend::RendererSettings::ForLiveWindow());
   capture_ = &engine_->GetSystem<frontend::FrameCapture>();
   ApplyCanvasSize();
 

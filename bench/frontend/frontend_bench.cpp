@@ -5,7 +5,9 @@
 //     reading the pixels back), and the same with the PNG written;
 //   - BuildFrame: the frame data alone, without GL;
 //   - DemoWindowFrame / DemoRenderFrame: the same two frames on the demo game's first level,
-//     played by the autoplay bot from 7 s of game time on (the first fight at the quay).
+//     played by the autoplay bot from 7 s of game time on (the first fight at the quay), the
+//     window also at 1080x1920 with sky, shadows, fog and multisampling; the render frame also
+//     without multisampling and without shadows, to show what each costs.
 
 #include <benchmark/benchmark.h>
 
@@ -201,10 +203,18 @@ void BM_DemoWindowFrame(benchmark::State& state) {
                                                    session.LastFrame().transparent.size());
   }
 }
-BENCHMARK(BM_DemoWindowFrame)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DemoWindowFrame)
+    ->Args({1280, 720})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
+// Arguments: the picture's size, then the renderer's samples per pixel and shadow map size.
 void BM_DemoRenderFrame(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  frontend::RendererSettings settings;
+  settings.samples = static_cast<int>(state.range(2));
+  settings.shadowMapSize = static_cast<int>(state.range(3));
   std::unique_ptr<frontend::OffscreenContext> gl = OpenBenchContext(state, width, height);
   if (gl == nullptr) return;
   DemoGame game;
@@ -213,7 +223,7 @@ void BM_DemoRenderFrame(benchmark::State& state) {
     return;
   }
   frontend::FrameBuilder builder(game.fonts, game.sprites);
-  frontend::GlRenderer renderer(game.fonts, game.sprites);
+  frontend::GlRenderer renderer(game.fonts, game.sprites, settings);
   auto& capture = game.engine.GetSystem<frontend::FrameCapture>();
   capture.Arm(builder, width, height);
   state.SetLabel(frontend::GlRenderer::RendererName());
@@ -230,9 +240,15 @@ void BM_DemoRenderFrame(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DemoRenderFrame)
-    ->ArgNames({"w", "h"})
-    ->Args({540, 960})
-    ->Args({1080, 1920})
+    ->ArgNames({"w", "h", "samples", "shadow"})
+    ->Args({540, 960, 4, 2048})
+    ->Args({1080, 1920, 4, 2048})
+    ->Args({1080, 1920, 0, 2048})
+    ->Args({1080, 1920, 2, 2048})
+    ->Args({1080, 1920, 2, 1024})
+    ->Args({1080, 1920, 0, 1024})
+    ->Args({1080, 1920, 4, 0})
+    ->Args({1080, 1920, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -42,6 +42,7 @@ void RegisterCameraTypes(TypeRegistry& registry) {
       .Field("follow", &VirtualCamera::follow)
       .Field("lookAt", &VirtualCamera::lookAt)
       .Field("followOffset", &VirtualCamera::followOffset)
+      .Field("shoulderOffset", &VirtualCamera::shoulderOffset)
       .Field("binding", &VirtualCamera::binding)
       .Field("lens", &VirtualCamera::lens)
       .Method("SetFollow", &VirtualCamera::SetFollow)

@@ -81,6 +81,7 @@ CameraState VirtualCamera::ComputeState(float aspect) const {
     const CameraGroupComposer* composer = GetGroupComposer();
     if (composer != nullptr && composer->IsEnabled()) composer->Frame(*group, aspect, state);
   }
+  if (shoulderOffset != Vec3{0.0f}) state.position += state.rotation * shoulderOffset;
   return state;
 }
 

@@ -7,8 +7,10 @@
 // with the World binding), or at the camera's own position without a follow target; turned
 // toward `lookAt`, or as its own transform without one. A target that carries a camera target
 // group stands for the group's centre, and an enabled group composer on the camera's object
-// frames such a look-at group. Updating the state also moves the camera's own transform to the
-// view.
+// frames such a look-at group. Last, the view is moved by `shoulderOffset` in its own axes
+// (right, up, forward) without turning: an over-the-shoulder view keeps looking the same way
+// while the character it follows stands to one side of the screen's centre. Updating the state
+// also moves the camera's own transform to the view.
 
 #include <vector>
 
@@ -32,6 +34,8 @@ class VirtualCamera : public Behaviour {
   Ref<Transform> follow;
   Ref<Transform> lookAt;
   Vec3 followOffset{0.0f};
+  /// Authored: the last move of the view, in its own axes.
+  Vec3 shoulderOffset{0.0f};
   FollowBinding binding = FollowBinding::TargetLocal;
   CameraLens lens;
 

@@ -1,6 +1,7 @@
 #include "engine/render/register_render_types.h"
 
 #include "engine/reflect/type_registry.h"
+#include "engine/render/environment.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material_codec.h"
 #include "engine/render/mesh_renderer.h"
@@ -42,6 +43,26 @@ void RegisterRenderTypes(TypeRegistry& registry) {
       .Field("endWidth", &LineRenderer::endWidth)
       .Field("useWorldSpace", &LineRenderer::useWorldSpace)
       .Field("loop", &LineRenderer::loop);
+
+  using Env = Environment;
+  registry.Component<Env>("Engine.Environment")
+      .Base<Behaviour>()
+      .Field("sunDirection", &Env::sunDirection)
+      .Field("sunColor", &Env::sunColor)
+      .Field("sunIntensity", &Env::sunIntensity)
+      .NonNegative()
+      .Field("skyColor", &Env::skyColor)
+      .Field("groundColor", &Env::groundColor)
+      .Field("ambientIntensity", &Env::ambientIntensity)
+      .NonNegative()
+      .Field("horizonColor", &Env::horizonColor)
+      .Field("shadowStrength", &Env::shadowStrength)
+      .Between(0, 1)
+      .Field("fogColor", &Env::fogColor)
+      .Field("fogStart", &Env::fogStart)
+      .NonNegative()
+      .Field("fogEnd", &Env::fogEnd)
+      .NonNegative();
 
   using PE = ParticleEffect;
   registry.Component<PE>("Engine.ParticleEffect")

@@ -3,6 +3,7 @@
 // their defaults. Built in:
 //   "Standard"  _Color white, _EmissionColor black
 //   "Body"      as Standard, plus _Mono 0 (the blend factor of the character shaders)
+//   "Rock"      as Standard (front ends draw it rough and mottled)
 //   "Unlit"     _Color white
 //   "Particle"  _Color white
 // Front ends and games may add more at start-up.

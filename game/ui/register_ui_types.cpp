@@ -88,8 +88,11 @@ void RegisterFrameworkWidgets(engine::TypeRegistry& registry) {
       .Base<UIView>()
       .Field("close", &SettingsWindow::close)
       .Field("privacy", &SettingsWindow::privacy)
+      .Field("sound", &SettingsWindow::sound)
+      .Field("soundLabel", &SettingsWindow::soundLabel)
       .Field("policyUrl", &SettingsWindow::policyUrl)
-      .Method("OpenPolicy", &SettingsWindow::OpenPolicy);
+      .Method("OpenPolicy", &SettingsWindow::OpenPolicy)
+      .Method("ToggleSound", &SettingsWindow::ToggleSound);
   registry.Component<ReloadGameButton>("Framework.UI.ReloadGameButton")
       .Base<UIView>()
       .Inject(&ReloadGameButton::Inject);

@@ -1,6 +1,9 @@
 #pragma once
 // SettingsWindow: the settings panel. It hides itself at wake-up; its close button hides it and
-// its privacy button asks the device to open the publisher's privacy-policy page.
+// its privacy button asks the device to open the publisher's privacy-policy page. Its sound
+// button switches the game's sound on and off: the switch is the integer under "Sound" in the
+// key-value store, beside the consent flag (1 or absent: on, 0: off), saved at once; the sound
+// label shows "SOUND ON" or "SOUND OFF".
 
 #include <string>
 
@@ -9,6 +12,11 @@
 #include "game/analytics/privacy_policy_address.h"
 #include "game/ui/ui_view.h"
 
+namespace engine {
+class KeyValueStore;
+class Text;
+}  // namespace engine
+
 namespace Framework::UI {
 
 class SettingsWindow : public UIView {
@@ -16,13 +24,25 @@ class SettingsWindow : public UIView {
   /// Authored buttons.
   engine::Ref<engine::Button> close;
   engine::Ref<engine::Button> privacy;
+  engine::Ref<engine::Button> sound;
+  engine::Ref<engine::Text> soundLabel;
   /// The page the privacy button opens; the build's address unless authored.
   std::string policyUrl = Frameworks::PrivacyPolicy::PrivacyPolicyAddress();
 
   /// Asks the device to open `policyUrl` in the browser.
   void OpenPolicy();
 
+  /// Flips the sound switch in the store and saves it.
+  void ToggleSound();
+
   void Awake() override;
+
+  static constexpr const char* SoundKey = "Sound";
+  /// Whether `store`'s sound switch is on.
+  static bool SoundOn(engine::KeyValueStore& store);
+
+ private:
+  void ShowSoundLabel();
 };
 
 }  // namespace Framework::UI

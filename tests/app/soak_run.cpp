@@ -25,6 +25,7 @@
 #include "game/ui/level_end_screen.h"
 #include "game/ui/level_fail_screen.h"
 #include "game/ui/level_win_screen.h"
+#include "game/ui/settings_window.h"
 #include "game/ui/shop_window.h"
 #include "game/ui/skills_bank.h"
 #include "tests/app/save_rules.h"
@@ -36,6 +37,8 @@ using Json = nlohmann::json;
 
 constexpr const char* kSaveKey = "p";
 constexpr const char* kConsentKey = "GdprConsent";
+// The settings window's sound switch, which random taps may flip.
+constexpr const char* kSoundKey = Framework::UI::SettingsWindow::SoundKey;
 
 Json Document(const engine::KeyValueStore& store) {
   return Json::parse(store.GetString(kSaveKey, "{}"), nullptr, false);
@@ -255,7 +258,11 @@ void SoakRun::Play() {
       if (Document(disk) != after)
         Fault("the disk holds " + Document(disk).dump() + " where the game saved " + after.dump());
       for (const auto& [key, value] : store->Values())
-        if (key != kSaveKey && key != kConsentKey) Fault("the store gained the key " + key);
+        if (key != kSaveKey && key != kConsentKey && key != kSoundKey)
+          Fault("the store gained the key " + key);
+        else if (key == kSoundKey && store->GetInt(kSoundKey, -1) != 0 &&
+                 store->GetInt(kSoundKey, -1) != 1)
+          Fault("the sound switch is neither on nor off");
       if (consentAtStart && store->GetInt(kConsentKey, 0) != 1) Fault("the consent was lost");
       ++counters_.documentsChecked;
       // --- Memory over long runs: the peak once the content is loaded and warm, to compare with

@@ -301,8 +301,9 @@ TEST_F(DemoWindowTest, ClicksPlayTheFirstLevelToAWinThatTheCoinLabelShows) {
         ASSERT_NE(skin, nullptr);
         const engine::Vec3 at =
             engine::Camera::Main()->WorldToScreenPoint(torso->GetTransform().GetPosition());
+        // The sun's warm and the sky's cool light tint the uniform a little.
         EXPECT_GT(PixelsLike(picture, PicturePoint({at.x, at.y}), 2,
-                             skin->GetMaterial()->GetColor(), 0.04f),
+                             skin->GetMaterial()->GetColor(), 0.07f),
                   4)
             << engine::HierarchyPath(enemy->GetSceneObject()) << " at " << at.x << ", " << at.y;
         enemySeen = true;

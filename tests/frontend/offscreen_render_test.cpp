@@ -4,16 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include <stb_image.h>
 
 #include "engine/assets/asset_library.h"
+#include "engine/storage/file_key_value_store.h"
 #include "engine/ui/screen_size.h"
 #include "frontend/frame_builder.h"
 #include "frontend/gl_renderer.h"
 #include "frontend/offscreen_context.h"
 #include "frontend/render_run.h"
+#include "game/ui/settings_window.h"
 #include "tests/frontend/scene_pixels.h"
+#include "tests/support/child_process.h"
 #include "tests/support/engine_test.h"
 
 namespace frontend_test {
@@ -83,6 +90,56 @@ TEST_F(OffscreenTest, RenderWritesAFramePerTimeAndAContactSheet) {
   int w = 0, h = 0, n = 0;
   ASSERT_NE(stbi_info(result.contactSheet.string().c_str(), &w, &h, &n), 0);
   EXPECT_GT(w, 2 * 240);
+  std::filesystem::remove_all(out);
+}
+
+// The sound of a rendered run: a WAV of the level from its start to the last frame drawn, the
+// same bytes for the same seed; with the sound switch off in the data folder's store, silence.
+TEST(RenderAudioTest, TheSameRunWritesTheSameWavAndTheSwitchOffWritesSilence) {
+  const std::filesystem::path out =
+      std::filesystem::path(::testing::TempDir()) / "sightline_render_audio_test";
+  std::filesystem::remove_all(out);
+  const std::string content = testing_support::SourceDir() + "/content";
+  auto render = [&](const std::string& name, const std::vector<std::string>& more) {
+    std::vector<std::string> args = {"render",
+                                     "--content",
+                                     content,
+                                     "--level",
+                                     "1",
+                                     "--at",
+                                     "8",
+                                     "--size",
+                                     "90x160",
+                                     "--out",
+                                     (out / name).string(),
+                                     "--audio",
+                                     (out / (name + ".wav")).string()};
+    args.insert(args.end(), more.begin(), more.end());
+    // Mesa's driver, unloaded at exit, leaves allocations the leak checker cannot name (no
+    // suppression can match them); the renderer's own are checked in this process's tests.
+    testing_support::ChildSetup setup;
+    setup.environment = {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
+    const testing_support::Outcome o = testing_support::Start(SIGHTLINE_PROGRAM, args, setup);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find(name + ".wav"), std::string::npos) << o.out;
+    std::ifstream in(out / (name + ".wav"), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string first = render("a", {});
+  // 8 s of 48 kHz stereo 16-bit samples after the header, and something to hear in them.
+  ASSERT_EQ(first.size(), 44u + 8u * 48000u * 4u);
+  EXPECT_NE(first.find_first_not_of('\0', 44), std::string::npos);
+  EXPECT_EQ(render("b", {}), first);
+
+  const std::filesystem::path data = out / "data";
+  {
+    engine::FileKeyValueStore store(data);
+    store.SetInt(Framework::UI::SettingsWindow::SoundKey, 0);
+    ASSERT_TRUE(store.Save());
+  }
+  const std::string silent = render("c", {"--data-dir", data.string()});
+  ASSERT_EQ(silent.size(), first.size());
+  EXPECT_EQ(silent.find_first_not_of('\0', 44), std::string::npos);
   std::filesystem::remove_all(out);
 }
 

@@ -235,6 +235,17 @@ TEST_F(CameraBlenderTest, FollowAndLookAtTargetsPlaceAndTurnTheView) {
   EXPECT_NEAR(onScreen.x, 540.0f, 0.05f);
   EXPECT_NEAR(onScreen.y, 960.0f, 0.05f);
 
+  // A shoulder offset moves the view sideways without turning it: the enemy moves left of the
+  // middle, the view looks the same way.
+  vcam.shoulderOffset = {1.5f, 0, 0};
+  blender_->DoUpdate(0.0f);
+  const Vec3 forward = glm::normalize(Vec3(5, 2, 25) - eye);
+  EXPECT_THAT(camera_->GetTransform().Forward(), Near3(forward, 1e-4f));
+  EXPECT_THAT(CameraPosition(), Near3(eye + camera_->GetTransform().Right() * 1.5f, 1e-4f));
+  EXPECT_NEAR(camera_->GetTransform().Right().x, 1.0f, 1e-4f);
+  EXPECT_LT(camera_->WorldToScreenPoint(enemy.GetTransform().GetPosition()).x, 500.0f);
+  vcam.shoulderOffset = Vec3{0.0f};
+
   // Without targets the view is the camera's own transform.
   vcam.SetFollow(nullptr);
   vcam.SetLookAt(nullptr);

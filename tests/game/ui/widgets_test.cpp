@@ -8,7 +8,9 @@
 
 #include "engine/services/fixed_device_services.h"
 #include "engine/services/services.h"
+#include "engine/storage/memory_key_value_store.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/text.h"
 #include "game/analytics/privacy_policy_address.h"
 #include "game/level_flow/progress_holder.h"
 #include "game/ui/open_settings_button.h"
@@ -64,6 +66,35 @@ TEST_F(WidgetsTest, TheSettingsWindowHidesAtWakeUpOpensThroughItsButtonAndOpensT
   EXPECT_EQ(device_->OpenedAddresses(),
             (std::vector<std::string>{Frameworks::PrivacyPolicy::PrivacyPolicyAddress(),
                                       "https://publisher.example/other"}));
+}
+
+TEST_F(WidgetsTest, TheSoundButtonFlipsTheSwitchInTheStoreBesideTheConsentAndSaysWhichItIs) {
+  auto store = std::make_shared<engine::MemoryKeyValueStore>();
+  engine::Services::SetStore(store);
+  store->SetInt("GdprConsent", 1);
+  engine::SceneObject& canvas = MakeCanvas();
+  engine::SceneObject& panel = Element(canvas, "Settings", {0, 0, 1000, 2000});
+  panel.SetActive(false);
+  auto& window = panel.AddComponent<Framework::UI::SettingsWindow>();
+  window.sound = &ButtonAt(panel, "Sound", {400, 1200, 200, 100});
+  engine::SceneObject& label = Element(panel, "Label", {400, 1400, 200, 100});
+  window.soundLabel = &label.AddComponent<engine::Text>();
+  panel.SetActive(true);  // wakes up hidden
+  window.Show(true);
+  // Absent means on.
+  EXPECT_TRUE(Framework::UI::SettingsWindow::SoundOn(*store));
+  EXPECT_EQ(window.soundLabel->text, "SOUND ON");
+  const int saves = store->SaveCount();
+  TapOn(*window.sound);
+  EXPECT_EQ(store->GetInt("Sound", -1), 0);
+  EXPECT_EQ(window.soundLabel->text, "SOUND OFF");
+  EXPECT_EQ(store->SaveCount(), saves + 1);
+  TapOn(*window.sound);
+  EXPECT_EQ(store->GetInt("Sound", -1), 1);
+  EXPECT_EQ(window.soundLabel->text, "SOUND ON");
+  // The consent flag beside it is untouched.
+  EXPECT_EQ(store->GetInt("GdprConsent", 0), 1);
+  engine::Services::SetStore(nullptr);
 }
 
 TEST_F(WidgetsTest, TheReloadButtonNeverShowsOnTheFirstLevelAndReportsItsClicks) {

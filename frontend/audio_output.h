@@ -1,0 +1,41 @@
+#pragma once
+// AudioOutput: plays a mixer on the system's default sound device through OpenAL (OpenAL Soft on
+// the desktop; emscripten's OpenAL over WebAudio in the browser). A few short buffers are kept
+// queued on one streaming source; Pump, called once a frame, refills those the device has
+// played from the mixer and restarts the source after a stall. Headless runs never open one.
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/mixer.h"
+
+namespace frontend {
+
+class AudioOutput {
+ public:
+  /// Stereo frames in each queued buffer, and how many buffers stay queued.
+  static constexpr int kBufferFrames = 1024;
+  static constexpr int kBuffers = 4;
+
+  /// Opens the default device for `mixer` (which must outlive the output); null with the reason
+  /// in `error` when there is no device or it refuses the stream.
+  static std::unique_ptr<AudioOutput> Open(engine::Mixer& mixer, std::string& error);
+  ~AudioOutput();
+  AudioOutput(const AudioOutput&) = delete;
+  AudioOutput& operator=(const AudioOutput&) = delete;
+
+  /// Refills and requeues the buffers the device has finished.
+  void Pump();
+
+ private:
+  explicit AudioOutput(engine::Mixer& mixer) : mixer_(mixer) {}
+  void Fill(unsigned buffer);
+
+  engine::Mixer& mixer_;
+  void* device_ = nullptr;
+  void* context_ = nullptr;
+  unsigned source_ = 0;
+  unsigned buffers_[kBuffers] = {};
+};
+
+}  // namespace frontend

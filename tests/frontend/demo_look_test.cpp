@@ -1,0 +1,304 @@
+// The demo game's look, checked on pictures of its first level drawn offscreen while the autoplay
+// bot plays it: the sun's shadows on the ground under the enemies, the sky fading from its top to
+// the horizon, and the aim point at the screen's centre never hidden by the player's character
+// while shooting is on.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "app/content_validation.h"
+#include "app/main_scene.h"
+#include "app/register_all_types.h"
+#include "app/run_session.h"
+#include "engine/camera/camera.h"
+#include "engine/render/environment.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/services/services.h"
+#include "engine/ui/canvas.h"
+#include "frontend/frame_builder.h"
+#include "frontend/gl_renderer.h"
+#include "frontend/offscreen_context.h"
+#include "game/enemies/generic_enemy.h"
+#include "game/player/player_character.h"
+#include "game/weapons/tap_to_shoot_handler.h"
+#include "tests/support/engine_test.h"
+
+namespace frontend_test {
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+using frontend::PixelImage;
+using frontend::Rgba;
+
+// The headless run's screen is 1080 x 1920; pictures keep its shape.
+constexpr int kWidth = 540, kHeight = 960;
+
+float Luminance(Rgba c) {
+  return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
+
+// The darkest luminance of the 5 x 5 pixels around (x, y) from the top-left: far away, a shadow
+// on the ground is only a few pixels high.
+float DarkestAround(const PixelImage& picture, Vec2 at) {
+  float darkest = 1e9f;
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx)
+      darkest = std::min(
+          darkest, Luminance(picture.At(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy)));
+  return darkest;
+}
+
+class DemoLookTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    app::RegisterAllTypes();
+    engine::Services::Reset();
+    saved_ = engine::Canvas::ScreenSize();
+    std::string error;
+    gl_ = frontend::OffscreenContext::Create(kWidth, kHeight, error);
+    if (gl_ == nullptr) GTEST_SKIP() << "no offscreen OpenGL here: " << error;
+    const auto content = std::filesystem::path(testing_support::SourceDir()) / "content";
+    ASSERT_TRUE(app::UseContentFolder(content).empty());
+    builder_ = std::make_unique<frontend::FrameBuilder>(fonts_, sprites_);
+    renderer_ = std::make_unique<frontend::GlRenderer>(fonts_, sprites_);
+  }
+  void TearDown() override {
+    renderer_.reset();
+    session_.reset();
+    engine::Services::Reset();
+    engine::Canvas::SetScreenSize(saved_);
+  }
+
+  // The bot (seed 1) plays from the game's start until level `level` starts.
+  void PlayUntilLevel(int level) {
+    app::RunSession::Settings settings;
+    settings.mainScene =
+        app::MainSceneFile(std::filesystem::path(testing_support::SourceDir()) / "content");
+    settings.levels = level;
+    settings.autoplay = true;
+    settings.bot.consent = true;
+    settings.bot.seed = 1;
+    session_ = std::make_unique<app::RunSession>(settings, nullptr);
+    ASSERT_TRUE(session_->PlayUntilLevel(level).has_value());
+  }
+
+  engine::Engine& Eng() { return session_->Runner().GetEngine(); }
+  engine::Scene& Scene() { return Eng().GetActiveScene(); }
+
+  int StandingEnemies() {
+    int n = 0;
+    for (Enemy::GenericEnemy* enemy : Scene().FindComponents<Enemy::GenericEnemy>())
+      n += enemy->IsActiveAndEnabled() ? 1 : 0;
+    return n;
+  }
+  bool Shooting() {
+    for (TapToShootHandler* handler : Scene().FindComponents<TapToShootHandler>())
+      if (handler->IsActiveAndEnabled()) return true;
+    return false;
+  }
+  // Plays until shooting is on at a squad of at least two enemies.
+  void PlayToTheFirstSquad() {
+    for (int frame = 0; frame < 60 * 60 && !(Shooting() && StandingEnemies() >= 2); ++frame)
+      ASSERT_TRUE(session_->Step());
+    ASSERT_TRUE(Shooting());
+  }
+
+  PixelImage Draw(const frontend::FrameData& frame) {
+    renderer_->Draw(frame);
+    return renderer_->ReadPixels(kWidth, kHeight);
+  }
+
+  // Where a world point shows in a picture (from the top-left), through the main camera.
+  static std::optional<Vec2> Spot(const Vec3& world) {
+    const engine::Camera* camera = engine::Camera::Main();
+    const Vec3 s = camera->WorldToScreenPoint(world);
+    if (s.z <= 0) return std::nullopt;
+    const Vec2 p{s.x * kWidth / static_cast<float>(camera->pixelWidth),
+                 kHeight - s.y * kHeight / static_cast<float>(camera->pixelHeight)};
+    if (p.x < 2 || p.y < 2 || p.x > kWidth - 3 || p.y > kHeight - 3) return std::nullopt;
+    return p;
+  }
+
+  frontend::FontLibrary fonts_;
+  frontend::SpriteLibrary sprites_{std::filesystem::path(testing_support::SourceDir()) / "content"};
+  std::unique_ptr<frontend::OffscreenContext> gl_;
+  std::unique_ptr<app::RunSession> session_;
+  std::unique_ptr<frontend::FrameBuilder> builder_;
+  std::unique_ptr<frontend::GlRenderer> renderer_;
+  engine::Vec2 saved_;
+};
+
+TEST_F(DemoLookTest, EnemiesCastShadowsOnTheGroundAndTheSkyFadesToTheHorizon) {
+  PlayUntilLevel(1);
+  PlayToTheFirstSquad();
+  const frontend::FrameData frame = builder_->Build(Eng(), kWidth, kHeight);
+  ASSERT_TRUE(frame.environment.authored);
+  const PixelImage picture = Draw(frame);
+  const Vec3 toSun = frame.environment.toSun;
+  ASSERT_GT(toSun.y, 0.2f);
+
+  // The shadow of an enemy's chest lies where the sun's ray through it meets the ground; the
+  // same spot mirrored to the enemy's other side is in the sun.
+  int compared = 0;
+  for (Enemy::GenericEnemy* enemy : Scene().FindComponents<Enemy::GenericEnemy>()) {
+    if (!enemy->IsActiveAndEnabled()) continue;
+    const Vec3 feet = enemy->GetTransform().GetPosition();
+    const Vec3 chest = feet + Vec3{0, 1.1f, 0};
+    const Vec3 shadow = chest - toSun * (chest.y - feet.y) / toSun.y;
+    const Vec3 away = shadow - feet;
+    const Vec3 sunny = feet + Vec3{-away.x, 0, away.z};
+    const std::optional<Vec2> inShadow = Spot(shadow), inSun = Spot(sunny);
+    if (!inShadow || !inSun) continue;
+    ++compared;
+    EXPECT_LT(DarkestAround(picture, *inShadow), 0.8f * DarkestAround(picture, *inSun))
+        << enemy->GetSceneObject().GetName() << " at " << feet.x << ", " << feet.z;
+  }
+  EXPECT_GE(compared, 2);
+
+  // The sky: the top of the picture and just above the horizon are different colours, and the
+  // harbour's sky is bluer at the top.
+  const engine::Camera* camera = engine::Camera::Main();
+  Vec3 ahead = camera->GetTransform().Forward();
+  ahead.y = 0;
+  const std::optional<Vec2> horizon =
+      Spot(camera->GetTransform().GetPosition() + glm::normalize(ahead) * 250.0f);
+  ASSERT_TRUE(horizon.has_value());
+  const Rgba top = picture.At(kWidth / 2, 3);
+  const Rgba low = picture.At(kWidth / 2, static_cast<int>(horizon->y) - 6);
+  const int difference =
+      std::abs(top.r - low.r) + std::abs(top.g - low.g) + std::abs(top.b - low.b);
+  EXPECT_GT(difference, 60);
+  EXPECT_GT(top.b - top.r, low.b - low.r);
+}
+
+TEST_F(DemoLookTest, ThePlayersCharacterNeverCoversTheAimPointWhileShooting) {
+  PlayUntilLevel(1);
+  const PlayerCharacter* player = nullptr;
+  for (PlayerCharacter* p : Scene().FindComponents<PlayerCharacter>()) player = p;
+  ASSERT_NE(player, nullptr);
+  // Everything the character draws: its body and its gun.
+  std::set<const void*> own;
+  for (engine::MeshRenderer* r :
+       player->GetSceneObject().GetComponentsInChildren<engine::MeshRenderer>(true))
+    own.insert(r);
+  for (engine::SkinnedMeshRenderer* r :
+       player->GetSceneObject().GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
+    own.insert(r);
+  ASSERT_FALSE(own.empty());
+
+  int looked = 0, seen = 0;
+  for (int frame = 0; frame < 60 * 90; ++frame) {
+    if (!session_->Step() || session_->Observer().LevelEnds() > 0) break;
+    if (!Shooting()) continue;
+    // The character alone, on the clear colour.
+    frontend::FrameData shown = builder_->Build(Eng(), kWidth, kHeight);
+    shown.environment.authored = false;
+    std::erase_if(shown.opaque, [&](const auto& d) { return !own.contains(d.source); });
+    std::erase_if(shown.transparent, [&](const auto& d) { return !own.contains(d.source); });
+    shown.lines.clear();
+    shown.particles.clear();
+    shown.ui.clear();
+    shown.uiBatches.clear();
+    const PixelImage picture = Draw(shown);
+    const Rgba clear{static_cast<std::uint8_t>(std::lround(shown.clearColor.x * 255)),
+                     static_cast<std::uint8_t>(std::lround(shown.clearColor.y * 255)),
+                     static_cast<std::uint8_t>(std::lround(shown.clearColor.z * 255)), 255};
+    int covered = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        covered += picture.At(kWidth / 2 + dx, kHeight / 2 + dy) == clear ? 0 : 1;
+    ++looked;
+    ASSERT_EQ(covered, 0) << "frame " << frame << " of the level";
+    bool drawn = false;
+    for (int y = 0; y < kHeight && !drawn; y += 4)
+      for (int x = 0; x < kWidth && !drawn; x += 4) drawn = !(picture.At(x, y) == clear);
+    seen += drawn ? 1 : 0;
+  }
+  // The level's fights (over in about a second each at the bot's full skill) were looked at.
+  EXPECT_GT(looked, 50);
+  // The character is on the screen in those frames, so the aim point had something to miss.
+  EXPECT_GT(seen, looked * 3 / 4);
+}
+
+// How near `c` is to `target` in hue and saturation, brightness aside (light and shade change
+// it): the distance of their chromaticities.
+float ChromaDistance(Rgba c, const engine::Color& target) {
+  const float sum = static_cast<float>(c.r) + c.g + c.b;
+  const float tsum = target.r + target.g + target.b;
+  if (sum < 30 || tsum <= 0) return 1.0f;
+  return std::abs(c.r / sum - target.r / tsum) + std::abs(c.g / sum - target.g / tsum) +
+         std::abs(c.b / sum - target.b / tsum);
+}
+
+// The enemies are people built on their bodies' parts: at the head's and at each arm's place the
+// picture shows that part's own material (skin under a cap, the uniform's sleeves).
+TEST_F(DemoLookTest, EnemiesHeadsAndArmsAreDrawnWhereTheirBonesAre) {
+  PlayUntilLevel(1);
+  PlayToTheFirstSquad();
+  const PixelImage picture = Draw(builder_->Build(Eng(), kWidth, kHeight));
+  int checked = 0;
+  for (Enemy::GenericEnemy* enemy : Scene().FindComponents<Enemy::GenericEnemy>()) {
+    if (!enemy->IsActiveAndEnabled()) continue;
+    for (const char* part : {"Head", "Upper arm L", "Upper arm R", "Lower arm L"}) {
+      const engine::MeshRenderer* renderer = nullptr;
+      for (engine::MeshRenderer* r : enemy->GetComponentsInChildren<engine::MeshRenderer>())
+        if (r->GetSceneObject().GetName() == part) renderer = r;
+      ASSERT_NE(renderer, nullptr) << part;
+      const std::optional<Vec2> at = Spot(renderer->GetTransform().GetPosition());
+      if (!at) continue;
+      int like = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          like +=
+              ChromaDistance(picture.At(static_cast<int>(at->x) + dx, static_cast<int>(at->y) + dy),
+                             renderer->GetMaterial()->GetColor()) < 0.08f
+                  ? 1
+                  : 0;
+      EXPECT_GE(like, 3) << enemy->GetSceneObject().GetName() << " " << part << " at " << at->x
+                         << ", " << at->y;
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 8);
+}
+
+// Level 2 is played with the Burn bought after level 1: its gantry riders burn for two seconds
+// before they fall. Burnt black, a body glows and flickers orange-red where it stands.
+TEST_F(DemoLookTest, ABurningEnemyGlowsOrangeRedInsteadOfTurningBlack) {
+  PlayUntilLevel(2);
+  const engine::Renderer* skin = nullptr;
+  for (int frame = 0; frame < 60 * 60 && skin == nullptr; ++frame) {
+    ASSERT_TRUE(session_->Step());
+    for (engine::SkinnedMeshRenderer* r : Scene().FindComponents<engine::SkinnedMeshRenderer>()) {
+      const engine::Material* m = r->GetMaterial();
+      if (r->IsVisible() && m != nullptr && m->GetShader() == "Body" &&
+          std::max({m->GetColor().r, m->GetColor().g, m->GetColor().b}) < 0.01f)
+        skin = r;
+    }
+  }
+  ASSERT_NE(skin, nullptr) << "no enemy burnt black";
+  const std::optional<Vec2> at = Spot(skin->GetTransform().GetPosition());
+  ASSERT_TRUE(at.has_value());
+  const PixelImage picture = Draw(builder_->Build(Eng(), kWidth, kHeight));
+  int orange = 0, black = 0, all = 0;
+  for (int dy = -3; dy <= 3; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) {
+      const Rgba c = picture.At(static_cast<int>(at->x) + dx, static_cast<int>(at->y) + dy);
+      ++all;
+      orange += c.r > 90 && c.r > 1.4f * c.g && c.g >= c.b ? 1 : 0;
+      black += Luminance(c) < 25 ? 1 : 0;
+    }
+  EXPECT_GT(orange, all * 2 / 3) << "at " << at->x << ", " << at->y;
+  EXPECT_EQ(black, 0);
+}
+
+}  // namespace
+}  // namespace frontend_test
