@@ -61,8 +61,11 @@ BrowserGame::BrowserGame(std::uint32_t seed) {
   engine_ = std::make_unique<engine::Engine>();
   app::StartGame(*engine_, app::MainSceneFile(kContent), seed);
   builder_ = std::make_unique<frontend::FrameBuilder>(*fonts_, *sprites_);
-  renderer_ = std::make_unique<frontend::GlRenderer>(*fonts_, *sprites_,
-                                                     frontend::RendererSettings::ForLiveWindow());
+  // No multisampled target of the renderer's own: it cannot be resolved into the page's canvas
+  // (WebGL's default framebuffer has no alpha here, a different format).
+  frontend::RendererSettings settings = frontend::RendererSettings::ForLiveWindow();
+  settings.samples = 0;
+  renderer_ = std::make_unique<frontend::GlRenderer>(*fonts_, *sprites_, settings);
   capture_ = &engine_->GetSystem<frontend::FrameCapture>();
   ApplyCanvasSize();
 

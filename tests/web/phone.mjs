@@ -8,7 +8,12 @@ import path from 'node:path';
 import {PNG} from 'pngjs';
 import puppeteer from 'puppeteer-core';
 
-export const phone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+// A phone of 390 x 844 CSS pixels. Its pixel ratio is 3 on the device; the test plays at 1
+// (SIGHTLINE_WEB_RATIO sets another), because Chromium's software WebGL draws the renderer's
+// shadows and sky over 3.5 million pixels at about 12 frames a second (2: about 25), too slow
+// for the test to win a fight.
+const ratio = Number(process.env.SIGHTLINE_WEB_RATIO || 1);
+export const phone = {width: 390, height: 844, deviceScaleFactor: ratio, isMobile: true, hasTouch: true};
 const userAgent =
   'Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36';
 
@@ -39,7 +44,7 @@ export async function launch(profile) {
                            args, protocolTimeout: 120000});
 }
 
-export async function openPhonePage(browser, url, {deviceScaleFactor = 3} = {}) {
+export async function openPhonePage(browser, url, {deviceScaleFactor = phone.deviceScaleFactor} = {}) {
   const page = await browser.newPage();
   page.on('pageerror', (error) => console.log('page error:', error.message));
   // SIGHTLINE_WEB_CONSOLE=1 shows what the page logs.
