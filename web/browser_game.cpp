@@ -9,14 +9,14 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "app/content_digest.h"
-#include "app/content_validation.h"
-#include "app/data_folder.h"
-#include "app/game_start.h"
-#include "app/main_scene.h"
-#include "app/player_view.h"
-#include "app/register_all_types.h"
-#include "app/scene_load_counter.h"
+#include "app/recording/content_digest.h"
+#include "app/validation/content_validation.h"
+#include "app/session/data_folder.h"
+#include "app/session/game_start.h"
+#include "app/session/main_scene.h"
+#include "app/bot/player_view.h"
+#include "app/validation/register_all_types.h"
+#include "app/session/scene_load_counter.h"
 #include "engine/camera/camera.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/line_renderer.h"

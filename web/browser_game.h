@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/transcript.h"
-#include "app/window_run.h"
+#include "app/observer/transcript.h"
+#include "app/session/window_run.h"
 #include "engine/runtime/engine.h"
 #include "frontend/font_library.h"
 #include "frontend/frame_builder.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/commands/command_line.h"
 #include "web/browser_game.h"
 #include "web/browser_storage.h"
 
