@@ -16,7 +16,7 @@ namespace frontend {
 namespace {
 
 unsigned Compile(GLenum kind, const char* body) {
-  const std::string text = ShaderSource(GlslDialect::Desktop330, body);
+  const std::string text = ShaderSource(kContextDialect, body);
   const char* source = text.c_str();
   const GLuint shader = glCreateShader(kind);
   glShaderSource(shader, 1, &source, nullptr);

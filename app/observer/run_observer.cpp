@@ -6,7 +6,7 @@
 
 #include "engine/core/component_cast.h"
 #include "engine/core/hierarchy_path.h"
-#include "engine/core/hierarchy_revision.h"
+#include "engine/core/object_placed.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/reflect/type_registry.h"
@@ -55,10 +55,13 @@ RunObserver::RunObserver(Sink sink) : sink_(std::move(sink)) {
       [this](const std::string& name, const engine::AnalyticsParameters& parameters) {
         OnAnalytics(name, parameters);
       });
+  placedSubscription_ = engine::ObjectPlaced().Subscribe(
+      [this](engine::SceneObject& object) { placed_.emplace_back(&object); });
 }
 
 RunObserver::~RunObserver() {
   engine::Services::SetAnalyticsListener({});
+  engine::ObjectPlaced().Unsubscribe(placedSubscription_);
   if (wallet_) wallet_->CurrencyChange.Unsubscribe(walletSubscription_);
   if (abilities_) abilities_->ValueChanged().Unsubscribe(abilitiesSubscription_);
 }
@@ -107,11 +110,9 @@ void RunObserver::AfterFrame(engine::Engine& engine, int sceneLoads) {
     sceneLoads_ = sceneLoads;
     AttachToScene(engine.GetActiveScene());
   }
-  // Spawned level copies, enemies and bullets change the hierarchy; a quiet frame costs nothing.
-  if (engine::HierarchyRevision() != revision_) {
-    revision_ = engine::HierarchyRevision();
-    Scan(engine.GetActiveScene());
-  }
+  // Spawned level copies, enemies and bullets are placed in the scene; a quiet frame costs
+  // nothing.
+  if (!placed_.empty()) ScanPlaced(engine.GetActiveScene());
   if (!consent_ && AnalyticsInit::HasConsent()) {
     consent_ = true;
     Emit("consent", Json::object());
@@ -147,7 +148,6 @@ void RunObserver::AttachToScene(engine::Scene& scene) {
     if (const Ui::SkillsBank* bank = shop->skillsBank.Get())
       for (const auto& [ability, info] : bank->GetSkills())
         prices_.emplace_back(ability, info.cost);
-  revision_ = engine::HierarchyRevision();
   Scan(scene);
 }
 
@@ -156,16 +156,36 @@ bool RunObserver::Follow(const engine::Object& object) {
 }
 
 void RunObserver::Scan(engine::Scene& scene) {
-  // One walk over the scene for the three kinds followed.
-  for (const engine::SceneObject* object : scene.AllObjects())
-    for (const auto& owned : object->Components()) {
-      engine::Component* component = owned.get();
-      if (auto* handler = engine::ComponentCast<TapToShootHandler>(component))
-        FollowShots(*handler);
-      if (auto* target = engine::ComponentCast<IShootTarget>(component))
-        FollowHits(*component, *target);
-      if (auto* enemy = engine::ComponentCast<Enemy::BaseEnemy>(component)) FollowDeath(*enemy);
-    }
+  // The whole scene is walked: what was placed before needs no second walk.
+  placed_.clear();
+  for (const engine::SceneObject* root : scene.GetRootObjects()) FollowSubtree(*root);
+}
+
+void RunObserver::ScanPlaced(engine::Scene& scene) {
+  // Following subscribes to the game's events, which places nothing; swapped out all the same,
+  // so that an object placed meanwhile waits for the next frame instead of changing this list.
+  std::vector<engine::Ref<engine::SceneObject>> placed;
+  placed.swap(placed_);
+  // An object destroyed since it was placed reads as empty; one placed in a scene that is not
+  // the active one is not followed, as a walk of the active scene would not find it. An object
+  // placed inside another placed one is walked twice: following an object twice does nothing.
+  for (const engine::Ref<engine::SceneObject>& ref : placed)
+    if (const engine::SceneObject* object = ref.Get();
+        object != nullptr && object->GetScene() == &scene)
+      FollowSubtree(*object);
+}
+
+void RunObserver::FollowSubtree(const engine::SceneObject& object) {
+  // The three kinds followed, in one walk, in hierarchy order.
+  for (const auto& owned : object.Components()) {
+    engine::Component* component = owned.get();
+    if (auto* handler = engine::ComponentCast<TapToShootHandler>(component)) FollowShots(*handler);
+    if (auto* target = engine::ComponentCast<IShootTarget>(component))
+      FollowHits(*component, *target);
+    if (auto* enemy = engine::ComponentCast<Enemy::BaseEnemy>(component)) FollowDeath(*enemy);
+  }
+  for (const engine::Transform* child : object.GetTransform().Children())
+    FollowSubtree(child->GetSceneObject());
 }
 
 void RunObserver::FollowShots(TapToShootHandler& handler) {

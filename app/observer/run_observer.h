@@ -8,8 +8,11 @@
 // game does: a weapon's AmmoChanged (bullets are counted only while someone listens), the
 // tutorial screen's OnComplete and the level reports.
 //
-// Call AfterFrame after every frame; it follows scene reloads and objects spawned meanwhile. The
-// observer must outlive the engine it watches (the subscriptions it leaves in the scene call it).
+// Call AfterFrame after every frame; it follows scene reloads and objects spawned meanwhile: a
+// scene load is walked whole, and after that only the objects placed in the scene since the last
+// frame are walked (engine::ObjectPlaced tells which), so a frame that spawns or destroys bullets
+// costs what they cost, not a walk of the scene. The observer must outlive the engine it watches
+// (the subscriptions it leaves in the scene call it).
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +26,7 @@
 #include "app/observer/transcript.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
 #include "engine/runtime/engine.h"
 #include "engine/services/analytics_value.h"
 #include "game/enemies/base_enemy.h"
@@ -79,6 +83,8 @@ class RunObserver {
   void OnAnalytics(const std::string& name, const engine::AnalyticsParameters& parameters);
   void AttachToScene(engine::Scene& scene);
   void Scan(engine::Scene& scene);
+  void ScanPlaced(engine::Scene& scene);
+  void FollowSubtree(const engine::SceneObject& object);
   void FollowShots(TapToShootHandler& handler);
   void FollowHits(const engine::Component& component, IShootTarget& target);
   void FollowDeath(Enemy::BaseEnemy& enemy);
@@ -95,7 +101,9 @@ class RunObserver {
   bool endedInScene_ = false;
 
   int sceneLoads_ = 0;
-  std::uint64_t revision_ = 0;
+  // Objects placed in a scene since the last walk (subtrees to walk at the next frame's end).
+  std::vector<engine::Ref<engine::SceneObject>> placed_;
+  engine::Subscription placedSubscription_;
   std::set<int> followed_;  // instance ids of the tap handlers and targets subscribed to
   std::set<int> followedEnemies_;
   std::vector<engine::Ref<Enemy::BaseEnemy>> enemies_;

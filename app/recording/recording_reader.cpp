@@ -15,6 +15,7 @@
 
 #include "app/recording/recording_text.h"
 #include "engine/core/escape_control.h"
+#include "engine/core/read_decimal.h"
 
 namespace app {
 namespace {
@@ -59,8 +60,7 @@ std::optional<std::int64_t> Whole(std::string_view word, std::int64_t low, std::
 template <typename T>
 std::optional<T> Real(std::string_view word, T low, T high) {
   T value = 0;
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (word.empty() || error != std::errc() || end != word.data() + word.size()) return std::nullopt;
+  if (!engine::ReadDecimal(word, value)) return std::nullopt;
   if (!std::isfinite(value) || value < low || value > high) return std::nullopt;
   return value;
 }

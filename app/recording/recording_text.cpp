@@ -2,26 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include <charconv>
+#include "engine/core/shortest_text.h"
 
 namespace app::recording_text {
-namespace {
-
-template <typename T>
-std::string Shortest(T value) {
-  char text[64];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  return error == std::errc() ? std::string(text, end) : std::string("nan");
-}
-
-}  // namespace
-
 std::string Number(float value) {
-  return Shortest(value);
+  return engine::ShortestText(value);
 }
 
 std::string Number(double value) {
-  return Shortest(value);
+  return engine::ShortestText(value);
 }
 
 std::string Quoted(std::string_view text) {

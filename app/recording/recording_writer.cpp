@@ -1,7 +1,7 @@
 #include "app/recording/recording_writer.h"
 
-#include <bit>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -46,8 +46,7 @@ void RecordingWriter::Screen(const engine::ScreenSize& size) {
 
 void RecordingWriter::Frame(float dt) {
   // Bit-equal steps share a line; a tap always closes the run it falls in.
-  if (runCount_ > 0 && std::bit_cast<std::uint32_t>(dt) != std::bit_cast<std::uint32_t>(runDt_))
-    FlushRun();
+  if (runCount_ > 0 && std::memcmp(&dt, &runDt_, sizeof dt) != 0) FlushRun();
   runDt_ = dt;
   ++runCount_;
   ++frames_;

@@ -2,6 +2,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/hierarchy_revision.h"
+#include "engine/core/object_placed.h"
 #include "engine/runtime/engine.h"
 
 namespace engine {
@@ -50,6 +51,7 @@ SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> object) {
   roots_.push_back(std::move(object));
   NoteHierarchyChange();
   ref.SetSceneRecursive(this);
+  ObjectPlaced().Raise(ref);
   std::vector<SceneObject*> activated, deactivated;
   ref.RefreshActivation(activated, deactivated);
   if (Engine* engine = Engine::TryCurrent(); engine != nullptr && !activated.empty())
@@ -66,6 +68,7 @@ void Scene::AddRoots(std::vector<std::unique_ptr<SceneObject>> objects) {
     roots_.push_back(std::move(object));
     NoteHierarchyChange();
     added.back()->SetSceneRecursive(this);
+    ObjectPlaced().Raise(*added.back());
   }
   std::vector<SceneObject*> activated, deactivated;
   for (SceneObject* o : added) o->RefreshActivation(activated, deactivated);

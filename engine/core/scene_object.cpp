@@ -4,6 +4,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/hierarchy_revision.h"
+#include "engine/core/object_placed.h"
 #include "engine/core/rect_transform.h"
 #include "engine/core/scene.h"
 #include "engine/reflect/type_registry.h"
@@ -54,6 +55,7 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
   ref.transform_ = transform_;
   components_.push_back(std::move(component));
   NoteHierarchyChange();
+  if (scene_ != nullptr) ObjectPlaced().Raise(*this);
   if (activeInHierarchy_) {
     if (Engine* engine = Engine::TryCurrent()) engine->OnComponentAttached(ref);
   }

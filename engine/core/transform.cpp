@@ -4,6 +4,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/hierarchy_revision.h"
+#include "engine/core/object_placed.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/runtime/engine.h"
@@ -231,7 +232,10 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     NoteMoved();
   }
 
-  if (newScene != oldScene) self.SetSceneRecursive(newScene);
+  if (newScene != oldScene) {
+    self.SetSceneRecursive(newScene);
+    if (newScene != nullptr) ObjectPlaced().Raise(self);
+  }
   std::vector<SceneObject*> activated, deactivated;
   self.RefreshActivation(activated, deactivated);
   if (Engine* engine = Engine::TryCurrent()) {
@@ -257,7 +261,10 @@ SceneObject& Transform::AdoptChild(std::unique_ptr<SceneObject> child, bool keep
     t.SetRotation(worldRot);
   }
   Scene* scene = GetSceneObject().GetScene();
-  if (scene != nullptr) ref.SetSceneRecursive(scene);
+  if (scene != nullptr) {
+    ref.SetSceneRecursive(scene);
+    ObjectPlaced().Raise(ref);
+  }
   std::vector<SceneObject*> activated, deactivated;
   ref.RefreshActivation(activated, deactivated);
   if (Engine* engine = Engine::TryCurrent(); engine != nullptr && !activated.empty())

@@ -38,7 +38,7 @@ struct ColliderSlot {
   ColliderGeometry geometry;
   PoseCache pose;
   /// Hash of the object's chain of parents: a change means the contact rules may have changed.
-  size_t ancestry = 0;
+  std::uint64_t ancestry = 0;
   std::unique_ptr<btCollisionShape> shape;
   /// Own collision object for static colliders and triggers; null for the members of a body.
   std::unique_ptr<btCollisionObject> object;

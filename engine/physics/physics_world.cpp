@@ -33,8 +33,8 @@ bool SamePose(const PoseCache& a, const Vec3& p, const Quat& q) {
          a.rotation.w == q.w;
 }
 
-size_t AncestryOf(const SceneObject& object) {
-  size_t hash = 1469598103934665603ull;
+std::uint64_t AncestryOf(const SceneObject& object) {
+  std::uint64_t hash = 1469598103934665603ull;
   for (const SceneObject* o = object.Parent(); o != nullptr; o = o->Parent())
     hash = (hash ^ reinterpret_cast<std::uintptr_t>(o)) * 1099511628211ull;
   return hash;

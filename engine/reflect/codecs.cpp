@@ -1,6 +1,5 @@
 #include "engine/reflect/codecs.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -8,6 +7,7 @@
 #include "engine/core/closest_name.h"
 #include "engine/core/escape_control.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/shortest_text.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/storage/json_excerpt.h"
 
@@ -448,9 +448,7 @@ nlohmann::json FloatJson(float value) {
   if (std::fabs(value) < 1e15f && value == std::trunc(value)) return static_cast<long long>(value);
   // Otherwise the shortest text that reads back as the same float, read as a double: the
   // reference shows 0.1 where the float holds 0.100000001490116...
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::strtod(std::string(text, result.ptr).c_str(), nullptr);
+  return WidenShortest(value);
 }
 
 nlohmann::json SchemaRef(const std::string& name) {

@@ -3,8 +3,8 @@
 // place holds the Resumable; a routine's Resumable reads as dead once its owner stopped it, and a
 // task's Resumable owns the suspended frame, destroying it if it is never resumed.
 
-#include <coroutine>
 #include <memory>
+#include "engine/runtime/coroutine.h"
 
 namespace engine {
 

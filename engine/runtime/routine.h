@@ -16,10 +16,10 @@
 //   Until(pred)      checked every frame after the updates, resumes once pred() is true
 //   any Task         resumes when it completes (rethrows its failure)
 
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
+#include "engine/runtime/coroutine.h"
 
 #include "engine/runtime/resumable.h"
 #include "engine/runtime/task.h"

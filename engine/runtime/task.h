@@ -9,12 +9,12 @@
 // with it; await tasks by value (co_await SomeTask()) so that the waiting frame does not keep
 // the awaited task alive itself.
 
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+#include "engine/runtime/coroutine.h"
 
 #include "engine/runtime/resumable.h"
 

@@ -12,6 +12,14 @@ namespace engine {
 
 class WorkerPool {
  public:
+  /// Whether this build can start threads at all (a WebAssembly build without threads cannot:
+  /// its pools fail to start, and callers run their work on the main thread instead).
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  static constexpr bool kThreadsAvailable = false;
+#else
+  static constexpr bool kThreadsAvailable = true;
+#endif
+
   /// Starts `threads` workers (at least one).
   explicit WorkerPool(int threads = 2);
   /// Finishes the queued work, then joins the workers.
@@ -23,7 +31,9 @@ class WorkerPool {
   void Submit(std::function<void()> work);
   /// Blocks until every queued item has run.
   void WaitIdle();
-  int ThreadCount() const { return static_cast<int>(threads_.size()); }
+  int ThreadCount() const {
+    return static_cast<int>(threads_.size());
+  }
 
   /// The process-wide pool (two workers), created on first use.
   static WorkerPool& Shared();

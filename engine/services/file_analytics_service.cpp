@@ -6,26 +6,16 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string_view>
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/core/shortest_text.h"
 
 namespace engine {
 namespace {
-
-// A float as the double with the same shortest decimal text, so 0.1f is written "0.1" rather
-// than "0.10000000149011612".
-double Widen(float value) {
-  char text[32];
-  auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  double widened = value;
-  if (error == std::errc()) std::from_chars(text, end, widened);
-  return widened;
-}
 
 nlohmann::ordered_json ToJson(const AnalyticsValue& value) {
   switch (value.Kind()) {
@@ -33,7 +23,8 @@ nlohmann::ordered_json ToJson(const AnalyticsValue& value) {
       return value.AsInt();
     case AnalyticsValueKind::Float:
       if (!std::isfinite(value.AsFloat())) return nullptr;
-      return Widen(value.AsFloat());
+      // 0.1f is written "0.1" rather than "0.10000000149011612".
+      return WidenShortest(value.AsFloat());
     case AnalyticsValueKind::Text:
       return value.AsText();
     case AnalyticsValueKind::Flag:

@@ -1,6 +1,7 @@
 #include "engine/storage/file_key_value_store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,6 +39,15 @@ std::string UtcStamp() {
 
 // Renames `from` to `to` unless `to` exists. Returns false when `to` exists.
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef __EMSCRIPTEN__
+  // The browser's file system has neither renameat2 nor hard links, and one page's thread is
+  // its only user: a look before the rename cannot race with another writer.
+  struct stat existing {};
+  if (::lstat(to.c_str(), &existing) == 0) return false;
+  if (errno != ENOENT) throw StorageError(std::strerror(errno));
+  if (::rename(from.c_str(), to.c_str()) != 0) throw StorageError(std::strerror(errno));
+  return true;
+#else
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno == EEXIST) return false;
   if (errno != EINVAL && errno != ENOSYS) throw StorageError(std::strerror(errno));
@@ -48,6 +58,7 @@ bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::p
   }
   ::unlink(from.c_str());
   return true;
+#endif
 }
 
 // Removes `path`; a file that is already gone is fine.

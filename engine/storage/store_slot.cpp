@@ -61,7 +61,8 @@ bool Expect(std::string_view text, std::size_t& at, std::string_view field) {
 }  // namespace
 
 std::string StoreSlot::Encode(std::uint64_t sequence, std::string_view body) {
-  if (body.size() > 9'999'999'999ULL)
+  // The length field has ten digits (more than a 32-bit size can hold).
+  if (static_cast<unsigned long long>(body.size()) > 9'999'999'999ULL)
     throw StorageError("a store text of " + std::to_string(body.size()) +
                        " bytes is too long for a slot");
   char numbers[64];

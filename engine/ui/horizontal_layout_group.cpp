@@ -40,7 +40,10 @@ void HorizontalLayoutGroup::ApplyLayout() {
   // Children are placed in the frame they measure themselves against: this rect on screen.
   const Rect area = self->GetScreenRect();
 
-  std::vector<RowItem> items;
+  // The row is rebuilt every layout pass (each frame, for every group): one buffer per thread
+  // that runs layouts, instead of a vector allocated and grown at each call.
+  thread_local std::vector<RowItem> items;
+  items.clear();
   for (Transform* child : self->Children()) {
     auto* rect = ComponentCast<RectTransform>(child);
     if (rect == nullptr || !child->GetSceneObject().IsActiveSelf()) continue;

@@ -55,7 +55,12 @@ std::string DescribeFailure(const std::exception_ptr& failure) {
       text += "\n ---> " + DescribeFailure(nested->nested_ptr());
     return text;
   } catch (...) {
+#ifdef __EMSCRIPTEN__
+    // The browser build's exceptions (emscripten's JavaScript ones) do not tell their type.
+    const std::type_info* type = nullptr;
+#else
     const std::type_info* type = abi::__cxa_current_exception_type();
+#endif
     return (type != nullptr ? Demangle(type->name()) : std::string("unknown")) +
            ": a failure that carries no message";
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -35,6 +36,10 @@ struct AsyncQueue {
   bool cancelled = false;  // process exit: queued items give up without running
   std::function<void(std::function<void()>)> queueOverride;
   std::unique_ptr<engine::WorkerPool> worker;  // one thread: items run one at a time, in order
+  // Where threads are unavailable the main thread runs the items itself when it joins them, in
+  // order: as the worker would, while the main thread waited for it.
+  bool onMainThread = !engine::WorkerPool::kThreadsAvailable;
+  std::deque<std::function<void()>> mainThreadItems;
 };
 
 // True on the worker while it runs an item (an Inject operation that calls back into the
@@ -408,6 +413,9 @@ void Injector::InjectToCmpAsync(std::type_index type, engine::Object& x) {
   try {
     if (q.queueOverride) {
       q.queueOverride(std::move(item));
+    } else if (q.onMainThread) {
+      std::lock_guard lock(q.mutex);
+      q.mainThreadItems.push_back(std::move(item));
     } else {
       if (!q.worker) q.worker = std::make_unique<engine::WorkerPool>(1);
       q.worker->Submit(std::move(item));
@@ -431,6 +439,13 @@ void Injector::CompleteAsyncInjections() {
   q.released = q.queued;
   q.changed.notify_all();
   const std::uint64_t target = q.queued;
+  while (!q.mainThreadItems.empty()) {
+    std::function<void()> item = std::move(q.mainThreadItems.front());
+    q.mainThreadItems.pop_front();
+    lock.unlock();
+    item();
+    lock.lock();
+  }
   q.changed.wait(lock, [&] { return q.finished >= target; });
 }
 
@@ -538,6 +553,14 @@ void Injector::ResetForTesting() {
   s.passMatches.clear();
   std::lock_guard lock(s.async.mutex);
   s.async.queueOverride = nullptr;
+  s.async.onMainThread = !engine::WorkerPool::kThreadsAvailable;
+}
+
+void Injector::SetAsyncOnMainThreadForTesting(bool onMainThread) {
+  Join();
+  AsyncQueue& q = S().async;
+  std::lock_guard lock(q.mutex);
+  q.onMainThread = onMainThread;
 }
 
 void Injector::SetAsyncQueueForTesting(std::function<void(std::function<void()>)> queue) {

@@ -18,7 +18,9 @@
 //
 // Threading: everything runs on the main thread except the asynchronous path, whose work items
 // run on the container's own worker thread only while the main thread waits for them (see
-// InjectToCmpAsync), so the two never touch the tables or the game at the same time.
+// InjectToCmpAsync), so the two never touch the tables or the game at the same time. Where the
+// build has no threads (WebAssembly without them) the main thread runs those items itself, in
+// the same order, when it would have waited for them.
 
 #include <functional>
 #include <memory>
@@ -157,6 +159,9 @@ class Injector {
   /// failures: the replacement must throw, or hand the item to a thread that runs it (never
   /// inline: an item waits for the main thread to release it).
   static void SetAsyncQueueForTesting(std::function<void(std::function<void()>)> queue);
+  /// Runs queued items on the main thread when it joins them, as builds without threads do
+  /// (false: on the worker, as builds with threads do). Reset by ResetForTesting.
+  static void SetAsyncOnMainThreadForTesting(bool onMainThread);
 
  private:
   static void BindValue(std::type_index type, engine::BoundValue value);

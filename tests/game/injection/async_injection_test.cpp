@@ -46,6 +46,24 @@ TEST_F(AsyncInjectionTest, InjectsOnTheWorkerBeforeTheNextFrame) {
   EXPECT_NE(consumer.injectedOn, std::this_thread::get_id());
 }
 
+// A build without threads: the same order and the same skipping of destroyed components, with
+// the items run by the main thread when it joins them.
+TEST_F(AsyncInjectionTest, WithoutThreadsTheMainThreadRunsTheQueueInOrderWhenItJoins) {
+  Injector::SetAsyncOnMainThreadForTesting(true);
+  Injector::Bind<Clock>(std::make_shared<Clock>());
+  Consumer& first = SpawnAsync("first");
+  Consumer& doomed = SpawnAsync("doomed");
+  Consumer& last = SpawnAsync("last");
+  EXPECT_EQ(Injector::PendingAsyncInjections(), 9);
+  EXPECT_EQ(first.injected, 0);
+  Eng().DestroyImmediate(&doomed.GetSceneObject());
+  Frames(1);
+  EXPECT_EQ(Injector::PendingAsyncInjections(), 0);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"first", "last"}));
+  EXPECT_EQ(first.injectedOn, std::this_thread::get_id());
+  EXPECT_EQ(last.injected, 1);
+}
+
 TEST_F(AsyncInjectionTest, MissingBindingsAreLoggedFromTheWorker) {
   Consumer& consumer = SpawnAsync("async");
   Injector::CompleteAsyncInjections();

@@ -1,0 +1,211 @@
+#include "web/browser_game.h"
+
+#include <emscripten/html5.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iostream>
+#include <stdexcept>
+
+#include "app/recording/content_digest.h"
+#include "app/validation/content_validation.h"
+#include "app/session/data_folder.h"
+#include "app/session/game_start.h"
+#include "app/session/main_scene.h"
+#include "app/bot/player_view.h"
+#include "app/validation/register_all_types.h"
+#include "app/session/scene_load_counter.h"
+#include "engine/camera/camera.h"
+#include "engine/core/scene_object.h"
+#include "engine/render/line_renderer.h"
+#include "engine/services/file_analytics_service.h"
+#include "engine/services/services.h"
+#include "engine/storage/file_key_value_store.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/screen_size.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "frontend/frame_capture.h"
+#include "frontend/gl_api.h"
+#include "web/browser_device_services.h"
+#include "web/browser_storage.h"
+
+namespace web {
+namespace {
+
+// A frame after a stall (a tab in the background, a slow first frame) advances the game by at
+// most this much, as in a desktop window.
+constexpr double kMaxFrameSeconds = 0.1;
+
+}  // namespace
+
+BrowserGame::BrowserGame(std::uint32_t seed) {
+  app::RegisterAllTypes();
+  for (const engine::ContentError& e : app::UseContentFolder(kContent))
+    std::cerr << e.ToString() << "\n";
+  const std::string problem = app::DataFolderProblem(BrowserStorage::kFolder);
+  if (!problem.empty()) std::cerr << "the data folder " << problem << "\n";
+  store_ = app::OpenSaveStore(BrowserStorage::kFolder, std::cerr, "sightline");
+  engine::Services::SetStore(store_);
+  engine::Services::SetAnalytics(std::make_shared<engine::FileAnalyticsService>(
+      std::filesystem::path(BrowserStorage::kFolder) / engine::FileAnalyticsService::kFileName));
+  engine::Services::SetDevice(std::make_shared<BrowserDeviceServices>());
+  savesFlushed_ = store_->SaveNumber();
+  // What the store holds before the game touches it: where a replay starts from.
+  const engine::StoreValues startStore = app::WindowRun::InstalledStoreValues();
+
+  fonts_ = std::make_unique<frontend::FontLibrary>();
+  sprites_ = std::make_unique<frontend::SpriteLibrary>(kContent);
+  engine_ = std::make_unique<engine::Engine>();
+  app::StartGame(*engine_, app::MainSceneFile(kContent), seed);
+  builder_ = std::make_unique<frontend::FrameBuilder>(*fonts_, *sprites_);
+  // No multisampled target of the renderer's own: it cannot be resolved into the page's canvas
+  // (WebGL's default framebuffer has no alpha here, a different format).
+  frontend::RendererSettings settings = frontend::RendererSettings::ForLiveWindow();
+  settings.samples = 0;
+  renderer_ = std::make_unique<frontend::GlRenderer>(*fonts_, *sprites_, settings);
+  capture_ = &engine_->GetSystem<frontend::FrameCapture>();
+  ApplyCanvasSize();
+
+  transcriptWriter_ = std::make_unique<app::Transcript>(transcript_, app::Transcript::Format::Text);
+  app::WindowRun::Settings run;
+  run.seed = seed;
+  run.content = app::DigestContent(kContent);
+  run.store = startStore;
+  run.screen = {width_, height_};
+  run.record = &recording_;
+  run.transcript = [this](const app::TranscriptEntry& entry) { transcriptWriter_->Write(entry); };
+  run_ = std::make_unique<app::WindowRun>(*engine_, std::move(run));
+}
+
+BrowserGame::~BrowserGame() {
+  capture_->Disarm();
+}
+
+void BrowserGame::ApplyCanvasSize() {
+  emscripten_get_element_css_size(kCanvas, &cssWidth_, &cssHeight_);
+  cssWidth_ = std::max(1.0, cssWidth_);
+  cssHeight_ = std::max(1.0, cssHeight_);
+  const double ratio = emscripten_get_device_pixel_ratio();
+  const int width = std::max(1, static_cast<int>(std::lround(cssWidth_ * ratio)));
+  const int height = std::max(1, static_cast<int>(std::lround(cssHeight_ * ratio)));
+  if (width != width_ || height != height_) {
+    emscripten_set_canvas_element_size(kCanvas, width, height);
+    width_ = width;
+    height_ = height;
+  }
+  uiScale_ = engine::ApplyScreenSize(*engine_, width_, height_);
+}
+
+void BrowserGame::Frame(double nowSeconds) {
+  const double dt =
+      lastFrame_ < 0 ? 1.0 / 60.0 : std::min(kMaxFrameSeconds, nowSeconds - lastFrame_);
+  lastFrame_ = nowSeconds;
+  ++frames_;
+  ApplyCanvasSize();
+  capture_->Arm(*builder_, width_, height_);
+  // CSS pixels from the top-left to canvas units from the bottom-left, as taps are queued.
+  std::vector<engine::Vec2> taps;
+  for (const engine::Vec2& point : input_.Take()) {
+    const engine::Vec2 pixels{
+        point.x * static_cast<float>(width_ / cssWidth_),
+        static_cast<float>(cssHeight_ - point.y) * static_cast<float>(height_ / cssHeight_)};
+    const engine::Vec2 units = pixels / uiScale_;
+    engine::EventSystem::Current().QueueTap(units);
+    taps.push_back(units);
+  }
+  const float step = static_cast<float>(dt);
+  run_->BeforeStep(step, taps, {width_, height_});
+  const double stepStart = emscripten_get_now();
+  engine_->Step(step);
+  stepSeconds_.push_back((emscripten_get_now() - stepStart) / 1000.0);
+  if (stepSeconds_.size() > kStepsKept) stepSeconds_.erase(stepSeconds_.begin());
+  // Cameras enabled during the frame take the canvas's size before they are drawn.
+  engine::ApplyScreenSize(*engine_, width_, height_);
+  run_->AfterStep();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  renderer_->Draw(capture_->Frame());
+  if (store_->SaveNumber() != savesFlushed_) {
+    savesFlushed_ = store_->SaveNumber();
+    BrowserStorage::Flush();
+  }
+}
+
+std::string BrowserGame::StoreText() const {
+  return engine::FileKeyValueStore::Serialize(store_->Values());
+}
+
+// {"frame", "width"/"height" (drawable pixels), "cssWidth"/"cssHeight", "elements": the UI
+// elements that show, drawing order, each {"name", "text" (labels), "clicks", "left", "top",
+// "right", "bottom" in CSS pixels from the canvas's top-left}, "targets": what a tap can shoot
+// now, each {"name", "enemy", "x", "y"} in CSS pixels, "lines": the world's lines (a shot's
+// beam) on screen, each {"name", "color", "points"}, and "stepSeconds": the engine's step times
+// of the last frames}.
+std::string BrowserGame::View() {
+  const auto cssX = [this](float units) { return units * uiScale_ * cssWidth_ / width_; };
+  const auto cssY = [this](float units) {
+    return cssHeight_ - units * uiScale_ * cssHeight_ / height_;
+  };
+  nlohmann::json view = {{"frame", frames_},
+                         {"width", width_},
+                         {"height", height_},
+                         {"cssWidth", cssWidth_},
+                         {"cssHeight", cssHeight_},
+                         {"elements", nlohmann::json::array()},
+                         {"targets", nlohmann::json::array()}};
+  for (const engine::UiElement& e : engine::UiSystem::Current().CollectElements()) {
+    if (e.color.a <= 0.0f) continue;
+    nlohmann::json element = {{"name", e.graphic->GetSceneObject().GetName()},
+                              {"clicks", e.takesClicks},
+                              {"left", cssX(e.screenRect.x)},
+                              {"right", cssX(e.screenRect.x + e.screenRect.width)},
+                              {"top", cssY(e.screenRect.y + e.screenRect.height)},
+                              {"bottom", cssY(e.screenRect.y)}};
+    if (const auto* text = dynamic_cast<const engine::Text*>(e.graphic))
+      element["text"] = text->GetText();
+    view["elements"].push_back(std::move(element));
+  }
+  app::PlayerView player(*engine_);
+  player.Refresh(engine_->GetSystem<app::SceneLoadCounter>().Loads());
+  for (const app::SeenTarget& target : player.ShootableTargets())
+    view["targets"].push_back({{"name", target.owner != nullptr ? target.owner->GetName() : ""},
+                               {"enemy", target.enemy},
+                               {"x", cssX(target.screenPoint.x)},
+                               {"y", cssY(target.screenPoint.y)}});
+  // The lines drawn in the world (a shot's beam), as the main camera shows them.
+  if (const engine::Camera* camera = engine::Camera::Main()) {
+    std::vector<engine::LineRenderer*> lines;
+    const std::function<void(engine::SceneObject&)> collect = [&](engine::SceneObject& object) {
+      if (!object.IsActiveInHierarchy()) return;
+      for (const auto& c : object.Components())
+        if (auto* line = dynamic_cast<engine::LineRenderer*>(c.get());
+            line != nullptr && line->IsEnabled())
+          lines.push_back(line);
+      for (engine::Transform* child : object.GetTransform().Children())
+        collect(child->GetSceneObject());
+    };
+    for (engine::SceneObject* root : engine_->GetActiveScene().GetRootObjects()) collect(*root);
+    view["lines"] = nlohmann::json::array();
+    for (const engine::LineRenderer* line : lines) {
+      nlohmann::json points = nlohmann::json::array();
+      for (const engine::Vec3& p : line->GetWorldPositions()) {
+        const engine::Vec3 screen = camera->WorldToScreenPoint(p);
+        points.push_back({{"x", cssX(screen.x)}, {"y", cssY(screen.y)}, {"depth", screen.z}});
+      }
+      const engine::Color color = line->GetColor();
+      view["lines"].push_back({{"name", line->GetSceneObject().GetName()},
+                               {"color", {color.r, color.g, color.b, color.a}},
+                               {"points", std::move(points)}});
+    }
+  }
+  view["stepSeconds"] = stepSeconds_;
+  view["saves"] = store_->SaveNumber();
+  view["failedSaves"] = store_->FailedSaves();
+  view["savesFlushed"] = BrowserStorage::Flushed();
+  view["storage"] = BrowserStorage::Available();
+  return view.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace web

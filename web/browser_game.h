@@ -1,0 +1,87 @@
+#pragma once
+// BrowserGame: the game on a web page. It starts the game as a window does (the content's main
+// scene, the save store in the browser's storage), and on every animation frame: sizes the
+// canvas to its CSS size times the device pixel ratio (crisp on a phone, following rotation),
+// applies that size to the canvas scaler and the cameras, queues the page's taps, steps the
+// engine by the real time since the last frame, and draws the frame with the desktop's frame
+// builder and renderer on the page's WebGL 2 context. After a frame that saved, the storage is
+// flushed.
+//
+// Every run is recorded in memory as a window's run is (WindowRun), so that the page can hand
+// out its recording and transcript; `sightline run --replay` plays the recording to the same
+// transcript.
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/observer/transcript.h"
+#include "app/session/window_run.h"
+#include "engine/runtime/engine.h"
+#include "frontend/font_library.h"
+#include "frontend/frame_builder.h"
+#include "frontend/gl_renderer.h"
+#include "frontend/sprite_library.h"
+#include "web/touch_input.h"
+
+namespace frontend {
+class FrameCapture;
+}
+namespace engine {
+class FileKeyValueStore;
+}
+
+namespace web {
+
+class BrowserGame {
+ public:
+  /// The canvas's CSS selector.
+  static constexpr const char* kCanvas = "#canvas";
+  static constexpr const char* kContent = "/content";
+
+  /// Starts the game on the canvas's WebGL 2 context (made current). Throws std::runtime_error
+  /// with a reason a player can read when it cannot start.
+  explicit BrowserGame(std::uint32_t seed);
+  ~BrowserGame();
+
+  /// One animation frame at `nowSeconds` of the page's clock.
+  void Frame(double nowSeconds);
+
+  /// The run's recording and transcript so far.
+  std::string Recording() const { return recording_.str(); }
+  std::string TranscriptText() const { return transcript_.str(); }
+  /// What a player sees now, as JSON (see the .cpp).
+  std::string View();
+  /// The save store's values as its slot files hold them (the store's JSON text).
+  std::string StoreText() const;
+  /// Ends the run's recording and transcript as a player's quitting does (the game goes on,
+  /// unrecorded).
+  void EndRecording() { run_->Quit(); }
+
+ private:
+  void ApplyCanvasSize();
+
+  std::shared_ptr<engine::FileKeyValueStore> store_;
+  std::unique_ptr<frontend::FontLibrary> fonts_;
+  std::unique_ptr<frontend::SpriteLibrary> sprites_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<frontend::FrameBuilder> builder_;
+  std::unique_ptr<frontend::GlRenderer> renderer_;
+  frontend::FrameCapture* capture_ = nullptr;
+  TouchInput input_{kCanvas};
+  std::ostringstream recording_;
+  std::ostringstream transcript_;
+  std::unique_ptr<app::Transcript> transcriptWriter_;
+  std::unique_ptr<app::WindowRun> run_;
+  int width_ = 0, height_ = 0;  // drawable pixels
+  double cssWidth_ = 0, cssHeight_ = 0;
+  float uiScale_ = 1.0f;
+  double lastFrame_ = -1;
+  long long frames_ = 0;
+  std::uint64_t savesFlushed_ = 0;
+  static constexpr std::size_t kStepsKept = 600;
+  std::vector<double> stepSeconds_;
+};
+
+}  // namespace web
