@@ -64,10 +64,16 @@ void ApplyMaterial(const Material* material, MeshDraw& draw) {
   const std::string& shader = material->GetShader();
   draw.shading = shader == "Unlit" || shader == "Particle" ? Shading::Unlit : Shading::Lit;
   if (shader == "Rock") draw.rough = 1.0f;
+  if (shader == "Ice") draw.ice = 1.0f;
   // A body darkened to black has been burnt: the darker, the more it glows.
   if (shader == "Body") {
     const float brightest = std::max({draw.color.x, draw.color.y, draw.color.z});
     draw.embers = 1.0f - std::clamp((brightest - 0.03f) / 0.09f, 0.0f, 1.0f);
+    // A body glowing green is dissolving in acid: the stronger the glow, the more is eaten
+    // away (at most about half, so the enemy stays readable until it is gone).
+    const Vec3& e = draw.emission;
+    if (e.y > 0.1f && e.y > 2.0f * std::max(e.x, e.z))
+      draw.dissolve = 0.5f * std::clamp(e.y / 1.875f, 0.0f, 1.0f);
   }
 }
 

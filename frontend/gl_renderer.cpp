@@ -82,7 +82,7 @@ struct GlRenderer::Programs {
         meshMono = -1, meshLit = -1, meshToSun = -1, meshSun = -1, meshSky = -1, meshGround = -1,
         meshShadowStrength = -1, meshShadows = -1, meshShadowMap = -1, meshLightMatrix = -1,
         meshShadowOffset = -1, meshCamera = -1, meshFogColor = -1, meshFog = -1, meshEmbers = -1,
-        meshRough = -1, meshTime = -1;
+        meshRough = -1, meshIce = -1, meshDissolve = -1, meshTime = -1;
   GLint shadowLightModel = -1;
   GLint skyInverse = -1, skyTop = -1, skyHorizon = -1, skyBelow = -1, skyToSun = -1,
         skySunDisc = -1;
@@ -175,6 +175,8 @@ GlRenderer::GlRenderer(FontLibrary& fonts, SpriteLibrary& sprites, const Rendere
   p.meshFog = mesh("u_fog");
   p.meshEmbers = mesh("u_embers");
   p.meshRough = mesh("u_rough");
+  p.meshIce = mesh("u_ice");
+  p.meshDissolve = mesh("u_dissolve");
   p.meshTime = mesh("u_time");
   p.shadowLightModel = glGetUniformLocation(p.shadow, "u_lightModel");
   auto sky = [&](const char* name) { return glGetUniformLocation(p.sky, name); };
@@ -380,6 +382,8 @@ void GlRenderer::DrawMeshes(const FrameData& frame, const std::vector<MeshDraw>&
     glUniform1f(p.meshMono, draw.mono);
     glUniform1f(p.meshEmbers, draw.embers);
     glUniform1f(p.meshRough, draw.rough);
+    glUniform1f(p.meshIce, draw.ice);
+    glUniform1f(p.meshDissolve, draw.dissolve);
     glUniform1i(p.meshLit, draw.shading == Shading::Lit ? 1 : 0);
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);

@@ -57,6 +57,8 @@ uniform vec3 u_fogColor;
 uniform vec2 u_fog;
 uniform float u_embers;
 uniform float u_rough;
+uniform float u_ice;
+uniform float u_dissolve;
 uniform float u_time;
 out vec4 o_color;
 
@@ -88,18 +90,45 @@ float Sunlight() {
   if (u_shadows == 0) return 1.0;
   vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // One lookup: the map's linear filter already compares four texels and blends them.
-  float lit = texture(u_shadowMap, p);
-  return 1.0 - u_shadowStrength * (1.0 - lit);
+  // Four lookups a texel apart diagonally, each of which the map's linear filter already
+  // blends from four compared texels: the shadow's edge fades over about three texels instead
+  // of stepping along the map's rows and columns.
+  vec2 texel = 1.0 / vec2(textureSize(u_shadowMap, 0));
+  float lit = texture(u_shadowMap, vec3(p.xy + vec2(-texel.x, -texel.y), p.z)) +
+              texture(u_shadowMap, vec3(p.xy + vec2(texel.x, -texel.y), p.z)) +
+              texture(u_shadowMap, vec3(p.xy + vec2(-texel.x, texel.y), p.z)) +
+              texture(u_shadowMap, vec3(p.xy + vec2(texel.x, texel.y), p.z));
+  return 1.0 - u_shadowStrength * (1.0 - 0.25 * lit);
 }
 
 void main() {
+  // Acid eats holes that grow where the noise is lowest; their edges glow green.
+  float acidEdge = 0.0;
+  if (u_dissolve > 0.0) {
+    float n = Noise(v_world * 6.0 + vec3(0.0, 0.7 * u_time, 0.0));
+    if (n < u_dissolve) discard;
+    acidEdge = 1.0 - smoothstep(0.0, 0.08, n - u_dissolve);
+  }
   vec3 base = u_color.rgb;
   base = mix(base, vec3(dot(base, vec3(0.2126, 0.7152, 0.0722))), u_mono);
   if (u_rough > 0.0) {
     // Grains and cracks: two scales of noise, the fine one deepening the coarse one's pits.
     float grain = Noise(v_world * 9.0) * 0.65 + Noise(v_world * 31.0) * 0.35;
     base *= mix(1.0, 0.55 + 0.9 * grain, u_rough);
+  }
+  float alpha = u_color.a;
+  vec3 frostLight = vec3(0.0);
+  if (u_ice > 0.0) {
+    // Ice: clear blue where it is thin, frosted white in patches and crystals, and thicker to
+    // the eye where it turns away (a rim), so the body inside shows through tinted blue.
+    vec3 toEye = normalize(u_cameraPosition - v_world);
+    float rim = pow(1.0 - abs(dot(normalize(v_normal), toEye)), 2.0);
+    float patches = smoothstep(0.45, 0.75, Noise(v_world * 5.0));
+    float crystals = smoothstep(0.7, 0.9, Noise(v_world * 23.0));
+    float frost = clamp(max(patches * 0.8, crystals) + rim * 0.6, 0.0, 1.0) * u_ice;
+    base = mix(base, vec3(0.92, 0.97, 1.0), frost);
+    alpha = mix(alpha, 0.95, frost);
+    frostLight = vec3(0.25, 0.35, 0.45) * frost;
   }
   vec3 color = base;
   if (u_lit == 1) {
@@ -110,13 +139,18 @@ void main() {
     // Surfaces turning away from the sun fade into their own shade before the shadow map is
     // asked, which hides its self-shadowing stripes near the shade's edge.
     float shade = smoothstep(0.0, 0.25, facing);
-    color = base * (ambient + u_sun * (facing * mix(1.0, Sunlight(), shade)));
+    // Only lit faces ask the shadow map: the lookups are the fragment's dearest part.
+    float sunlight = shade > 0.0 ? mix(1.0, Sunlight(), shade) : 1.0;
+    color = base * (ambient + u_sun * (facing * sunlight));
   }
-  color += u_emission;
+  // Stone stays grey under any light: a coloured sun or lava glow only tints it a little.
+  if (u_rough > 0.0)
+    color = mix(color, vec3(dot(color, vec3(0.2126, 0.7152, 0.0722))), 0.75 * u_rough);
+  color += u_emission + frostLight + vec3(0.4, 1.6, 0.25) * acidEdge;
   if (u_embers > 0.0) color += u_embers * Embers();
   float fog = clamp((distance(v_world, u_cameraPosition) - u_fog.x) * u_fog.y, 0.0, 1.0);
   color = mix(color, u_fogColor, fog);
-  o_color = vec4(pow(max(color, vec3(0.0)), vec3(1.0 / 2.2)), u_color.a);
+  o_color = vec4(pow(max(color, vec3(0.0)), vec3(1.0 / 2.2)), alpha);
 }
 )";
 

@@ -284,6 +284,9 @@ int Play(const PlayArgs& args, const CommandContext& context) {
       transcript->Write(entry);
       transcriptFile.flush();
     };
+    run.feedback = [&sound](const TranscriptEntry& entry) {
+      if (sound != nullptr) sound->OnEntry(entry);
+    };
     WindowRun windowRun(engine, std::move(run));
     for (const auto& [option, path, kept] :
          {std::tuple{"--record ", &args.record, &recordOutput},
@@ -359,6 +362,9 @@ frontend::RenderResult RenderLevel(const RenderArgs& args, const SessionSetup& s
     if (entry.event == "hit" && running != nullptr)
       feedback.Flash(HitRenderers(*running, entry.fields.value("target", std::string())), now());
     if (entry.event == "coins") feedback.Coins(entry.fields.value("change", 0), now());
+  });
+  session.SetFeedbackSink([&sound](const TranscriptEntry& entry) {
+    if (sound != nullptr) sound->OnEntry(entry);
   });
   running = &session.Runner().GetEngine();
   const std::optional<double> started = session.PlayUntilLevel(args.level);

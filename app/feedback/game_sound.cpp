@@ -5,6 +5,7 @@
 #include "engine/audio/sound_bank.h"
 #include "engine/core/log.h"
 #include "engine/services/services.h"
+#include "engine/storage/key_value_store.h"
 #include "game/ui/settings_window.h"
 
 namespace app {
@@ -23,7 +24,15 @@ GameSound::GameSound(const std::filesystem::path& contentRoot) {
 }
 
 void GameSound::FollowSwitch() {
-  mixer_.SetMuted(!Framework::UI::SettingsWindow::SoundOn(engine::Services::Store()));
+  using Window = Framework::UI::SettingsWindow;
+  engine::KeyValueStore& store = engine::Services::Store();
+  mixer_.SetMuted(!Window::SoundOn(store));
+  auto share = [&store](Window::Volume volume) {
+    return static_cast<float>(Window::VolumePercent(store, volume)) / 100.0f;
+  };
+  mixer_.SetMasterVolume(full_.master * share(Window::Volume::Master));
+  mixer_.SetMusicVolume(full_.music * share(Window::Volume::Music));
+  mixer_.SetEffectsVolume(full_.effects * share(Window::Volume::Effects));
 }
 
 void OfflineSound::Advance(double seconds) {

@@ -1,7 +1,8 @@
 #pragma once
 // GameSound: the game's sound, made from its content: the sound bank (content/audio) rendered
 // into a mixer, the cue table that turns the run's transcript entries into sounds, and the sound
-// switch of the settings window (an integer in the save store beside the consent flag; 0 mutes).
+// switch and the three volumes of the settings window (integers in the save store beside the
+// consent flag; a switch of 0 mutes, each volume scales its part of the mix).
 // It only listens: feeding it entries or mixing its output changes nothing in the run.
 //
 // OfflineSound collects its output frame by frame for a WAV file: a pure function of the run.
@@ -28,11 +29,17 @@ class GameSound {
   /// Plays what the entry calls for (only the music follows while not live).
   void OnEntry(const TranscriptEntry& entry) { cues_.OnEntry(entry, mixer_, live_); }
   void SetLive(bool live) { live_ = live; }
-  /// Mutes or unmutes after the sound switch in the installed save store.
+  /// Mutes or unmutes after the sound switch in the installed save store, and sets the mixer's
+  /// volumes to the store's shares (percent) of the mix's full volumes.
   void FollowSwitch();
 
  private:
   engine::Mixer mixer_{kSampleRate};
+  /// The mix's balance at full volume: the mixer's own levels, which the player's volumes scale.
+  struct Levels {
+    float master, music, effects;
+  };
+  const Levels full_{mixer_.MasterVolume(), mixer_.MusicVolume(), mixer_.EffectsVolume()};
   SoundCues cues_;
   bool live_ = true;
 };

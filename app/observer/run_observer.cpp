@@ -216,6 +216,11 @@ void RunObserver::FollowDeath(Enemy::BaseEnemy& enemy) {
   const std::string path = engine::HierarchyPath(enemy.GetSceneObject());
   // Every kind of enemy raises Died once.
   enemy.Died.Subscribe([this, path](Enemy::BaseEnemy&) { Emit("death", Json{{"enemy", path}}); });
+  if (auto* boss = dynamic_cast<Enemy::BossEnemy*>(&enemy))
+    boss->HitPackEnd.Subscribe([this, path](Enemy::BossEnemy&) {
+      if (feedbackSink_)
+        feedbackSink_(TranscriptEntry{Now(), "boss_phase_end", Json{{"enemy", path}}});
+    });
 }
 
 void RunObserver::OnAbilitiesChanged() {

@@ -62,6 +62,11 @@ class RunObserver {
   RunObserver(const RunObserver&) = delete;
   RunObserver& operator=(const RunObserver&) = delete;
 
+  /// Reports the entries that only the sound and the screen's feedback follow and no transcript
+  /// writes to `sink`: "boss_phase_end" (field "enemy", the boss's path) when a boss's phase
+  /// ends. Empty (the default) reports none.
+  void SetFeedbackSink(Sink sink) { feedbackSink_ = std::move(sink); }
+
   /// Reports an entry of the run itself ("run", "stop") at the current game time.
   void Note(const std::string& event, nlohmann::ordered_json fields);
   /// Follows the engine's scene: `sceneLoads` is the engine's count of loaded scenes, which tells
@@ -87,6 +92,7 @@ class RunObserver {
   void OnAbilitiesChanged();
 
   Sink sink_;
+  Sink feedbackSink_;
   int levelEnds_ = 0;
   Progress progress_;
   double levelStartedAt_ = 0;

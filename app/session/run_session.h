@@ -86,6 +86,8 @@ class RunSession {
   /// The level ends the run stops at.
   int LevelTarget() const { return target_; }
   const RunObserver& Observer() const { return observer_; }
+  /// See RunObserver::SetFeedbackSink.
+  void SetFeedbackSink(RunObserver::Sink sink) { observer_.SetFeedbackSink(std::move(sink)); }
   /// The frames of the replayed recording played so far (0 when the session replays nothing).
   std::int64_t ReplayedFrames() const { return replay_ ? replay_->Frame() : 0; }
   HeadlessRunner& Runner() { return *runner_; }

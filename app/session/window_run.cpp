@@ -43,6 +43,7 @@ WindowRun::WindowRun(engine::Engine& engine, Settings settings)
   }
   if (settings_.transcript) {
     observer_ = std::make_unique<RunObserver>(settings_.transcript);
+    observer_->SetFeedbackSink(settings_.feedback);
     // The same "run" entry as a replay of the recording reports.
     observer_->Note("run", {{"seed", header.seed},
                             {"skill", header.skill},

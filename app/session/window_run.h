@@ -42,6 +42,9 @@ class WindowRun {
     std::ostream* record = nullptr;
     /// Where the transcript's entries go; null for none.
     RunObserver::Sink transcript;
+    /// Where the entries only feedback follows go (RunObserver::SetFeedbackSink; needs a
+    /// transcript sink).
+    RunObserver::Sink feedback;
   };
 
   /// Begins the recording and reports the "run" entry. `engine` has started the game (its

@@ -15,6 +15,7 @@ struct Library {
     shaders["Standard"] = {"Standard", {}, {{"_Color", white}, {"_EmissionColor", black}}};
     shaders["Body"] = {"Body", {{"_Mono", 0.0f}}, {{"_Color", white}, {"_EmissionColor", black}}};
     shaders["Rock"] = {"Rock", {}, {{"_Color", white}, {"_EmissionColor", black}}};
+    shaders["Ice"] = {"Ice", {}, {{"_Color", white}, {"_EmissionColor", black}}};
     shaders["Unlit"] = {"Unlit", {}, {{"_Color", white}}};
     shaders["Particle"] = {"Particle", {}, {{"_Color", white}}};
   }

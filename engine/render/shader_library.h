@@ -4,6 +4,7 @@
 //   "Standard"  _Color white, _EmissionColor black
 //   "Body"      as Standard, plus _Mono 0 (the blend factor of the character shaders)
 //   "Rock"      as Standard (front ends draw it rough and mottled)
+//   "Ice"       as Standard (front ends draw it translucent and frosted)
 //   "Unlit"     _Color white
 //   "Particle"  _Color white
 // Front ends and games may add more at start-up.

@@ -90,6 +90,12 @@ void RegisterFrameworkWidgets(engine::TypeRegistry& registry) {
       .Field("privacy", &SettingsWindow::privacy)
       .Field("sound", &SettingsWindow::sound)
       .Field("soundLabel", &SettingsWindow::soundLabel)
+      .Field("masterVolume", &SettingsWindow::masterVolume)
+      .Field("masterVolumeLabel", &SettingsWindow::masterVolumeLabel)
+      .Field("musicVolume", &SettingsWindow::musicVolume)
+      .Field("musicVolumeLabel", &SettingsWindow::musicVolumeLabel)
+      .Field("effectsVolume", &SettingsWindow::effectsVolume)
+      .Field("effectsVolumeLabel", &SettingsWindow::effectsVolumeLabel)
       .Field("policyUrl", &SettingsWindow::policyUrl)
       .Method("OpenPolicy", &SettingsWindow::OpenPolicy)
       .Method("ToggleSound", &SettingsWindow::ToggleSound);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -139,6 +140,111 @@ TEST_F(GameSoundTest, TheSwitchOffIsSilenceAndSoundChangesNothingInTheRun) {
   for (size_t i = 0; i < off.entries.size(); ++i)
     EXPECT_EQ(app::Transcript::JsonLine(off.entries[i]),
               app::Transcript::JsonLine(silent.entries[i]));
+}
+
+// The harbour's boss level (level 4) played by the bot (seed 1), its sound mixed from the level's
+// start; with `phaseSound`, the entries only feedback hears (a boss's phase ending) reach the
+// sound too.
+struct BossLevel {
+  std::vector<app::TranscriptEntry> entries;
+  std::vector<app::TranscriptEntry> phaseEnds;
+  double levelStart = 0;
+  std::vector<float> samples;
+};
+
+BossLevel PlayTheBossLevel(bool phaseSound) {
+  engine::Services::Reset();
+  app::RunSession::Settings settings;
+  settings.mainScene = app::MainSceneFile(Content());
+  settings.levels = 4;
+  settings.autoplay = true;
+  settings.bot.consent = true;
+  settings.bot.seed = 1;
+  BossLevel played;
+  app::GameSound sound(Content());
+  sound.SetLive(false);
+  app::RunSession session(settings, [&](const app::TranscriptEntry& entry) {
+    played.entries.push_back(entry);
+    sound.OnEntry(entry);
+  });
+  session.SetFeedbackSink([&](const app::TranscriptEntry& entry) {
+    played.phaseEnds.push_back(entry);
+    if (phaseSound) sound.OnEntry(entry);
+  });
+  const std::optional<double> start = session.PlayUntilLevel(4);
+  if (!start) return played;
+  played.levelStart = *start;
+  sound.SetLive(true);
+  app::OfflineSound recorder(sound);
+  while (session.Step()) recorder.Advance(app::HeadlessRunner::kFrameSeconds);
+  played.samples = recorder.Samples();
+  return played;
+}
+
+// A boss's phase ending sounds: the level's sound is the same as without that sound up to the
+// first phase end and differs within a frame of it. The phase ends reach no transcript line, so
+// the transcript is the same either way.
+TEST_F(GameSoundTest, ABossPhaseEndingIsHeardAndWritesNoTranscriptLine) {
+  const BossLevel heard = PlayTheBossLevel(true);
+  const BossLevel unheard = PlayTheBossLevel(false);
+  ASSERT_FALSE(heard.phaseEnds.empty()) << "no boss phase ended";
+  ASSERT_EQ(heard.phaseEnds.size(), unheard.phaseEnds.size());
+  for (const app::TranscriptEntry& end : heard.phaseEnds) {
+    EXPECT_EQ(end.event, "boss_phase_end");
+    EXPECT_NE(end.fields.value("enemy", std::string()), "");
+  }
+  for (const app::TranscriptEntry& entry : heard.entries) EXPECT_NE(entry.event, "boss_phase_end");
+  ASSERT_EQ(heard.entries.size(), unheard.entries.size());
+  for (size_t i = 0; i < heard.entries.size(); ++i)
+    EXPECT_EQ(app::Transcript::JsonLine(heard.entries[i]),
+              app::Transcript::JsonLine(unheard.entries[i]));
+
+  ASSERT_EQ(heard.samples.size(), unheard.samples.size());
+  const double first = heard.phaseEnds.front().at - heard.levelStart;
+  ASSERT_GT(first, 0.0);
+  const size_t from = static_cast<size_t>(std::llround(first * kRate)) * 2;
+  ASSERT_LT(from + 4 * kFrameSamples, heard.samples.size());
+  // Frames are mixed whole, so the sound starts with the frame after the one it was cued in.
+  const size_t before = from - std::min(from, static_cast<size_t>(2 * kFrameSamples));
+  for (size_t i = 0; i < before; ++i) ASSERT_EQ(heard.samples[i], unheard.samples[i]) << i;
+  double difference = 0;
+  for (size_t i = from; i < from + 4 * kFrameSamples; ++i)
+    difference += std::abs(heard.samples[i] - unheard.samples[i]);
+  EXPECT_GT(difference, 1.0);
+  for (float s : heard.samples) {
+    ASSERT_TRUE(std::isfinite(s));
+    ASSERT_LT(std::abs(s), 1.0f);
+  }
+}
+
+// The settings window's volumes scale the mix's own balance: full keeps it, half halves it,
+// off silences that part, and the switch mutes whatever the volumes are.
+TEST_F(GameSoundTest, TheStoresVolumesScaleTheMixersLevels) {
+  app::GameSound sound(Content());
+  const engine::Mixer& mixer = sound.Mixer();
+  const float master = mixer.MasterVolume(), music = mixer.MusicVolume(),
+              effects = mixer.EffectsVolume();
+  ASSERT_GT(master * music * effects, 0.0f);
+  engine::KeyValueStore& store = engine::Services::Store();
+  sound.FollowSwitch();
+  EXPECT_FLOAT_EQ(mixer.MasterVolume(), master);
+  EXPECT_FLOAT_EQ(mixer.MusicVolume(), music);
+  EXPECT_FLOAT_EQ(mixer.EffectsVolume(), effects);
+  EXPECT_FALSE(mixer.Muted());
+  store.SetInt("MasterVolume", 50);
+  store.SetInt("MusicVolume", 0);
+  store.SetInt("EffectsVolume", 75);
+  store.SetInt(Framework::UI::SettingsWindow::SoundKey, 0);
+  sound.FollowSwitch();
+  EXPECT_FLOAT_EQ(mixer.MasterVolume(), 0.5f * master);
+  EXPECT_FLOAT_EQ(mixer.MusicVolume(), 0.0f);
+  EXPECT_FLOAT_EQ(mixer.EffectsVolume(), 0.75f * effects);
+  EXPECT_TRUE(mixer.Muted());
+  // Back to full: the balance is the mix's own again, not a product of earlier calls.
+  for (const char* key : {"MasterVolume", "MusicVolume", "EffectsVolume"}) store.SetInt(key, 100);
+  sound.FollowSwitch();
+  EXPECT_FLOAT_EQ(mixer.MasterVolume(), master);
+  EXPECT_FLOAT_EQ(mixer.MusicVolume(), music);
 }
 
 TEST_F(GameSoundTest, EveryCuedSoundIsInTheBankAndTheBankReadsWithoutErrors) {

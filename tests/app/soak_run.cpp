@@ -39,6 +39,12 @@ constexpr const char* kSaveKey = "p";
 constexpr const char* kConsentKey = "GdprConsent";
 // The settings window's sound switch, which random taps may flip.
 constexpr const char* kSoundKey = Framework::UI::SettingsWindow::SoundKey;
+// The settings window's volumes, which random taps may step.
+bool IsVolumeKey(const std::string& key) {
+  for (const char* volume : Framework::UI::SettingsWindow::VolumeKeys)
+    if (key == volume) return true;
+  return false;
+}
 
 Json Document(const engine::KeyValueStore& store) {
   return Json::parse(store.GetString(kSaveKey, "{}"), nullptr, false);
@@ -258,7 +264,10 @@ void SoakRun::Play() {
       if (Document(disk) != after)
         Fault("the disk holds " + Document(disk).dump() + " where the game saved " + after.dump());
       for (const auto& [key, value] : store->Values())
-        if (key != kSaveKey && key != kConsentKey && key != kSoundKey)
+        if (IsVolumeKey(key)) {
+          if (const int v = store->GetInt(key, -1); v < 0 || v > 100)
+            Fault("the volume " + key + " is " + std::to_string(v));
+        } else if (key != kSaveKey && key != kConsentKey && key != kSoundKey)
           Fault("the store gained the key " + key);
         else if (key == kSoundKey && store->GetInt(kSoundKey, -1) != 0 &&
                  store->GetInt(kSoundKey, -1) != 1)

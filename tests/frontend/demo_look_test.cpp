@@ -27,6 +27,9 @@
 #include "frontend/offscreen_context.h"
 #include "game/enemies/generic_enemy.h"
 #include "game/player/player_character.h"
+#include "game/weapons/acid_bubble_damage_handler.h"
+#include "game/weapons/ice_damage_handler.h"
+#include "game/weapons/stone_damage_handler.h"
 #include "game/weapons/tap_to_shoot_handler.h"
 #include "tests/support/engine_test.h"
 
@@ -298,6 +301,144 @@ TEST_F(DemoLookTest, ABurningEnemyGlowsOrangeRedInsteadOfTurningBlack) {
     }
   EXPECT_GT(orange, all * 2 / 3) << "at " << at->x << ", " << at->y;
   EXPECT_EQ(black, 0);
+}
+
+// The standing enemy nearest to the camera (so that it is many pixels wide) with a handler of
+// type H under it: the handler's effect is started on it.
+template <typename H>
+struct Struck {
+  Enemy::GenericEnemy* enemy = nullptr;
+  H* handler = nullptr;
+};
+
+template <typename H>
+Struck<H> StrikeTheNearestEnemy(engine::Scene& scene) {
+  Struck<H> struck;
+  const Vec3 eye = engine::Camera::Main()->GetTransform().GetPosition();
+  float nearest = 1e9f;
+  for (Enemy::GenericEnemy* enemy : scene.FindComponents<Enemy::GenericEnemy>()) {
+    const float distance = glm::distance(enemy->GetTransform().GetPosition(), eye);
+    if (!enemy->IsActiveAndEnabled() || distance >= nearest) continue;
+    for (H* handler : enemy->GetComponentsInChildren<H>(true)) {
+      struck = {enemy, handler};
+      nearest = distance;
+    }
+  }
+  if (struck.handler != nullptr) struck.handler->Handle(*struck.enemy, false, {});
+  return struck;
+}
+
+// `enemy` alone under the level's sky and sun, so that nothing in front of it hides it.
+frontend::FrameData Alone(frontend::FrameData frame, const Enemy::GenericEnemy& enemy) {
+  std::set<const void*> own;
+  for (engine::MeshRenderer* r : enemy.GetComponentsInChildren<engine::MeshRenderer>(true))
+    own.insert(r);
+  for (engine::SkinnedMeshRenderer* r :
+       enemy.GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
+    own.insert(r);
+  std::erase_if(frame.opaque, [&](const auto& d) { return !own.contains(d.source); });
+  std::erase_if(frame.transparent, [&](const auto& d) { return !own.contains(d.source); });
+  frame.lines.clear();
+  frame.particles.clear();
+  frame.ui.clear();
+  frame.uiBatches.clear();
+  return frame;
+}
+
+// A frozen enemy stands in a shell of ice: translucent blue where it is clear, so the body
+// shows through tinted blue, and frosted white in patches, so it never reads as one flat colour.
+TEST_F(DemoLookTest, AFrozenEnemyIsTranslucentBlueWithFrost) {
+  PlayUntilLevel(1);
+  PlayToTheFirstSquad();
+  const auto struck = StrikeTheNearestEnemy<Weapon::AmmoEffects::IceDamageHandler>(Scene());
+  ASSERT_NE(struck.handler, nullptr);
+  ASSERT_NE(struck.handler->ice.Get(), nullptr);
+  // The shell has grown to its full size after a second.
+  for (int frame = 0; frame < 66; ++frame) ASSERT_TRUE(session_->Step());
+  const engine::Transform& shell = *struck.handler->ice.Get();
+  ASSERT_TRUE(shell.GetSceneObject().IsActiveInHierarchy());
+  const PixelImage picture = Draw(Alone(builder_->Build(Eng(), kWidth, kHeight), *struck.enemy));
+  const std::optional<Vec2> at = Spot(shell.GetPosition());
+  ASSERT_TRUE(at.has_value());
+  int blue = 0, frost = 0, clear = 0, all = 0;
+  for (int dy = -6; dy <= 6; ++dy)
+    for (int dx = -4; dx <= 4; ++dx) {
+      const Rgba c = picture.At(static_cast<int>(at->x) + dx, static_cast<int>(at->y) + dy);
+      ++all;
+      blue += c.b > c.r + 25 && c.b >= c.g ? 1 : 0;
+      const int lowest = std::min({c.r, c.g, c.b});
+      frost += lowest > 185 ? 1 : 0;
+      clear += c.b > 150 && lowest < 150 ? 1 : 0;
+    }
+  EXPECT_GT(blue, all / 2) << "at " << at->x << ", " << at->y;
+  EXPECT_GT(frost, all / 12);
+  EXPECT_GT(clear, all / 5);
+}
+
+// An enemy turned to stone is grey, whatever colour the light is, and rough: its grains make
+// neighbouring pixels differ where a smooth shell would shade evenly.
+TEST_F(DemoLookTest, AnEnemyTurnedToStoneIsGreyAndRough) {
+  PlayUntilLevel(1);
+  PlayToTheFirstSquad();
+  const auto struck = StrikeTheNearestEnemy<Weapon::AmmoEffects::StoneDamageHandler>(Scene());
+  ASSERT_NE(struck.handler, nullptr);
+  ASSERT_NE(struck.handler->ice.Get(), nullptr);
+  for (int frame = 0; frame < 66; ++frame) ASSERT_TRUE(session_->Step());
+  const engine::Transform& shell = *struck.handler->ice.Get();
+  ASSERT_TRUE(shell.GetSceneObject().IsActiveInHierarchy());
+  const PixelImage picture = Draw(Alone(builder_->Build(Eng(), kWidth, kHeight), *struck.enemy));
+  const std::optional<Vec2> at = Spot(shell.GetPosition());
+  ASSERT_TRUE(at.has_value());
+  int grey = 0, all = 0;
+  float roughness = 0;
+  for (int dy = -6; dy <= 6; ++dy)
+    for (int dx = -3; dx <= 3; ++dx) {
+      const int x = static_cast<int>(at->x) + dx, y = static_cast<int>(at->y) + dy;
+      const Rgba c = picture.At(x, y);
+      ++all;
+      grey += std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 16 ? 1 : 0;
+      roughness += std::abs(Luminance(c) - Luminance(picture.At(x, y + 1)));
+    }
+  EXPECT_GT(grey, all * 3 / 4) << "at " << at->x << ", " << at->y;
+  // The mean step between vertical neighbours, in 8-bit luminance (a smooth shell: about 1.5).
+  EXPECT_GT(roughness / all, 2.5f);
+}
+
+// Level 7's elites dissolve in acid when a default shot hits them (the effect is started here): the
+// body glows green and is eaten through, so the sky and ground show through holes in it.
+TEST_F(DemoLookTest, AnEnemyInAcidGlowsGreenAndDissolves) {
+  PlayUntilLevel(7);
+  PlayToTheFirstSquad();
+  // The bot holds its fire, so that no stone shot covers the elite in stone meanwhile.
+  session_->Bot()->SetSkill(0);
+  const auto struck = StrikeTheNearestEnemy<Weapon::AmmoEffects::AcidBubbleDamageHandler>(Scene());
+  ASSERT_NE(struck.handler, nullptr) << "no elite standing in the first squad";
+  for (int frame = 0; frame < 72; ++frame) ASSERT_TRUE(session_->Step());
+  const frontend::FrameData alone = Alone(builder_->Build(Eng(), kWidth, kHeight), *struck.enemy);
+  const PixelImage picture = Draw(alone);
+  // The whole body, as it would be drawn uneaten, and what lies behind it.
+  frontend::FrameData whole = alone;
+  for (frontend::MeshDraw& draw : whole.opaque) draw.dissolve = 0;
+  const PixelImage solid = Draw(whole);
+  frontend::FrameData nothing = alone;
+  nothing.opaque.clear();
+  nothing.transparent.clear();
+  const PixelImage behind = Draw(nothing);
+  int body = 0, holes = 0, green = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      if (solid.At(x, y) == behind.At(x, y)) continue;
+      ++body;
+      const Rgba c = picture.At(x, y);
+      if (c == behind.At(x, y))
+        ++holes;
+      else
+        green += c.g > c.r + 40 && c.g > c.b + 40 ? 1 : 0;
+    }
+  ASSERT_GT(body, 200);
+  EXPECT_GT(holes, body / 10);
+  EXPECT_LT(holes, body * 3 / 4);
+  EXPECT_GT(green, (body - holes) / 2);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/services/fixed_device_services.h"
 #include "engine/services/services.h"
@@ -94,6 +95,60 @@ TEST_F(WidgetsTest, TheSoundButtonFlipsTheSwitchInTheStoreBesideTheConsentAndSay
   EXPECT_EQ(window.soundLabel->text, "SOUND ON");
   // The consent flag beside it is untouched.
   EXPECT_EQ(store->GetInt("GdprConsent", 0), 1);
+  engine::Services::SetStore(nullptr);
+}
+
+// Each volume button turns its own volume down a step per tap and from off back to full, saved
+// at once in the store beside the sound switch; a stored value off the steps joins them.
+TEST_F(WidgetsTest, EachVolumeButtonStepsItsVolumeDownAndFromOffBackToFull) {
+  using Window = Framework::UI::SettingsWindow;
+  auto store = std::make_shared<engine::MemoryKeyValueStore>();
+  engine::Services::SetStore(store);
+  store->SetInt("Sound", 1);
+  store->SetInt("EffectsVolume", 60);
+  store->SetInt("MusicVolume", 250);
+  engine::SceneObject& canvas = MakeCanvas();
+  engine::SceneObject& panel = Element(canvas, "Settings", {0, 0, 1000, 2000});
+  panel.SetActive(false);
+  auto& window = panel.AddComponent<Window>();
+  struct Row {
+    engine::Ref<engine::Button>* button;
+    engine::Ref<engine::Text>* label;
+    const char* key;
+    const char* name;
+    float y;
+  };
+  const std::vector<Row> rows = {
+      {&window.masterVolume, &window.masterVolumeLabel, "MasterVolume", "MASTER", 1200},
+      {&window.musicVolume, &window.musicVolumeLabel, "MusicVolume", "MUSIC", 1000},
+      {&window.effectsVolume, &window.effectsVolumeLabel, "EffectsVolume", "EFFECTS", 800}};
+  for (const Row& row : rows) {
+    *row.button = &ButtonAt(panel, row.key, {100, row.y, 400, 100});
+    engine::SceneObject& label =
+        Element(panel, std::string(row.key) + " label", {600, row.y, 300, 100});
+    *row.label = &label.AddComponent<engine::Text>();
+  }
+  panel.SetActive(true);
+  window.Show(true);
+  // Absent is full, out of range is clamped, the labels show what the store holds.
+  EXPECT_EQ(window.masterVolumeLabel->text, "MASTER 100%");
+  EXPECT_EQ(window.musicVolumeLabel->text, "MUSIC 100%");
+  EXPECT_EQ(window.effectsVolumeLabel->text, "EFFECTS 60%");
+  EXPECT_EQ(Window::VolumePercent(*store, Window::Volume::Music), 100);
+
+  TapOn(**rows[2].button);
+  EXPECT_EQ(store->GetInt("EffectsVolume", -1), 50);
+  const int saves = store->SaveCount();
+  for (const int expected : {75, 50, 25, 0, 100, 75}) {
+    TapOn(**rows[1].button);
+    EXPECT_EQ(store->GetInt("MusicVolume", -1), expected);
+    EXPECT_EQ(window.musicVolumeLabel->text, "MUSIC " + std::to_string(expected) + "%");
+  }
+  EXPECT_EQ(store->SaveCount(), saves + 6);
+  // The other volumes and the sound switch are untouched.
+  EXPECT_EQ(store->GetInt("MasterVolume", -1), -1);
+  EXPECT_EQ(store->GetInt("EffectsVolume", -1), 50);
+  EXPECT_EQ(store->GetInt("Sound", -1), 1);
   engine::Services::SetStore(nullptr);
 }
 
