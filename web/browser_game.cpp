@@ -9,14 +9,14 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "app/bot/player_view.h"
 #include "app/recording/content_digest.h"
-#include "app/validation/content_validation.h"
 #include "app/session/data_folder.h"
 #include "app/session/game_start.h"
 #include "app/session/main_scene.h"
-#include "app/bot/player_view.h"
-#include "app/validation/register_all_types.h"
 #include "app/session/scene_load_counter.h"
+#include "app/validation/content_validation.h"
+#include "app/validation/register_all_types.h"
 #include "engine/camera/camera.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/line_renderer.h"
