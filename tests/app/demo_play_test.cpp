@@ -24,6 +24,7 @@
 #include "game/ui/level_win_screen.h"
 #include "game/ui/weapon_mag_indicator.h"
 #include "game/weapons/tap_to_shoot_handler.h"
+#include "tests/support/demo_run_settings.h"
 
 namespace {
 
@@ -35,12 +36,8 @@ class DemoPlayTest : public testing::Test {
     engine::Services::Reset();
     const std::filesystem::path content = std::filesystem::path(SIGHTLINE_SOURCE_DIR) / "content";
     ASSERT_TRUE(app::UseContentFolder(content).empty());
-    app::RunSession::Settings settings;
-    settings.mainScene = app::MainSceneFile(content);
-    settings.levels = levels;
+    app::RunSession::Settings settings = testing_support::BotRunSettings(content, levels);
     settings.bot.skill = skill;
-    settings.autoplay = true;
-    settings.bot.consent = true;
     session = std::make_unique<app::RunSession>(settings, [this](const app::TranscriptEntry& e) {
       if (e.event == "level_finish") finishes.push_back(e.fields.value("result", ""));
     });

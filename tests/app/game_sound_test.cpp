@@ -24,6 +24,7 @@
 #include "engine/storage/key_value_store.h"
 #include "engine/ui/canvas.h"
 #include "game/ui/settings_window.h"
+#include "tests/support/demo_run_settings.h"
 
 namespace game_sound_test {
 namespace {
@@ -58,12 +59,7 @@ class GameSoundTest : public testing::Test {
   static Played Play(bool withSound, bool switchOn = true) {
     engine::Services::Reset();
     if (!switchOn) engine::Services::Store().SetInt(Framework::UI::SettingsWindow::SoundKey, 0);
-    app::RunSession::Settings settings;
-    settings.mainScene = app::MainSceneFile(Content());
-    settings.levels = 1;
-    settings.autoplay = true;
-    settings.bot.consent = true;
-    settings.bot.seed = 1;
+    const app::RunSession::Settings settings = testing_support::BotRunSettings(Content(), 1);
     Played played;
     std::unique_ptr<app::GameSound> sound;
     std::unique_ptr<app::OfflineSound> recorder;
@@ -154,12 +150,7 @@ struct BossLevel {
 
 BossLevel PlayTheBossLevel(bool phaseSound) {
   engine::Services::Reset();
-  app::RunSession::Settings settings;
-  settings.mainScene = app::MainSceneFile(Content());
-  settings.levels = 4;
-  settings.autoplay = true;
-  settings.bot.consent = true;
-  settings.bot.seed = 1;
+  const app::RunSession::Settings settings = testing_support::BotRunSettings(Content(), 4);
   BossLevel played;
   app::GameSound sound(Content());
   sound.SetLive(false);

@@ -17,6 +17,7 @@
 #include "engine/services/services.h"
 #include "game/ui/level_fail_screen.h"
 #include "game/ui/level_win_screen.h"
+#include "tests/support/demo_run_settings.h"
 
 namespace {
 
@@ -31,12 +32,8 @@ class LevelControlsTest : public testing::Test {
     engine::Services::Reset();
     const std::filesystem::path content = std::filesystem::path(SIGHTLINE_SOURCE_DIR) / "content";
     ASSERT_TRUE(app::UseContentFolder(content).empty());
-    app::RunSession::Settings settings;
-    settings.mainScene = app::MainSceneFile(content);
-    settings.levels = levels;
+    app::RunSession::Settings settings = testing_support::BotRunSettings(content, levels);
     settings.bot.skill = skill;
-    settings.autoplay = true;
-    settings.bot.consent = true;
     session = std::make_unique<app::RunSession>(settings, nullptr);
   }
   void TearDown() override {

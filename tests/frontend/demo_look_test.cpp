@@ -31,6 +31,7 @@
 #include "game/weapons/ice_damage_handler.h"
 #include "game/weapons/stone_damage_handler.h"
 #include "game/weapons/tap_to_shoot_handler.h"
+#include "tests/support/demo_run_settings.h"
 #include "tests/support/engine_test.h"
 
 namespace frontend_test {
@@ -82,13 +83,8 @@ class DemoLookTest : public testing::Test {
 
   // The bot (seed 1) plays from the game's start until level `level` starts.
   void PlayUntilLevel(int level) {
-    app::RunSession::Settings settings;
-    settings.mainScene =
-        app::MainSceneFile(std::filesystem::path(testing_support::SourceDir()) / "content");
-    settings.levels = level;
-    settings.autoplay = true;
-    settings.bot.consent = true;
-    settings.bot.seed = 1;
+    const app::RunSession::Settings settings = testing_support::BotRunSettings(
+        std::filesystem::path(testing_support::SourceDir()) / "content", level);
     session_ = std::make_unique<app::RunSession>(settings, nullptr);
     ASSERT_TRUE(session_->PlayUntilLevel(level).has_value());
   }
@@ -404,8 +400,8 @@ TEST_F(DemoLookTest, AnEnemyTurnedToStoneIsGreyAndRough) {
   EXPECT_GT(roughness / all, 2.5f);
 }
 
-// Level 7's elites dissolve in acid when a default shot hits them (the effect is started here): the
-// body glows green and is eaten through, so the sky and ground show through holes in it.
+// Level 7's elites dissolve in acid when a default shot hits them (the effect is started here):
+// the body glows green and is eaten through, so the sky and ground show through holes in it.
 TEST_F(DemoLookTest, AnEnemyInAcidGlowsGreenAndDissolves) {
   PlayUntilLevel(7);
   PlayToTheFirstSquad();
