@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class CharacterJoint;
 class Collider;
 class Rigidbody;
 class SceneObject;
@@ -62,6 +63,21 @@ struct BodySlot {
   /// is the body's own, not a move by code.
   unsigned long long writtenAt = 0;
   size_t index = 0;  // in the world's list
+};
+
+/// One joint: its Bullet constraint while it holds its two bodies.
+struct JointSlot {
+  CharacterJoint* joint = nullptr;
+  std::unique_ptr<btTypedConstraint> constraint;
+  /// The bodies the constraint links (while it exists).
+  BodySlot* own = nullptr;
+  BodySlot* connected = nullptr;
+  /// The joint's frame in each body, taken when it started holding. A body rebuilt while held
+  /// (a new layer, scale or shape) gets its constraint back on the same frames, so the rest pose
+  /// stays the one the joint started from.
+  btTransform frameInOwn;
+  btTransform frameInConnected;
+  bool framed = false;
 };
 
 /// The physics records of one scene object.

@@ -216,6 +216,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  ReleaseJoints();
   contacts_.clear();
   for (auto& [object, slots] : objects_) {
     Detach(*slots);
@@ -342,6 +343,7 @@ void PhysicsWorld::Rebuild(SceneObject& object) {
 
 void PhysicsWorld::Detach(ObjectSlots& slots) {
   if (BodySlot* body = slots.body) {
+    DropJointsOf(*body);
     if (body->inWorld) world_->removeRigidBody(body->body.get());
     body->inWorld = false;
     for (ColliderSlot* member : body->members) member->body = nullptr;
@@ -674,6 +676,7 @@ void PhysicsWorld::Step(float dt) {
     for (btDbvt& tree : broadphase_->m_sets) tree.optimizeTopDown(8);
     insertedSinceOptimize_ = 0;
   }
+  SyncJoints();
   world_->stepSimulation(dt, 0, dt);
   WriteBackBodies();
   ProcessTriggers();

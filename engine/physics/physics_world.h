@@ -34,11 +34,13 @@ struct btOverlapFilterCallback;
 
 namespace engine {
 
+class CharacterJoint;
 class Collider;
 class Rigidbody;
 class SceneObject;
 struct BodySlot;
 struct ColliderSlot;
+struct JointSlot;
 struct ObjectSlots;
 
 class PhysicsWorld : public EngineSystem, private PoseWatcher {
@@ -82,6 +84,10 @@ class PhysicsWorld : public EngineSystem, private PoseWatcher {
   void Remove(Collider& collider);
   void Add(Rigidbody& body);
   void Remove(Rigidbody& body);
+  void Add(CharacterJoint& joint);
+  void Remove(CharacterJoint& joint);
+  /// Number of joints holding their bodies together now.
+  int HoldingJointCount() const;
   /// Rebuilds the physics of one object after a change of layer, shape, trigger flag or
   /// kinematic flag; takes effect for the next query or step.
   void Rebuild(SceneObject& object);
@@ -102,6 +108,12 @@ class PhysicsWorld : public EngineSystem, private PoseWatcher {
   void BuildShape(ColliderSlot& slot);
   void PlaceCollider(ColliderSlot& slot, bool inWorld);
   void WriteBackBodies();
+  /// Starts the joints whose bodies can now be held (both in the world, one of them dynamic)
+  /// and ends those whose bodies can no longer be (engine/physics/physics_joints.cpp).
+  void SyncJoints();
+  /// Ends every joint holding `body` before the body leaves the Bullet world.
+  void DropJointsOf(BodySlot& body);
+  void ReleaseJoints();
   /// Re-reads the poses of every collider and body (`all`), or of those whose transforms
   /// changed since the last sync.
   void SyncMoved(bool all);
@@ -123,6 +135,7 @@ class PhysicsWorld : public EngineSystem, private PoseWatcher {
 
   std::vector<std::unique_ptr<ColliderSlot>> colliders_;
   std::vector<std::unique_ptr<BodySlot>> bodies_;
+  std::vector<std::unique_ptr<JointSlot>> joints_;  // in the order they were added
   std::unordered_map<const SceneObject*, std::unique_ptr<ObjectSlots>> objects_;
   // Objects whose transforms changed since the last sync, in the order they changed.
   std::vector<ObjectSlots*> moved_;

@@ -3,6 +3,7 @@
 #include "engine/assets/asset_library.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/character_joint.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/force_mode.h"
 #include "engine/physics/layer_mask.h"
@@ -43,6 +44,22 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
       .Method("SetKinematic", &Rigidbody::SetKinematic)
       .Method("SetUseGravity", &Rigidbody::SetUseGravity)
       .Method("WakeUp", &Rigidbody::WakeUp);
+  registry.Component<CharacterJoint>("Engine.CharacterJoint")
+      .Base<Behaviour>()
+      .Field("connectedBody", &CharacterJoint::connectedBody)
+      .Describe("The body this object's body is held to, usually the parent bone's.")
+      .Field("anchor", &CharacterJoint::anchor)
+      .AnyNumber()
+      .Describe("Where the joint sits, in this object's local space.")
+      .Field("axis", &CharacterJoint::axis)
+      .AnyNumber()
+      .Describe("The bone's axis in this object's local space; it twists about it.")
+      .Field("swingLimit", &CharacterJoint::swingLimit)
+      .Between(0, 180)
+      .Describe("Degrees the bone may swing away from its pose when the joint started holding.")
+      .Field("twistLimit", &CharacterJoint::twistLimit)
+      .Between(0, 180)
+      .Describe("Degrees the bone may twist about its axis either way.");
   registry.Component<Collider>("Engine.Collider")
       .Base<Behaviour>()
       .Field("isTrigger", &Collider::isTrigger_)

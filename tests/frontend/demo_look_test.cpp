@@ -1,21 +1,28 @@
 // The demo game's look, checked on pictures of its first level drawn offscreen while the autoplay
 // bot plays it: the sun's shadows on the ground under the enemies, the sky fading from its top to
-// the horizon, and the aim point at the screen's centre never hidden by the player's character
-// while shooting is on.
+// the horizon, the aim point at the screen's centre never hidden by the player's character while
+// shooting is on, the enemies' parts drawn on their ragdoll bones standing and fallen, and the
+// damage effects' colours.
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "app/session/main_scene.h"
 #include "app/session/run_session.h"
 #include "app/validation/content_validation.h"
 #include "app/validation/register_all_types.h"
 #include "engine/camera/camera.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/environment.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -237,38 +244,6 @@ float ChromaDistance(Rgba c, const engine::Color& target) {
          std::abs(c.b / sum - target.b / tsum);
 }
 
-// The enemies are people built on their bodies' parts: at the head's and at each arm's place the
-// picture shows that part's own material (skin under a cap, the uniform's sleeves).
-TEST_F(DemoLookTest, EnemiesHeadsAndArmsAreDrawnWhereTheirBonesAre) {
-  PlayUntilLevel(1);
-  PlayToTheFirstSquad();
-  const PixelImage picture = Draw(builder_->Build(Eng(), kWidth, kHeight));
-  int checked = 0;
-  for (Enemy::GenericEnemy* enemy : Scene().FindComponents<Enemy::GenericEnemy>()) {
-    if (!enemy->IsActiveAndEnabled()) continue;
-    for (const char* part : {"Head", "Upper arm L", "Upper arm R", "Lower arm L"}) {
-      const engine::MeshRenderer* renderer = nullptr;
-      for (engine::MeshRenderer* r : enemy->GetComponentsInChildren<engine::MeshRenderer>())
-        if (r->GetSceneObject().GetName() == part) renderer = r;
-      ASSERT_NE(renderer, nullptr) << part;
-      const std::optional<Vec2> at = Spot(renderer->GetTransform().GetPosition());
-      if (!at) continue;
-      int like = 0;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-          like +=
-              ChromaDistance(picture.At(static_cast<int>(at->x) + dx, static_cast<int>(at->y) + dy),
-                             renderer->GetMaterial()->GetColor()) < 0.08f
-                  ? 1
-                  : 0;
-      EXPECT_GE(like, 3) << enemy->GetSceneObject().GetName() << " " << part << " at " << at->x
-                         << ", " << at->y;
-      ++checked;
-    }
-  }
-  EXPECT_GE(checked, 8);
-}
-
 // Level 2 is played with the Burn bought after level 1: its gantry riders burn for two seconds
 // before they fall. Burnt black, a body glows and flickers orange-red where it stands.
 TEST_F(DemoLookTest, ABurningEnemyGlowsOrangeRedInsteadOfTurningBlack) {
@@ -339,6 +314,136 @@ frontend::FrameData Alone(frontend::FrameData frame, const Enemy::GenericEnemy& 
   frame.ui.clear();
   frame.uiBatches.clear();
   return frame;
+}
+
+// The bones of an enemy's body that the picture must show it by: each a rigid body (so that it
+// falls as physics moves it) drawn by a renderer on that same object.
+constexpr const char* kBones[] = {"Head",        "Upper arm L", "Lower arm L",
+                                  "Upper arm R", "Forearm R",   "Upper leg L",
+                                  "Lower leg L", "Upper leg R", "Lower leg R"};
+
+struct Bone {
+  const char* name;
+  const engine::Rigidbody* body;
+  const engine::MeshRenderer* renderer;
+};
+
+std::vector<Bone> BonesOf(const Enemy::GenericEnemy& enemy) {
+  std::vector<Bone> bones;
+  for (const char* name : kBones)
+    for (engine::Rigidbody* body : enemy.GetComponentsInChildren<engine::Rigidbody>(true))
+      if (body->GetSceneObject().GetName() == name)
+        bones.push_back({name, body, body->GetSceneObject().GetComponent<engine::MeshRenderer>()});
+  return bones;
+}
+
+// How many of the 3 x 3 pixels around a bone's place show that bone's own material.
+int LikeAround(const PixelImage& picture, Vec2 at, const engine::Color& colour) {
+  int like = 0;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      like += ChromaDistance(picture.At(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy),
+                             colour) < 0.08f
+                  ? 1
+                  : 0;
+  return like;
+}
+
+// `frame` seen from `eye` looking at `focus` instead of through the game's camera, without fog:
+// a close look at a body lying far from where the game's camera stands.
+void LookFrom(frontend::FrameData& frame, const Vec3& eye, const Vec3& focus) {
+  frontend::ViewData& view = frame.view;
+  view.view = glm::lookAt(eye, focus, Vec3{0, 1, 0});
+  view.projection =
+      glm::perspective(glm::radians(40.0f), static_cast<float>(kWidth) / kHeight, 0.1f, 200.0f);
+  view.cameraPosition = eye;
+  view.cameraForward = glm::normalize(focus - eye);
+  view.cameraRight = glm::normalize(glm::cross(view.cameraForward, Vec3{0, 1, 0}));
+  view.cameraUp = glm::cross(view.cameraRight, view.cameraForward);
+  frame.environment.fogStart = frame.environment.fogEnd = 0.0f;
+}
+
+// Where a world point shows in a picture of `frame` (from the top-left).
+std::optional<Vec2> SpotIn(const frontend::FrameData& frame, const Vec3& world) {
+  const engine::Vec4 clip = frame.view.projection * frame.view.view * engine::Vec4(world, 1.0f);
+  if (clip.w <= 0) return std::nullopt;
+  const Vec2 p{(clip.x / clip.w * 0.5f + 0.5f) * kWidth, (0.5f - clip.y / clip.w * 0.5f) * kHeight};
+  if (p.x < 2 || p.y < 2 || p.x > kWidth - 3 || p.y > kHeight - 3) return std::nullopt;
+  return p;
+}
+
+// The enemies are people built on their ragdolls' bones: the head, both arms and both legs are
+// bodies of their own, and the picture shows each part's material where its bone is, while the
+// enemy stands (animated) and after it fell (simulated, the limbs where physics left them).
+TEST_F(DemoLookTest, EnemiesHeadsArmsAndLegsAreDrawnWhereTheirBonesAre) {
+  PlayUntilLevel(1);
+  PlayToTheFirstSquad();
+  const PixelImage standing = Draw(builder_->Build(Eng(), kWidth, kHeight));
+  int checked = 0;
+  Enemy::GenericEnemy* nearest = nullptr;
+  float nearestDistance = 1e9f;
+  const Vec3 eye = engine::Camera::Main()->GetTransform().GetPosition();
+  for (Enemy::GenericEnemy* enemy : Scene().FindComponents<Enemy::GenericEnemy>()) {
+    if (!enemy->IsActiveAndEnabled()) continue;
+    const std::vector<Bone> bones = BonesOf(*enemy);
+    ASSERT_EQ(bones.size(), std::size(kBones)) << enemy->GetSceneObject().GetName();
+    for (const Bone& bone : bones) {
+      ASSERT_NE(bone.renderer, nullptr) << bone.name;
+      EXPECT_TRUE(bone.body->IsKinematic()) << bone.name << " of a standing enemy";
+      const std::optional<Vec2> at = Spot(bone.body->GetPosition());
+      // Seen from behind, the gun in front of the right forearm hides it.
+      if (!at || bone.name == std::string("Forearm R")) continue;
+      EXPECT_GE(LikeAround(standing, *at, bone.renderer->GetMaterial()->GetColor()), 3)
+          << enemy->GetSceneObject().GetName() << " " << bone.name << " at " << at->x << ", "
+          << at->y;
+      ++checked;
+    }
+    const float distance = glm::distance(enemy->GetTransform().GetPosition(), eye);
+    if (distance < nearestDistance) {
+      nearest = enemy;
+      nearestDistance = distance;
+    }
+  }
+  EXPECT_GE(checked, 2 * static_cast<int>(std::size(kBones) - 1));
+  ASSERT_NE(nearest, nullptr);
+
+  // The nearest enemy dies and falls limp for a second and a half.
+  const std::vector<Bone> bones = BonesOf(*nearest);
+  std::vector<Vec3> stood;
+  for (const Bone& bone : bones) stood.push_back(bone.body->GetPosition());
+  nearest->Kill({});
+  for (int frame = 0; frame < 90; ++frame) ASSERT_TRUE(session_->Step());
+  // Looked at from close by, on the game camera's side and from above, each bone's part alone
+  // and drawn flat in one colour: what shows at the bone's place is that bone's part.
+  frontend::FrameData frame = Alone(builder_->Build(Eng(), kWidth, kHeight), *nearest);
+  frame.environment.authored = false;
+  Vec3 body{0.0f};
+  for (const Bone& bone : bones)
+    body += bone.body->GetPosition() / static_cast<float>(bones.size());
+  Vec3 toCamera = eye - body;
+  toCamera.y = 0.0f;
+  LookFrom(frame, body + 4.5f * glm::normalize(toCamera) + Vec3{0, 3.5f, 0}, body);
+  const std::vector<frontend::MeshDraw> all = frame.opaque;
+  int moved = 0;
+  for (size_t i = 0; i < bones.size(); ++i) {
+    const Bone& bone = bones[i];
+    EXPECT_FALSE(bone.body->IsKinematic()) << bone.name << " of a fallen enemy";
+    moved += glm::distance(bone.body->GetPosition(), stood[i]) > 0.3f ? 1 : 0;
+    frame.opaque.clear();
+    for (frontend::MeshDraw draw : all) {
+      if (draw.source != bone.renderer) continue;
+      draw.shading = frontend::Shading::Unlit;
+      draw.color = {1, 0, 0, 1};
+      draw.emission = Vec3{0.0f};
+      draw.mono = draw.embers = draw.dissolve = 0.0f;  // the death's grey too
+      frame.opaque.push_back(draw);
+    }
+    const std::optional<Vec2> at = SpotIn(frame, bone.body->GetPosition());
+    ASSERT_TRUE(at.has_value()) << bone.name;
+    EXPECT_GE(LikeAround(Draw(frame), *at, {1, 0, 0, 1}), 7)
+        << bone.name << " at " << at->x << ", " << at->y;
+  }
+  EXPECT_GE(moved, static_cast<int>(bones.size()) / 2) << "the body did not fall";
 }
 
 // A frozen enemy stands in a shell of ice: translucent blue where it is clear, so the body
