@@ -252,11 +252,9 @@ GlRenderer::~GlRenderer() {
 }
 
 RendererSettings RendererSettings::ForLiveWindow() {
-  RendererSettings settings;
-  const std::string name = GlRenderer::RendererName();
-  for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
-    if (name.find(software) != std::string::npos) settings.samples = 0;
-  return settings;
+  // Multisampled on every renderer, software ones too: the frame drawn at 1080x1920 with four
+  // samples on llvmpipe is measured in bench_frontend (BM_DemoWindowFrame).
+  return RendererSettings{};
 }
 
 std::string GlRenderer::RendererName() {
@@ -476,7 +474,10 @@ void GlRenderer::Draw(const FrameData& frame) {
   glViewport(0, 0, frame.width, frame.height);
   glClearColor(frame.clearColor.x, frame.clearColor.y, frame.clearColor.z, frame.clearColor.w);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The sky covers every pixel of the world, so its colour needs no clearing first (on a
+  // software renderer a multisampled clear is a sizeable share of the frame).
+  const bool skyCovers = world && frame.environment.authored;
+  glClear(skyCovers ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   if (world) {
     glDisable(GL_BLEND);

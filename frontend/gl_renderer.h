@@ -27,9 +27,9 @@ class MultisampleTarget;
 class ShadowMap;
 
 struct RendererSettings {
-  /// What a live window draws with on the current context: no multisampling on a software
-  /// renderer (Mesa's llvmpipe spends more on four samples a pixel than on the rest of the
-  /// frame), the defaults on a GPU. Pictures written to files keep the defaults everywhere.
+  /// What a live window draws with on the current context: the defaults, multisampled on a
+  /// software renderer too (the world goes into the multisampled target, which is resolved
+  /// into the window's framebuffer before the UI is drawn over it).
   static RendererSettings ForLiveWindow();
 
   /// Samples per pixel of the world (capped at what the implementation offers; 0 or 1: none).

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include "engine/assets/asset_library.h"
@@ -102,6 +104,34 @@ TEST_F(WindowTest, DrawsTheSceneAndAClickReachesTheButton) {
   EXPECT_EQ(session->TapCount(), 2);
   EXPECT_FALSE(ActiveScene().FindObject("Cube")->IsActiveSelf());
   EXPECT_TRUE(ExpectTestScene(after, /*cubeShown=*/false));
+}
+
+// The window's world is multisampled on every renderer, the software one too: along the edges
+// of the cube, turned so that they slant across the pixels, the picture blends the cube's red
+// into the background in steps, where a single sample a pixel would give red or background.
+TEST_F(WindowTest, TheWorldsEdgesAreSmoothed) {
+  engine::SceneObject* cube = ActiveScene().FindObject("Cube");
+  ASSERT_NE(cube, nullptr);
+  cube->GetTransform().SetRotation(glm::angleAxis(glm::radians(25.0f), engine::Vec3{0, 0, 1}));
+  const frontend::PixelImage picture = Frames(3);
+  const engine::Vec2 centre = PictureSpot({0, 0.4f, 0}, picture);
+  const frontend::Rgba background = picture.At(2, static_cast<int>(centre.y));
+  const frontend::Rgba inside = picture.At(static_cast<int>(centre.x), static_cast<int>(centre.y));
+  ASSERT_TRUE(IsRed(inside));
+  // Pixels between the background and the cube's face in red, while green stays between them
+  // too: a mix of the two, not either.
+  int blended = 0;
+  const int half = 110;
+  for (int y = static_cast<int>(centre.y) - half; y < static_cast<int>(centre.y) + half; ++y)
+    for (int x = static_cast<int>(centre.x) - half; x < static_cast<int>(centre.x) + half; ++x) {
+      if (x < 0 || y < 0 || x >= picture.Width() || y >= picture.Height()) continue;
+      const frontend::Rgba c = picture.At(x, y);
+      const bool between = c.r > background.r + 20 && c.r + 20 < inside.r &&
+                           std::min(background.g, inside.g) <= c.g &&
+                           c.g <= std::max(background.g, inside.g);
+      blended += between ? 1 : 0;
+    }
+  EXPECT_GT(blended, 40);
 }
 
 TEST_F(WindowTest, ResizingResizesTheCanvasAndTheCameraAspect) {
