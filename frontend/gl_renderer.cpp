@@ -330,11 +330,15 @@ void GlRenderer::DrawSky(const FrameData& frame, const Mat4& viewProjection) {
   SetVec3(p.skyBelow, ToLinear(env.groundColor) * env.ambientIntensity);
   SetVec3(p.skyToSun, env.toSun);
   SetVec3(p.skySunDisc, ToLinear(env.sunColor) * env.sunIntensity);
-  glDisable(GL_DEPTH_TEST);
+  // Behind everything drawn so far: the sky lies on the far plane, where the cleared depth is.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
 }
 
 void GlRenderer::DrawMeshes(const FrameData& frame, const std::vector<MeshDraw>& draws,
@@ -474,19 +478,22 @@ void GlRenderer::Draw(const FrameData& frame) {
   glViewport(0, 0, frame.width, frame.height);
   glClearColor(frame.clearColor.x, frame.clearColor.y, frame.clearColor.z, frame.clearColor.w);
   glDepthMask(GL_TRUE);
-  // The sky covers every pixel of the world, so its colour needs no clearing first (on a
+  // The sky fills every pixel the world leaves, so the colour needs no clearing first (on a
   // software renderer a multisampled clear is a sizeable share of the frame).
   const bool skyCovers = world && frame.environment.authored;
   glClear(skyCovers ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   if (world) {
     glDisable(GL_BLEND);
-    if (frame.environment.authored) DrawSky(frame, viewProjection);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     DrawMeshes(frame, frame.opaque, viewProjection, lightMatrix);
+    // The sky after the opaque world, so that the ground and what stands on it hide its pixels
+    // from its shading; it still fills every sample left, edges' samples included.
+    if (frame.environment.authored) DrawSky(frame, viewProjection);
+    glEnable(GL_CULL_FACE);
 
     // Blended geometry tests depth but does not write it.
     glEnable(GL_BLEND);
