@@ -22,7 +22,8 @@ class CharacterJoint : public Behaviour {
   CharacterJoint();
   ~CharacterJoint() override;
 
-  /// Authored: the body the joint holds this object's body to (a parent bone).
+  /// Authored: the body the joint holds this object's body to (a parent bone). A change while
+  /// the joint holds takes effect when one of the bodies next enters or leaves physics.
   Ref<Rigidbody> connectedBody;
   /// Authored: where the joint sits, in this object's local space.
   Vec3 anchor{0.0f};

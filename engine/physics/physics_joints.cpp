@@ -36,6 +36,7 @@ void PhysicsWorld::Add(CharacterJoint& joint) {
   slot->joint = &joint;
   joint.world_ = this;
   joints_.push_back(std::move(slot));
+  jointsDirty_ = true;
 }
 
 void PhysicsWorld::Remove(CharacterJoint& joint) {
@@ -45,6 +46,7 @@ void PhysicsWorld::Remove(CharacterJoint& joint) {
   if (it == joints_.end()) return;
   if ((*it)->constraint) world_->removeConstraint((*it)->constraint.get());
   joints_.erase(it);
+  jointsDirty_ = true;
 }
 
 int PhysicsWorld::HoldingJointCount() const {
@@ -54,6 +56,7 @@ int PhysicsWorld::HoldingJointCount() const {
 }
 
 void PhysicsWorld::DropJointsOf(BodySlot& body) {
+  jointsDirty_ = true;  // the body leaves the Bullet world
   for (auto& slot : joints_) {
     if (!slot->constraint || (slot->own != &body && slot->connected != &body)) continue;
     world_->removeConstraint(slot->constraint.get());
@@ -71,6 +74,10 @@ void PhysicsWorld::ReleaseJoints() {
 }
 
 void PhysicsWorld::SyncJoints() {
+  // Whether a joint can hold changes only when a body enters or leaves the Bullet world (a
+  // kinematic switch rebuilds the body) or a joint comes or goes.
+  if (!jointsDirty_) return;
+  jointsDirty_ = false;
   for (auto& slot : joints_) {
     CharacterJoint& joint = *slot->joint;
     Rigidbody* ownBody = joint.GetSceneObject().GetComponent<Rigidbody>();

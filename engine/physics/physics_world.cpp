@@ -416,6 +416,7 @@ void PhysicsWorld::Attach(SceneObject& object, ObjectSlots& slots) {
     ++insertedSinceOptimize_;
     world_->updateSingleAabb(&bt);  // with Bullet's contact margin, as for the colliders below
     body->inWorld = true;
+    jointsDirty_ = true;
   }
 
   for (ColliderSlot* slot : slots.colliders) {

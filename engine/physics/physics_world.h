@@ -136,6 +136,9 @@ class PhysicsWorld : public EngineSystem, private PoseWatcher {
   std::vector<std::unique_ptr<ColliderSlot>> colliders_;
   std::vector<std::unique_ptr<BodySlot>> bodies_;
   std::vector<std::unique_ptr<JointSlot>> joints_;  // in the order they were added
+  // A joint was added or removed or a body entered or left the Bullet world since the joints
+  // were last synced: only then can a joint start or stop holding.
+  bool jointsDirty_ = false;
   std::unordered_map<const SceneObject*, std::unique_ptr<ObjectSlots>> objects_;
   // Objects whose transforms changed since the last sync, in the order they changed.
   std::vector<ObjectSlots*> moved_;
