@@ -54,6 +54,9 @@ void AudioOutput::Fill(unsigned buffer) {
   std::vector<std::int16_t> pcm(mixed.size());
   for (size_t i = 0; i < mixed.size(); ++i)
     pcm[i] = static_cast<std::int16_t>(std::lround(mixed[i] * 32767.0f));
+  sent_.frames += kBufferFrames;
+  for (size_t i = 0; i < pcm.size(); i += 2)
+    if (pcm[i] != 0 || pcm[i + 1] != 0) ++sent_.audibleFrames;
   alBufferData(buffer, AL_FORMAT_STEREO16, pcm.data(),
                static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), mixer_.SampleRate());
 }
