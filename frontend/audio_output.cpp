@@ -19,6 +19,9 @@ std::unique_ptr<AudioOutput> AudioOutput::Open(engine::Mixer& mixer, std::string
   out->device_ = device;
   const ALCint attributes[] = {ALC_FREQUENCY, mixer.SampleRate(), 0};
   ALCcontext* context = alcCreateContext(device, attributes);
+  // A device that will not run at the mixer's rate (a browser whose audio keeps its own) still
+  // plays the buffers, resampled from the rate they are given at.
+  if (context == nullptr) context = alcCreateContext(device, nullptr);
   if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
     error = "the sound device refuses a context";
     if (context != nullptr) alcDestroyContext(context);

@@ -169,27 +169,52 @@ test('F1 shows the overlay in the page, and a click or a touch on its panels sho
   await waitFor(page, (s) => s.taps === taps + 2, 'the tap where the panel was');
 });
 
-test('a page without WebAudio plays silently after one notice', async () => {
-  const context = await browser.createBrowserContext();
-  try {
-    const p = await context.newPage();
-    await p.evaluateOnNewDocument(() => {
-      delete window.AudioContext;
-      delete window.webkitAudioContext;
-    });
-    const notices = [];
-    p.on('console', (m) => { if (m.text().includes('no sound')) notices.push(m.text()); });
-    await p.emulate({viewport: {...phone, deviceScaleFactor: 1}});
-    await p.goto(url);
-    await p.waitForFunction(() => window.sightline && window.sightline.firstFrameMs, {timeout: 60000});
-    const first = await state(p);
-    await sleep(500);
-    const later = await state(p);
-    assert.ok(later.frame > first.frame, 'the game plays');
-    assert.equal(later.audio.state, 'none');
-    assert.equal(notices.length, 1, `one notice: ${notices}`);
-    assert.match(notices[0], /playing silently/);
-  } finally {
-    await context.close();
+// A page without WebAudio plays silently after one notice; one whose audio will not run at the
+// mixer's rate plays at its own.
+test('a page without WebAudio plays silently after one notice, and one at another rate plays', async () => {
+  const cases = [
+    {what: 'no WebAudio', sound: false,
+     prepare: () => {
+       delete window.AudioContext;
+       delete window.webkitAudioContext;
+     }},
+    {what: 'no 48 kHz', sound: true,
+     prepare: () => {
+       const Real = window.AudioContext;
+       window.AudioContext = class extends Real {
+         constructor(options) {
+           if (options && options.sampleRate) throw new DOMException('rate', 'NotSupportedError');
+           super(options);
+         }
+       };
+     }},
+  ];
+  for (const c of cases) {
+    const context = await browser.createBrowserContext();
+    try {
+      const p = await context.newPage();
+      await p.evaluateOnNewDocument(c.prepare);
+      const notices = [];
+      p.on('console', (m) => { if (m.text().includes('no sound')) notices.push(m.text()); });
+      await p.emulate({viewport: {...phone, deviceScaleFactor: 1}});
+      await p.goto(url);
+      await p.waitForFunction(() => window.sightline && window.sightline.firstFrameMs, {timeout: 60000});
+      const first = await state(p);
+      await sleep(500);
+      const later = await state(p);
+      assert.ok(later.frame > first.frame, `${c.what}: the game plays`);
+      if (c.sound) {
+        assert.equal(notices.length, 0, `${c.what}: ${notices}`);
+        const accept = await waitFor(p, (st) => shown(st, (e) => e.name === 'Accept' && e.clicks), 'the consent window');
+        await tap(p, centre(accept));
+        await waitFor(p, (st) => st.audio.state === 'running' && st.audio.audibleFrames > 0, `${c.what}: the click heard`, 10000);
+      } else {
+        assert.equal(later.audio.state, 'none');
+        assert.equal(notices.length, 1, `${c.what}: one notice: ${notices}`);
+        assert.match(notices[0], /playing silently/);
+      }
+    } finally {
+      await context.close();
+    }
   }
 });
