@@ -74,13 +74,17 @@ async function setInSettings(p, button, wanted) {
   await sleep(300);
 }
 
-// Plays level 1 until an enemy can be shot (the tutorial's pointer tapped on the way); returns it.
+// Plays on until an enemy can be shot and returns it: the tutorial's pointer is tapped on the
+// way, and a level's end screen (a win, or a loss where software drawing is slow) goes on to the
+// next fight.
 async function nextEnemy(p) {
   return waitFor(p, (s) => {
     const enemy = s.targets.find((t) => t.enemy);
     if (enemy) return enemy;
     const overlay = shown(s, (e) => e.name === 'TutorialOverlay' && e.clicks);
-    if (overlay) tap(p, centre(shown(s, (e) => e.name === 'Pointer') || overlay)).catch(() => {});
+    const onward = shown(s, (e) => ['Next', 'Retry', 'TutorScreen'].includes(e.name) && e.clicks);
+    const press = overlay ? shown(s, (e) => e.name === 'Pointer') || overlay : onward;
+    if (press) tap(p, centre(press)).catch(() => {});
     return null;
   }, 'an enemy to shoot', 120000);
 }
