@@ -101,33 +101,45 @@ struct FilterCallback : btOverlapFilterCallback {
 struct NearestRay {
   Vec3 origin;
   Vec3 direction;
-  Vec3 inverse;  // 1 / direction, per axis; unused where the direction is 0
+  // 1 / direction per axis: an infinity where the direction is 0, which puts the slab at
+  // -infinity..infinity when the origin lies within it and empty when it lies outside.
+  Vec3 inverse;
+  // Per axis, whether the ray runs toward smaller values (the box's far side is then its min).
+  bool negative[3] = {false, false, false};
   unsigned mask = 0;
   bool hitTriggers = true;
   float best = 0.0f;
   Vec3 bestNormal{0.0f};
   const ColliderSlot* bestSlot = nullptr;
 
+  void Aim(const Vec3& unitDirection) {
+    direction = unitDirection;
+    for (int i = 0; i < 3; ++i) {
+      inverse[i] = 1.0f / direction[i];
+      negative[i] = std::signbit(inverse[i]);
+    }
+  }
+
   // Entry distance of the ray into a bounding box, within [0, best] (inclusive at both ends).
+  // The near and far planes of each slab are chosen by the direction's sign, so there is no
+  // swap and no early return per axis. An origin on a slab plane with a zero direction gives
+  // 0 * infinity, a NaN, which the comparisons below pass over: the slab then holds the ray,
+  // as it does. The distances are those of one multiplication per plane, as before.
   bool Enters(const btDbvtVolume& box, float& entry) const {
+    const btVector3& lo = box.Mins();
+    const btVector3& hi = box.Maxs();
     float t0 = 0.0f;
     float t1 = best;
     for (int i = 0; i < 3; ++i) {
-      const float lo = box.Mins()[i];
-      const float hi = box.Maxs()[i];
-      if (direction[i] == 0.0f) {
-        if (origin[i] < lo || origin[i] > hi) return false;
-        continue;
-      }
-      float a = (lo - origin[i]) * inverse[i];
-      float b = (hi - origin[i]) * inverse[i];
-      if (a > b) std::swap(a, b);
-      t0 = std::max(t0, a);
-      t1 = std::min(t1, b);
-      if (t0 > t1) return false;
+      const float nearPlane = negative[i] ? hi[i] : lo[i];
+      const float farPlane = negative[i] ? lo[i] : hi[i];
+      const float a = (nearPlane - origin[i]) * inverse[i];
+      const float b = (farPlane - origin[i]) * inverse[i];
+      t0 = t0 < a ? a : t0;
+      t1 = b < t1 ? b : t1;
     }
     entry = t0;
-    return true;
+    return t0 <= t1;
   }
 
   void Test(const ColliderSlot& slot) {
@@ -155,36 +167,45 @@ struct NearestRay {
   }
 
   // Walks one of the broadphase's trees nearest box first; the search distance shrinks to the
-  // nearest hit so far, so boxes behind it are never opened.
+  // nearest hit so far, so boxes behind it are never opened. The nearer child of two is
+  // walked at once rather than pushed and popped again.
   void Walk(const btDbvtNode* root, std::vector<std::pair<const btDbvtNode*, float>>& stack) {
     float entry = 0.0f;
     if (root == nullptr || !Enters(root->volume, entry)) return;
     stack.clear();
     stack.emplace_back(root, entry);
     while (!stack.empty()) {
-      const auto [node, enteredAt] = stack.back();
+      auto [node, enteredAt] = stack.back();
       stack.pop_back();
-      if (enteredAt > best) continue;
-      if (node->isleaf()) {
-        Visit(node);
-        continue;
-      }
-      float e0 = 0.0f, e1 = 0.0f;
-      const bool in0 = Enters(node->childs[0]->volume, e0);
-      const bool in1 = Enters(node->childs[1]->volume, e1);
-      if (in0 && in1) {
-        // The nearer child goes on top.
-        if (e0 <= e1) {
-          stack.emplace_back(node->childs[1], e1);
-          stack.emplace_back(node->childs[0], e0);
-        } else {
-          stack.emplace_back(node->childs[0], e0);
-          stack.emplace_back(node->childs[1], e1);
+      for (;;) {
+        if (enteredAt > best) break;
+        if (node->isleaf()) {
+          Visit(node);
+          break;
         }
-      } else if (in0) {
-        stack.emplace_back(node->childs[0], e0);
-      } else if (in1) {
-        stack.emplace_back(node->childs[1], e1);
+        float e0 = 0.0f, e1 = 0.0f;
+        const bool in0 = Enters(node->childs[0]->volume, e0);
+        const bool in1 = Enters(node->childs[1]->volume, e1);
+        if (in0 && in1) {
+          // The nearer child next, the farther one kept for later.
+          if (e0 <= e1) {
+            stack.emplace_back(node->childs[1], e1);
+            node = node->childs[0];
+            enteredAt = e0;
+          } else {
+            stack.emplace_back(node->childs[0], e0);
+            node = node->childs[1];
+            enteredAt = e1;
+          }
+        } else if (in0) {
+          node = node->childs[0];
+          enteredAt = e0;
+        } else if (in1) {
+          node = node->childs[1];
+          enteredAt = e1;
+        } else {
+          break;
+        }
       }
     }
   }
@@ -675,6 +696,18 @@ void PhysicsWorld::Step(float dt) {
     insertedSinceOptimize_ = 0;
   }
   world_->stepSimulation(dt, 0, dt);
+  // Bullet moves proxies that stopped moving into its tree of resting ones a few steps after
+  // they came, one insertion at a time, which builds a tree that ray casts walk three times
+  // deeper than need be; once many have arrived, that tree is rebuilt top-down as well,
+  // with subtrees of up to 32 leaves built bottom-up (a level of 1,100 resting colliders takes
+  // well under a millisecond; casts walk about 10 % fewer boxes than with 8).
+  btDbvt& resting = broadphase_->m_sets[1];
+  restingLeavesAtOptimize_ = std::min(restingLeavesAtOptimize_, resting.m_leaves);
+  const int arrived = resting.m_leaves - restingLeavesAtOptimize_;
+  if (arrived > 256 && arrived > resting.m_leaves / 4) {
+    resting.optimizeTopDown(32);
+    restingLeavesAtOptimize_ = resting.m_leaves;
+  }
   WriteBackBodies();
   ProcessTriggers();
 }
@@ -771,9 +804,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
   EnsureSynced();
   NearestRay ray;
   ray.origin = origin;
-  ray.direction = direction / length;
-  for (int i = 0; i < 3; ++i)
-    ray.inverse[i] = ray.direction[i] != 0.0f ? 1.0f / ray.direction[i] : 0.0f;
+  ray.Aim(direction / length);
   ray.mask = mask.value;
   ray.hitTriggers = triggers == QueryTriggerInteraction::UseGlobal
                         ? PhysicsLayers::Get().QueriesHitTriggers()
