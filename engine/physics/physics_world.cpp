@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <btBulletDynamicsCommon.h>
 
@@ -111,21 +114,53 @@ struct NearestRay {
   float best = 0.0f;
   Vec3 bestNormal{0.0f};
   const ColliderSlot* bestSlot = nullptr;
+#if defined(__SSE2__)
+  __m128 originLanes_;
+  __m128 inverseLanes_;
+  __m128 negativeLanes_;  // all bits set in the lanes of `negative` axes
+#endif
 
-  void Aim(const Vec3& unitDirection) {
+  void Aim(const Vec3& from, const Vec3& unitDirection) {
+    origin = from;
     direction = unitDirection;
     for (int i = 0; i < 3; ++i) {
       inverse[i] = 1.0f / direction[i];
       negative[i] = std::signbit(inverse[i]);
     }
+#if defined(__SSE2__)
+    originLanes_ = _mm_setr_ps(origin.x, origin.y, origin.z, 0.0f);
+    inverseLanes_ = _mm_setr_ps(inverse.x, inverse.y, inverse.z, 0.0f);
+    negativeLanes_ = _mm_castsi128_ps(
+        _mm_setr_epi32(negative[0] ? -1 : 0, negative[1] ? -1 : 0, negative[2] ? -1 : 0, 0));
+#endif
   }
 
   // Entry distance of the ray into a bounding box, within [0, best] (inclusive at both ends).
   // The near and far planes of each slab are chosen by the direction's sign, so there is no
   // swap and no early return per axis. An origin on a slab plane with a zero direction gives
   // 0 * infinity, a NaN, which the comparisons below pass over: the slab then holds the ray,
-  // as it does. The distances are those of one multiplication per plane, as before.
+  // as it does. Each plane's distance is one subtraction and one multiplication, and the
+  // vector form gives the same bits as the scalar one (the same operations per lane; a
+  // maximum or minimum keeps its second operand on a NaN or a tie, as the scalar form keeps
+  // what it had).
   bool Enters(const btDbvtVolume& box, float& entry) const {
+#if defined(__SSE2__)
+    const __m128 lo = _mm_loadu_ps(&box.Mins()[0]);
+    const __m128 hi = _mm_loadu_ps(&box.Maxs()[0]);
+    const __m128 nearPlane =
+        _mm_or_ps(_mm_and_ps(negativeLanes_, hi), _mm_andnot_ps(negativeLanes_, lo));
+    const __m128 farPlane =
+        _mm_or_ps(_mm_and_ps(negativeLanes_, lo), _mm_andnot_ps(negativeLanes_, hi));
+    const __m128 a = _mm_mul_ps(_mm_sub_ps(nearPlane, originLanes_), inverseLanes_);
+    const __m128 b = _mm_mul_ps(_mm_sub_ps(farPlane, originLanes_), inverseLanes_);
+    const __m128 in = _mm_max_ps(a, _mm_setzero_ps());
+    const __m128 out = _mm_min_ps(b, _mm_set1_ps(best));
+    // Over the three axes only (the fourth lane is padding).
+    const __m128 in01 = _mm_max_ps(_mm_shuffle_ps(in, in, _MM_SHUFFLE(1, 1, 1, 1)), in);
+    const __m128 out01 = _mm_min_ps(_mm_shuffle_ps(out, out, _MM_SHUFFLE(1, 1, 1, 1)), out);
+    const float t0 = _mm_cvtss_f32(_mm_max_ps(_mm_movehl_ps(in, in), in01));
+    const float t1 = _mm_cvtss_f32(_mm_min_ps(_mm_movehl_ps(out, out), out01));
+#else
     const btVector3& lo = box.Mins();
     const btVector3& hi = box.Maxs();
     float t0 = 0.0f;
@@ -138,6 +173,7 @@ struct NearestRay {
       t0 = t0 < a ? a : t0;
       t1 = b < t1 ? b : t1;
     }
+#endif
     entry = t0;
     return t0 <= t1;
   }
@@ -803,8 +839,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
     return std::nullopt;
   EnsureSynced();
   NearestRay ray;
-  ray.origin = origin;
-  ray.Aim(direction / length);
+  ray.Aim(origin, direction / length);
   ray.mask = mask.value;
   ray.hitTriggers = triggers == QueryTriggerInteraction::UseGlobal
                         ? PhysicsLayers::Get().QueriesHitTriggers()
