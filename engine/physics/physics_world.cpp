@@ -733,10 +733,10 @@ void PhysicsWorld::Step(float dt) {
   }
   world_->stepSimulation(dt, 0, dt);
   // Bullet moves proxies that stopped moving into its tree of resting ones a few steps after
-  // they came, one insertion at a time, which builds a tree that ray casts walk three times
-  // deeper than need be; once many have arrived, that tree is rebuilt top-down as well,
-  // with subtrees of up to 32 leaves built bottom-up (a level of 1,100 resting colliders takes
-  // well under a millisecond; casts walk about 10 % fewer boxes than with 8).
+  // they came, one insertion at a time, which builds a looser tree than a top-down build and
+  // makes ray casts open more boxes; once many have arrived, that tree is rebuilt as well, with
+  // subtrees of up to 32 leaves built bottom-up: 0.3 ms for a level's 1,100 resting colliders,
+  // 4 ms for 10,000, once, for casts that walk about 10 % fewer boxes than with 8.
   btDbvt& resting = broadphase_->m_sets[1];
   restingLeavesAtOptimize_ = std::min(restingLeavesAtOptimize_, resting.m_leaves);
   const int arrived = resting.m_leaves - restingLeavesAtOptimize_;
