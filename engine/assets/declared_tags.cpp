@@ -19,7 +19,11 @@ std::unique_ptr<DeclaredTags>& Slot() {
 
 }  // namespace
 
-DeclaredTags::DeclaredTags() : names_{kUntagged} {}
+DeclaredTags::DeclaredTags() : names_{kUntagged, kMainCamera} {}
+
+bool DeclaredTags::EnginesOwn(const std::string& tag) {
+  return tag == kUntagged || tag == kMainCamera;
+}
 
 std::filesystem::path DeclaredTags::SettingsFile(const std::filesystem::path& contentFolder) {
   return contentFolder / "settings" / "tags.json";
@@ -82,6 +86,10 @@ void DeclaredTags::LoadJson(const nlohmann::json& settings, const std::string& s
         continue;
       }
       const std::string name = value.get<std::string>();
+      if (EnginesOwn(name)) {
+        error(path, "the tag \"" + name + "\" is the engine's own: it is always declared");
+        continue;
+      }
       if (table->IsDeclared(name)) {
         error(path, "the tag \"" + name + "\" is declared twice");
         continue;

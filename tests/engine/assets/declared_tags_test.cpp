@@ -23,19 +23,21 @@ class DeclaredTagsTest : public testing::Test {
   ~DeclaredTagsTest() override { DeclaredTags::Load(DeclaredTags::DefaultFile()); }
 };
 
-TEST_F(DeclaredTagsTest, TheProjectFileDeclaresTheMainCameraBesideUntagged) {
-  DeclaredTags::Load(DeclaredTags::DefaultFile());
-  EXPECT_EQ(DeclaredTags::Get().Names(), (std::vector<std::string>{"Untagged", "MainCamera"}));
-  EXPECT_TRUE(DeclaredTags::Get().IsDeclared("MainCamera"));
-  EXPECT_FALSE(DeclaredTags::Get().IsDeclared("maincamera"));
+TEST_F(DeclaredTagsTest, AFileDeclaresItsTagsAfterTheEnginesOwn) {
+  DeclaredTags::LoadJson(nlohmann::json{{"tags", {"Player", "Hazard"}}}, "tags.json");
+  EXPECT_EQ(DeclaredTags::Get().Names(),
+            (std::vector<std::string>{"Untagged", "MainCamera", "Player", "Hazard"}));
+  EXPECT_TRUE(DeclaredTags::Get().IsDeclared("Hazard"));
+  EXPECT_FALSE(DeclaredTags::Get().IsDeclared("hazard"));
   EXPECT_FALSE(DeclaredTags::Get().IsDeclared(""));
 }
 
-TEST_F(DeclaredTagsTest, AFolderWithoutTheFileDeclaresOnlyUntagged) {
+// A content folder from before tags were declared still loads the engine's own tags.
+TEST_F(DeclaredTagsTest, AFolderWithoutTheFileDeclaresOnlyTheEnginesOwn) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("sightline_no_tags_" + std::to_string(::getpid()));
   DeclaredTags::Load(DeclaredTags::SettingsFile(folder));
-  EXPECT_EQ(DeclaredTags::Get().Names(), std::vector<std::string>{"Untagged"});
+  EXPECT_EQ(DeclaredTags::Get().Names(), (std::vector<std::string>{"Untagged", "MainCamera"}));
 }
 
 TEST_F(DeclaredTagsTest, ABadFileIsReportedAtItsPathAndKeepsTheTableItReplaces) {
@@ -52,7 +54,9 @@ TEST_F(DeclaredTagsTest, ABadFileIsReportedAtItsPathAndKeepsTheTableItReplaces) 
       {R"({"tags": ["Enemy", 3]})", "/tags/1", "expected a tag name, got the number 3"},
       {R"({"tags": ["Enemy", ""]})", "/tags/1", "expected a tag name"},
       {R"({"tags": ["Enemy", "Enemy"]})", "/tags/1", "the tag \"Enemy\" is declared twice"},
-      {R"({"tags": ["Untagged"]})", "/tags/0", "the tag \"Untagged\" is declared twice"},
+      {R"({"tags": ["Untagged"]})", "/tags/0", "the tag \"Untagged\" is the engine's own"},
+      {R"({"tags": ["Enemy", "MainCamera"]})", "/tags/1",
+       "the tag \"MainCamera\" is the engine's own: it is always declared"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.settings);
