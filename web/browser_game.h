@@ -5,7 +5,8 @@
 // applies that size to the canvas scaler and the cameras, queues the page's taps, steps the
 // engine by the real time since the last frame, and draws the frame with the desktop's frame
 // builder and renderer on the page's WebGL 2 context. After a frame that saved, the storage is
-// flushed.
+// flushed. The run's transcript entries sound through BrowserSound; F1 shows the development
+// overlay (BrowserOverlay), whose taps are not the game's.
 //
 // Every run is recorded in memory as a window's run is (WindowRun), so that the page can hand
 // out its recording and transcript; `sightline run --replay` plays the recording to the same
@@ -23,6 +24,8 @@
 #include "frontend/frame_builder.h"
 #include "frontend/gl_renderer.h"
 #include "frontend/sprite_library.h"
+#include "web/browser_overlay.h"
+#include "web/browser_sound.h"
 #include "web/touch_input.h"
 
 namespace frontend {
@@ -70,6 +73,8 @@ class BrowserGame {
   std::unique_ptr<frontend::GlRenderer> renderer_;
   frontend::FrameCapture* capture_ = nullptr;
   TouchInput input_{kCanvas};
+  std::unique_ptr<BrowserSound> sound_;
+  std::unique_ptr<BrowserOverlay> overlay_;
   std::ostringstream recording_;
   std::ostringstream transcript_;
   std::unique_ptr<app::Transcript> transcriptWriter_;
@@ -79,6 +84,8 @@ class BrowserGame {
   float uiScale_ = 1.0f;
   double lastFrame_ = -1;
   long long frames_ = 0;
+  long long taps_ = 0;  // taps the game was given
+  double lastDrawSeconds_ = 0, lastFrameSeconds_ = 0;
   std::uint64_t savesFlushed_ = 0;
   static constexpr std::size_t kStepsKept = 600;
   std::vector<double> stepSeconds_;
