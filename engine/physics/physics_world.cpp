@@ -360,7 +360,6 @@ void PhysicsWorld::Add(Rigidbody& rigidbody) {
   slot->body->setUserIndex(kBodySlot);
   slot->body->setUserPointer(slot.get());
   slot->body->setFlags(slot->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-  slot->body->setSleepingThresholds(0.05f, 0.05f);
   rigidbody.world_ = this;
   rigidbody.slot_ = slot.get();
   rigidbody.body_ = slot->body.get();
@@ -546,6 +545,7 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& rigidbody) {
   btRigidBody& bt = *slot->body;
   const float dt = engine_.GetClock().fixedDeltaTime;
   bt.setDamping(DampingFor(rigidbody.drag_, dt), DampingFor(rigidbody.angularDrag_, dt));
+  bt.setSleepingThresholds(rigidbody.sleepThreshold_, rigidbody.angularSleepThreshold_);
   bt.setGravity(rigidbody.useGravity_ ? ToBt(gravity_) : btVector3(0, 0, 0));
   if (!rigidbody.isKinematic_) {
     const float mass = std::max(rigidbody.mass_, 1.0e-7f);

@@ -32,7 +32,7 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
                             {"Impulse", static_cast<int>(ForceMode::Impulse)},
                             {"VelocityChange", static_cast<int>(ForceMode::VelocityChange)}});
   registry.Component<Rigidbody>("Engine.Rigidbody")
-      .Base<Component>()
+      .Base<Behaviour>()
       .Field("mass", &Rigidbody::mass_)
       .Positive()
       .Field("drag", &Rigidbody::drag_)
@@ -41,6 +41,12 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
       .NonNegative()
       .Field("useGravity", &Rigidbody::useGravity_)
       .Field("isKinematic", &Rigidbody::isKinematic_)
+      .Field("sleepThreshold", &Rigidbody::sleepThreshold_)
+      .NonNegative()
+      .Describe("Speed in units per second under which the body may fall asleep.")
+      .Field("angularSleepThreshold", &Rigidbody::angularSleepThreshold_)
+      .NonNegative()
+      .Describe("Turning speed in radians per second under which the body may fall asleep.")
       .Method("SetKinematic", &Rigidbody::SetKinematic)
       .Method("SetUseGravity", &Rigidbody::SetUseGravity)
       .Method("WakeUp", &Rigidbody::WakeUp);

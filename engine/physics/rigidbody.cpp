@@ -61,6 +61,12 @@ void Rigidbody::SetAngularDrag(float angularDrag) {
   if (world_ != nullptr) world_->ApplyBodySettings(*this);
 }
 
+void Rigidbody::SetSleepThresholds(float speed, float angularSpeed) {
+  sleepThreshold_ = std::max(speed, 0.0f);
+  angularSleepThreshold_ = std::max(angularSpeed, 0.0f);
+  if (world_ != nullptr) world_->ApplyBodySettings(*this);
+}
+
 Vec3 Rigidbody::GetVelocity() const {
   return body_ != nullptr ? FromBt(body_->getLinearVelocity()) : Vec3(0.0f);
 }

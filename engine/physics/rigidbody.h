@@ -2,7 +2,9 @@
 // Rigidbody: makes its object's colliders one body of the physics simulation. A dynamic body is
 // moved by the simulation and writes its pose to the object's transform after every physics
 // step; a kinematic body follows the transform (moved by code, tweens or animation) and pushes
-// dynamic bodies without being pushed. A body takes part while its object is active in a scene.
+// dynamic bodies without being pushed. A body takes part while it is enabled and its object is
+// active in a scene; a disabled body costs the simulation nothing (its colliders, if enabled,
+// then stand as static colliders).
 //
 // Settings take effect at once, also for the very next ray cast or physics step. Forces and
 // velocity changes on a kinematic body, or on a body that is not in a world, do nothing.
@@ -19,7 +21,7 @@ class PhysicsWorld;
 class TypeRegistry;
 struct BodySlot;
 
-class Rigidbody : public Component {
+class Rigidbody : public Behaviour {
  public:
   Rigidbody();
   ~Rigidbody() override;
@@ -38,6 +40,9 @@ class Rigidbody : public Component {
   void SetDrag(float drag);
   float GetAngularDrag() const { return angularDrag_; }
   void SetAngularDrag(float angularDrag);
+  /// A dynamic body falls asleep (costs the simulation nothing until something wakes it) once it
+  /// and everything it touches or is jointed to stayed under these speeds for two seconds.
+  void SetSleepThresholds(float speed, float angularSpeed);
 
   /// World velocity in units per second (for a kinematic body, the speed it was moved at).
   Vec3 GetVelocity() const;
@@ -88,6 +93,8 @@ class Rigidbody : public Component {
   float angularDrag_ = 0.05f;
   bool useGravity_ = true;
   bool isKinematic_ = false;
+  float sleepThreshold_ = 0.05f;
+  float angularSleepThreshold_ = 0.05f;
   PhysicsWorld* world_ = nullptr;
   BodySlot* slot_ = nullptr;
   btRigidBody* body_ = nullptr;

@@ -1,31 +1,80 @@
 #include "game/enemies/ragdoll_base.h"
 
+#include <vector>
+
 #include "engine/core/scene_object.h"
 #include "engine/physics/character_joint.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "game/weapons/shoot_target.h"
 
 namespace Misc {
 
+namespace {
+
+// A limp ragdoll settles as a ragdoll does, not as a crate: its bones turn against a strong
+// drag and fall asleep at speeds a lying body twitches at (a bone resting at its joint's limit
+// never quite stops), so that a body on the ground soon costs the simulation nothing.
+constexpr float kLimbAngularDrag = 0.85f;
+constexpr float kLimpSleepSpeed = 1.6f;
+constexpr float kLimpSleepAngularSpeed = 2.5f;
+
+bool HasCollider(const engine::SceneObject& object) {
+  return object.GetComponent<engine::Collider>() != nullptr;
+}
+
+}  // namespace
+
 void RagdollBase::Ragdoll(bool ragdoll) {
   const int limp = engine::Physics::NameToLayer("EnemyMesh");
   const int zone = engine::Physics::NameToLayer("Default");
-  // A bone that is no hit zone (an arm, a leg) stays out of the shot's and the sight's rays
-  // while animated, so that limbs neither catch shots meant for the body nor block a look.
-  const int limb = engine::Physics::NameToLayer("IgnoreRaycast");
   for (engine::Rigidbody* body : GetComponentsInChildren<engine::Rigidbody>()) {
-    body->SetKinematic(!ragdoll);
-    body->SetUseGravity(ragdoll);
     engine::SceneObject& bone = body->GetSceneObject();
     auto* target = bone.GetComponent<IShootTarget>();
+    auto* joint = bone.GetComponent<engine::CharacterJoint>();
+    if (target == nullptr && joint != nullptr) {
+      SwitchLimb(*body, *joint, ragdoll, limp);
+      continue;
+    }
+    // A body without colliders of its own (the actor's root, whose bones carry their own
+    // bodies) has nothing to land on: limp, it would fall for ever and drag every bone's world
+    // pose with it each step. It stays where the actor stood.
+    const bool physical = ragdoll && HasCollider(bone);
+    body->SetKinematic(!physical);
+    body->SetUseGravity(physical);
+    if (physical && joint != nullptr)
+      body->SetSleepThresholds(kLimpSleepSpeed, kLimpSleepAngularSpeed);
     if (target != nullptr) target->SetEnabled(!ragdoll);
-    const bool isLimb = target == nullptr && bone.GetComponent<engine::CharacterJoint>() != nullptr;
-    const int layer = ragdoll ? limp : (isLimb && limb >= 0 ? limb : zone);
+    const int layer = ragdoll ? limp : zone;
     // A layer name missing from the project's settings leaves the bone where it is.
     if (layer >= 0) bone.SetLayer(layer);
   }
   OnRagdollSwitch(ragdoll);
+}
+
+void RagdollBase::SwitchLimb(engine::Rigidbody& body, engine::CharacterJoint& joint, bool ragdoll,
+                             int limpLayer) {
+  engine::SceneObject& bone = body.GetSceneObject();
+  std::vector<engine::Collider*> colliders = bone.GetComponents<engine::Collider>();
+  if (!ragdoll) {
+    // An animated limb is only drawn: no body, collider or joint for the simulation to follow
+    // every frame, nothing for a shot or a look to hit.
+    joint.SetEnabled(false);
+    for (engine::Collider* collider : colliders) collider->SetEnabled(false);
+    body.SetEnabled(false);
+    return;
+  }
+  // Everything is set before the body enters the simulation, so it enters once, dynamic, at
+  // the pose the animation left the limb in; the joint takes that pose as its rest pose.
+  body.SetKinematic(false);
+  body.SetUseGravity(true);
+  body.SetAngularDrag(kLimbAngularDrag);
+  body.SetSleepThresholds(kLimpSleepSpeed, kLimpSleepAngularSpeed);
+  if (limpLayer >= 0) bone.SetLayer(limpLayer);
+  body.SetEnabled(true);
+  for (engine::Collider* collider : colliders) collider->SetEnabled(true);
+  joint.SetEnabled(true);
 }
 
 }  // namespace Misc

@@ -3,16 +3,26 @@
 
 #include "engine/core/component.h"
 
+namespace engine {
+class CharacterJoint;
+class Rigidbody;
+}  // namespace engine
+
 namespace Misc {
 
 class RagdollBase : public engine::Behaviour {
  public:
   /// Switches every rigid body of the object and its active descendants: physical (`ragdoll`
   /// true: dynamic, gravity on, shoot targets on the bones disabled, bones on the "EnemyMesh"
-  /// layer) or animated (kinematic, no gravity, shoot targets enabled, bones on "Default", limbs
-  /// (jointed bones without a shoot target) on "IgnoreRaycast").
+  /// layer) or animated (kinematic, no gravity, shoot targets enabled, bones on "Default").
+  /// A limb (a jointed bone without a shoot target: an arm, a leg) has its body, colliders and
+  /// joint only while physical: animated, it is switched off and only drawn.
   /// Then OnRagdollSwitch.
   void Ragdoll(bool ragdoll);
+
+ private:
+  static void SwitchLimb(engine::Rigidbody& body, engine::CharacterJoint& joint, bool ragdoll,
+                         int limpLayer);
 
  protected:
   /// Called at the end of every Ragdoll.
