@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <unordered_set>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -702,10 +703,29 @@ void PhysicsWorld::SyncMoved(bool all) {
 
 void PhysicsWorld::WriteBackBodies() {
   std::vector<std::pair<int, BodySlot*>> moved;
+  std::vector<BodySlot*> resting;
   for (auto& body : bodies_) {
     const btRigidBody& bt = *body->body;
-    if (!body->inWorld || bt.isStaticOrKinematicObject() || !bt.isActive()) continue;
-    moved.emplace_back(DepthOf(*body->owner), body.get());
+    if (!body->inWorld || bt.isStaticOrKinematicObject()) continue;
+    if (bt.isActive()) {
+      moved.emplace_back(DepthOf(*body->owner), body.get());
+    } else {
+      resting.push_back(body.get());
+    }
+  }
+  // A sleeping body under a moving one (a bone lying still under a limp actor's falling root)
+  // keeps its own world pose: written again after its ancestor, it is not carried along, which
+  // would read as a move by code at the next sync and wake it and all it touches.
+  if (!moved.empty() && !resting.empty()) {
+    std::unordered_set<const SceneObject*> movers;
+    for (const auto& entry : moved) movers.insert(entry.second->owner);
+    for (BodySlot* body : resting) {
+      for (const SceneObject* up = body->owner->Parent(); up != nullptr; up = up->Parent()) {
+        if (movers.count(up) == 0) continue;
+        moved.emplace_back(DepthOf(*body->owner), body);
+        break;
+      }
+    }
   }
   // Parents first, so that a child's world pose is set against its parent's new pose.
   std::stable_sort(moved.begin(), moved.end(),

@@ -20,15 +20,13 @@ constexpr float kLimbAngularDrag = 0.85f;
 constexpr float kLimpSleepSpeed = 1.6f;
 constexpr float kLimpSleepAngularSpeed = 2.5f;
 
-bool HasCollider(const engine::SceneObject& object) {
-  return object.GetComponent<engine::Collider>() != nullptr;
-}
-
 }  // namespace
 
 void RagdollBase::Ragdoll(bool ragdoll) {
   const int limp = engine::Physics::NameToLayer("EnemyMesh");
   const int zone = engine::Physics::NameToLayer("Default");
+  // Jointed bones rest against each other's limits; the bones of such a body settle together.
+  const bool jointed = !GetComponentsInChildren<engine::CharacterJoint>().empty();
   for (engine::Rigidbody* body : GetComponentsInChildren<engine::Rigidbody>()) {
     engine::SceneObject& bone = body->GetSceneObject();
     auto* target = bone.GetComponent<IShootTarget>();
@@ -37,14 +35,9 @@ void RagdollBase::Ragdoll(bool ragdoll) {
       SwitchLimb(*body, *joint, ragdoll, limp);
       continue;
     }
-    // A body without colliders of its own (the actor's root, whose bones carry their own
-    // bodies) has nothing to land on: limp, it would fall for ever and drag every bone's world
-    // pose with it each step. It stays where the actor stood.
-    const bool physical = ragdoll && HasCollider(bone);
-    body->SetKinematic(!physical);
-    body->SetUseGravity(physical);
-    if (physical && joint != nullptr)
-      body->SetSleepThresholds(kLimpSleepSpeed, kLimpSleepAngularSpeed);
+    body->SetKinematic(!ragdoll);
+    body->SetUseGravity(ragdoll);
+    if (ragdoll && jointed) body->SetSleepThresholds(kLimpSleepSpeed, kLimpSleepAngularSpeed);
     if (target != nullptr) target->SetEnabled(!ragdoll);
     const int layer = ragdoll ? limp : zone;
     // A layer name missing from the project's settings leaves the bone where it is.
