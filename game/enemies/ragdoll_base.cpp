@@ -56,6 +56,9 @@ void RagdollBase::SwitchLimb(engine::Rigidbody& body, engine::CharacterJoint& jo
     joint.SetEnabled(false);
     for (engine::Collider* collider : colliders) collider->SetEnabled(false);
     body.SetEnabled(false);
+    // Out of the simulation it is still an animated bone, as its body reports.
+    body.SetKinematic(true);
+    body.SetUseGravity(false);
     return;
   }
   // Everything is set before the body enters the simulation, so it enters once, dynamic, at

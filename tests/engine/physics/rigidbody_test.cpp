@@ -218,6 +218,44 @@ TEST_F(RigidbodyTest, NestedDynamicBodiesEachWriteTheirOwnPose) {
   EXPECT_NEAR(grandchild.GetTransform().GetPosition().y - hip, 2.0f, 1e-3f);
 }
 
+// A body lying asleep under a body that keeps moving (a bone on the ground under a falling
+// actor's root) stays where it lies and asleep: it is not carried along by its parent's moves.
+TEST_F(RigidbodyTest, ASleepingBodyUnderAMovingOneStaysWhereItLiesAndAsleep) {
+  Box("Floor", {0, 0, 0}, {10, 1, 10});  // top at y = 0.5
+  engine::SceneObject& root = At("Root", {0, 3, 0});
+  Rigidbody& falling = root.AddComponent<Rigidbody>();  // no collider: falls for ever
+  engine::SceneObject& bone = At("Bone", {0, 1.5f, 0});
+  bone.GetTransform().SetParent(&root.GetTransform());
+  bone.AddComponent<engine::BoxCollider>();
+  Rigidbody& lying = bone.AddComponent<Rigidbody>();
+  lying.SetSleepThresholds(0.5f, 0.5f);
+  Steps(200);
+  ASSERT_TRUE(lying.IsSleeping());
+  ASSERT_FALSE(falling.IsSleeping());
+  const Vec3 rest = bone.GetTransform().GetPosition();
+  EXPECT_NEAR(rest.y, 1.0f, 0.05f);
+  Steps(50);
+  EXPECT_LT(root.GetTransform().GetPosition().y, -20.0f);
+  EXPECT_TRUE(lying.IsSleeping());
+  ExpectNear(bone.GetTransform().GetPosition(), rest, 1e-3f);
+}
+
+// A disabled body leaves the simulation: its collider stands as a static one until the body is
+// enabled again, where the transform is then.
+TEST_F(RigidbodyTest, ADisabledBodyIsOutOfTheSimulationUntilEnabled) {
+  Rigidbody& body = Body("Ball", {0, 3, 0});
+  body.GetSceneObject().AddComponent<engine::SphereCollider>();
+  body.SetEnabled(false);
+  EXPECT_FALSE(body.IsRegistered());
+  Steps(25);
+  EXPECT_EQ(body.GetTransform().GetPosition().y, 3.0f);
+  body.GetTransform().SetPosition({0, 5, 0});
+  body.SetEnabled(true);
+  EXPECT_TRUE(body.IsRegistered());
+  Steps(25);
+  EXPECT_LT(body.GetTransform().GetPosition().y, 5.0f);
+}
+
 // A collider on a child of a body's object (a weapon held by a bone) rides along with the body
 // and never pushes it, though the two overlap.
 TEST_F(RigidbodyTest, CollidersBelowABodyMoveWithItWithoutPushingIt) {

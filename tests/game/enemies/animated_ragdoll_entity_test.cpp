@@ -11,7 +11,9 @@
 
 #include "engine/assets/asset_library.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/character_joint.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/reflect/type_registry.h"
 #include "game/enemies/animated_ragdoll_entity.h"
@@ -442,6 +444,38 @@ TEST_F(RagdollSwitchTest, RagdollHandsTheBonesToPhysicsAndBack) {
   // Through its registered name, as authored callbacks call it.
   ASSERT_TRUE(engine::TypeRegistry::Global().InvokeMethod(entity, "Ragdoll", true));
   ExpectBones(true);
+}
+
+// A limb (a jointed bone without a shoot target) is only drawn while animated: no body,
+// collider or joint. Limp, it enters physics where the animation left it, held at its joint.
+TEST_F(RagdollSwitchTest, ALimbIsABodyOnlyWhileLimpAndStartsFromTheAnimatedPose) {
+  auto& entity = Skeleton();
+  engine::Rigidbody& forearm = Bone(arm->GetSceneObject(), "Forearm");
+  auto& joint = forearm.GetSceneObject().AddComponent<engine::CharacterJoint>();
+  joint.connectedBody = arm;
+  auto* collider = forearm.GetSceneObject().GetComponent<engine::BoxCollider>();
+  entity.Ragdoll(false);
+  EXPECT_FALSE(forearm.IsRegistered());
+  EXPECT_FALSE(collider->IsEnabled());
+  EXPECT_FALSE(joint.IsEnabled());
+
+  // The animation moves the limb; going limp starts it there.
+  const engine::Vec3 posed{0.3f, 0.2f, 0.1f};
+  forearm.GetTransform().SetLocalPosition(posed);
+  const engine::Vec3 at = forearm.GetTransform().GetPosition();
+  entity.Ragdoll(true);
+  EXPECT_TRUE(forearm.IsRegistered());
+  EXPECT_FALSE(forearm.IsKinematic());
+  EXPECT_TRUE(collider->IsEnabled());
+  EXPECT_EQ(forearm.GetSceneObject().GetLayer(), engine::Physics::NameToLayer("EnemyMesh"));
+  EXPECT_EQ(forearm.GetPosition(), at);
+  Seconds(0.1);
+  EXPECT_EQ(engine::PhysicsWorld::Current().HoldingJointCount(), 1);
+
+  entity.Ragdoll(false);
+  EXPECT_FALSE(forearm.IsRegistered());
+  EXPECT_FALSE(joint.IsEnabled());
+  EXPECT_EQ(engine::PhysicsWorld::Current().HoldingJointCount(), 0);
 }
 
 TEST_F(RagdollSwitchTest, ARagdolledBodyFallsAndItsControllerWaits) {
