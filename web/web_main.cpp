@@ -67,6 +67,13 @@ bool MakeContext() {
   return emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS;
 }
 
+// A page that is hidden may be ended without another frame (a phone switching apps): what the
+// game wrote goes to storage now.
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+  if (game && event->hidden) game->FlushNow();
+  return EM_FALSE;
+}
+
 void Start() {
   if (!MakeContext()) {
     ShowFailure("This browser cannot draw the game: it has no WebGL 2.");
@@ -79,6 +86,7 @@ void Start() {
     return;
   }
   ShowStarted();
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
   emscripten_set_main_loop(Tick, 0, 0);
 }
 
