@@ -151,7 +151,7 @@ void BrowserGame::FlushNow() {
   savesFlushed_ = store_->SaveNumber();
   eventsFlushed_ = analytics_->Events();
   eventsWaitingSince_ = -1;
-  BrowserStorage::Flush();
+  BrowserStorage::Flush(savesFlushed_);
 }
 
 std::string BrowserGame::StoreText() const {
@@ -163,8 +163,10 @@ std::string BrowserGame::StoreText() const {
 // elements that show, drawing order, each {"name", "text" (labels), "clicks", "left", "top",
 // "right", "bottom" in CSS pixels from the canvas's top-left}, "targets": what a tap can shoot
 // now, each {"name", "enemy", "x", "y"} in CSS pixels, "lines": the world's lines (a shot's
-// beam) on screen, each {"name", "color", "points"}, and "stepSeconds": the engine's step times
-// of the last frames}.
+// beam) on screen, each {"name", "color", "points"}, "stepSeconds": the engine's step times
+// of the last frames, "saves" (the store's save number), "failedSaves", "savesFlushed" (copies
+// to storage done), "storedSave" (the save number of the newest copy in storage) and
+// "storage" (false once storage failed)}.
 std::string BrowserGame::View() {
   const auto cssX = [this](float units) { return units * uiScale_ * cssWidth_ / width_; };
   const auto cssY = [this](float units) {
@@ -228,6 +230,7 @@ std::string BrowserGame::View() {
   view["saves"] = store_->SaveNumber();
   view["failedSaves"] = store_->FailedSaves();
   view["savesFlushed"] = BrowserStorage::Flushed();
+  view["storedSave"] = BrowserStorage::StoredSave();
   view["storage"] = BrowserStorage::Available();
   return view.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
