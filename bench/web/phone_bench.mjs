@@ -3,8 +3,11 @@
 // navigation to the first drawn frame, frames per second at 390 x 844 CSS pixels and pixel
 // ratios 1, 2 and 3 with the render scale the game picks there (also with the canvas's own
 // multisampling, for what four samples a pixel would cost), and the game's logic in the browser
-// against the native program: the median engine step of the fight frames of the same recording
-// of the eight levels, replayed headless by both. It prints them and judges nothing.
+// against the native program: the engine step of the fight frames of the same recording of the
+// eight levels, replayed headless by both. The page's clock ticks in steps of 0.1 ms (the
+// browser coarsens it), longer than one fight frame's step, so the fight frames are taken in runs
+// of 256 in a row and the figure is the median of the runs' means, the same on both sides. It
+// prints them and judges nothing.
 //   node bench/web/phone_bench.mjs   (after scripts/web and scripts/build; tests/web's packages)
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -72,7 +75,21 @@ try {
   execFileSync(program, [...content, 'run', '--autoplay', '--consent', 'yes', '--record', recording,
                          '--data-dir', path.join(work, 'record')]);
   const text = fs.readFileSync(recording, 'utf8');
-  const fightFrames = (times) => times.split('\n').filter((l) => l.endsWith(' fight')).map((l) => Number(l.split(' ')[0]));
+  // The means of each run of kRun fight frames in a row, in microseconds.
+  const kRun = 256;
+  const fightFrames = (times) => {
+    const means = [];
+    let sum = 0, count = 0;
+    for (const line of times.split('\n')) {
+      if (!line.endsWith(' fight')) continue;
+      sum += Number(line.split(' ')[0]);
+      if (++count === kRun) {
+        means.push(sum / kRun);
+        sum = count = 0;
+      }
+    }
+    return means;
+  };
   const native = [], inBrowser = [];
   const p = await openPhonePage(browser, url);
   await p.evaluate(() => window.sightline.pause(true));
@@ -83,8 +100,9 @@ try {
     native.push(...fightFrames(fs.readFileSync(times, 'utf8')));
     inBrowser.push(...fightFrames((await p.evaluate((r) => window.sightline.replay(r), text)).frameTimes));
   }
-  console.log(`figure: fight frames' engine step, median of ${inBrowser.length / 3} frames x 3: browser ` +
-              `${median(inBrowser)} us / native ${median(native)} us = ${(median(inBrowser) / median(native)).toFixed(2)}`);
+  console.log(`figure: fight frames' engine step, median of ${inBrowser.length / 3} runs of ${kRun} x 3: browser ` +
+              `${median(inBrowser).toFixed(1)} us / native ${median(native).toFixed(1)} us = ` +
+              `${(median(inBrowser) / median(native)).toFixed(2)}`);
 } finally {
   await browser.close();
   server.close();
