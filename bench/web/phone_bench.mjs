@@ -53,7 +53,9 @@ try {
   await measured.close();
 
   // The render scale settles within a few seconds; frames are counted after that.
-  for (const [ratio, query] of [[1, ''], [2, ''], [3, ''], [1, '?antialias=1'], [3, '?antialias=1']]) {
+  // Each ratio with and without multisampling one after the other, so that both meet the same
+  // load of the machine.
+  for (const [ratio, query] of [[1, ''], [1, '?antialias=1'], [2, ''], [2, '?antialias=1'], [3, ''], [3, '?antialias=1']]) {
     const p = await openPhonePage(browser, url + query, {deviceScaleFactor: ratio});
     await sleep(15000);
     const a = await state(p);
