@@ -57,8 +57,11 @@ void Tick() {
 
 // The page's address ending in "?antialias=1" asks for a multisampled canvas (smooth edges, at
 // about the cost of drawing every pixel several times).
-EM_JS(int, AsksForAntialias, (),
-      { return new URLSearchParams(location.search).get("antialias") == = "1" ? 1 : 0; });
+// clang-format off
+EM_JS(int, AsksForAntialias, (), {
+  return new URLSearchParams(location.search).get("antialias") === "1" ? 1 : 0;
+});
+// clang-format on
 
 bool MakeContext() {
   EmscriptenWebGLContextAttributes attributes;
