@@ -10,7 +10,8 @@ RenderScale::RenderScale() : RenderScale(Settings{}) {}
 RenderScale::RenderScale(Settings settings)
     : settings_(settings), scale_(settings.ceiling), wait_(settings.raiseAfter) {
   settings_.floor = std::min(settings_.floor, settings_.ceiling);
-  settings_.window = std::max(1, settings_.window);
+  settings_.window = std::max(2, settings_.window);
+  settings_.fewestFrames = std::clamp(settings_.fewestFrames, 2, settings_.window);
   frames_.reserve(static_cast<std::size_t>(settings_.window));
 }
 
@@ -22,9 +23,13 @@ void RenderScale::SetFloor(double floor) {
 bool RenderScale::AddFrame(double seconds) {
   if (!(seconds > 0.0)) return false;
   frames_.push_back(seconds);
-  if (static_cast<int>(frames_.size()) < settings_.window) return false;
-  double sum = 0.0;
-  for (const double frame : frames_) sum += frame;
+  windowSum_ += seconds;
+  const int count = static_cast<int>(frames_.size());
+  const bool full = count >= settings_.window ||
+                    (count >= settings_.fewestFrames && windowSum_ >= settings_.windowSeconds);
+  if (!full) return false;
+  const double sum = windowSum_;
+  windowSum_ = 0.0;
   const double slowest = *std::max_element(frames_.begin(), frames_.end());
   const double mean =
       frames_.size() > 1 ? (sum - slowest) / static_cast<double>(frames_.size() - 1) : sum;
@@ -69,6 +74,7 @@ void RenderScale::Change(double scale) {
   if (scale == scale_) return;
   scale_ = scale;
   frames_.clear();
+  windowSum_ = 0.0;
   skipWindow_ = true;
 }
 

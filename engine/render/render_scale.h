@@ -4,8 +4,10 @@
 // cannot fill every pixel in time (a phone's high pixel ratio, a software renderer). The picture
 // is drawn at the lower size and shown stretched to the screen.
 //
-// Frames are judged in windows of a fixed number of frames by their mean duration, the window's
-// slowest frame left out (a single stall does not count). A window that does not hold the target
+// Frames are judged in windows of a fixed number of frames (fewer when they take longer than
+// `windowSeconds` together, so that a device far too slow at first gets to its scale within
+// seconds) by their mean duration, the window's slowest frame left out (a single stall does not
+// count). A window that does not hold the target
 // (its mean more than `holdMargin` over it) lowers the scale at once, by about the square root of
 // the time over (the cost of drawing follows the pixel count, the square of the scale). The scale
 // is raised again by one step only after `raiseAfter` windows in a row that held the target; a
@@ -26,8 +28,11 @@ class RenderScale {
     /// The lowest scale and the highest.
     double floor = 0.5;
     double ceiling = 1.0;
-    /// Frames per window.
+    /// Frames per window, and the time after which a window of at least `fewestFrames` closes
+    /// early.
     int window = 30;
+    double windowSeconds = 0.5;
+    int fewestFrames = 3;
     /// A window whose mean is at or below targetSeconds * (1 + holdMargin) holds the target
     /// (frames shown at a display's rate measure a little over it); a slower one lowers the
     /// scale.
@@ -59,6 +64,7 @@ class RenderScale {
   Settings settings_;
   double scale_ = 1.0;
   std::vector<double> frames_;
+  double windowSum_ = 0.0;
   bool skipWindow_ = false;
   int heldWindows_ = 0;
   int wait_ = 0;

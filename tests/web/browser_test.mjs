@@ -72,14 +72,16 @@ async function playLevelOne(p) {
   const checks = {enemy: null, beam: null, analytics: null};
   // Software WebGL draws a phone's pixels slowly; the game's steps stretch with it.
   const end = Date.now() + 300000;
+  let s = null, retries = 0;
   while (Date.now() < end) {
-    const s = await state(p);
+    s = await state(p);
     const next = shown(s, (e) => e.name === 'Next' && e.clicks);
     if (next) return {next, state: s, checks};
     // Software WebGL is slow at a phone's pixel count: when the guards win, the level is tried
     // again.
     const retry = shown(s, (e) => e.name === 'Retry' && e.clicks);
     if (retry) {
+      ++retries;
       await tap(p, centre(retry));
       await sleep(500);
       continue;
@@ -138,7 +140,10 @@ async function playLevelOne(p) {
     }
     for (const target of s.targets.filter((t) => t.enemy)) await tap(p, target);
   }
-  throw new Error('level 1 did not end in time');
+  // What the page showed last, to tell a slow fight from a screen the test does not know.
+  const seen = s ? s.elements.filter((e) => onScreen(e, s)).map((e) => e.name).join(', ') : 'nothing';
+  throw new Error(`level 1 did not end in time (tries lost: ${retries}; frame ${s && s.frame} at ` +
+                  `render scale ${s && s.renderScale}; on screen: ${seen})`);
 }
 
 test('level 1 plays by touch to its win (the policy in a new tab), and the screen shows the enemy, the beam and the coins', async () => {

@@ -59,6 +59,20 @@ TEST(RenderScaleTest, SettlesOnAScaleThatHoldsTheTargetAndStaysThere) {
   }
 }
 
+TEST(RenderScaleTest, ADeviceFarTooSlowAtFirstHoldsTheTargetWithinSeconds) {
+  RenderScale::Settings settings;
+  settings.floor = 0.2;
+  RenderScale scale(settings);
+  // A pixel ratio of 3 in software on a busy machine: 7.6 frames a second at full scale.
+  const Device slow{0.011, 0.120};
+  double seconds = 0;
+  while (seconds < 60 && slow.FrameAt(scale.Scale()) > kDisplay * 1.04) {
+    seconds += slow.FrameAt(scale.Scale());
+    scale.AddFrame(slow.FrameAt(scale.Scale()));
+  }
+  EXPECT_LT(seconds, 8.0) << "at scale " << scale.Scale();
+}
+
 TEST(RenderScaleTest, NeverGoesBelowItsFloor) {
   RenderScale::Settings settings;
   settings.floor = 0.4;
