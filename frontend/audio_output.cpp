@@ -19,6 +19,9 @@ std::unique_ptr<AudioOutput> AudioOutput::Open(engine::Mixer& mixer, std::string
   out->device_ = device;
   const ALCint attributes[] = {ALC_FREQUENCY, mixer.SampleRate(), 0};
   ALCcontext* context = alcCreateContext(device, attributes);
+  // A device that will not run at the mixer's rate (a browser whose audio keeps its own) still
+  // plays the buffers, resampled from the rate they are given at.
+  if (context == nullptr) context = alcCreateContext(device, nullptr);
   if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
     error = "the sound device refuses a context";
     if (context != nullptr) alcDestroyContext(context);
@@ -54,6 +57,9 @@ void AudioOutput::Fill(unsigned buffer) {
   std::vector<std::int16_t> pcm(mixed.size());
   for (size_t i = 0; i < mixed.size(); ++i)
     pcm[i] = static_cast<std::int16_t>(std::lround(mixed[i] * 32767.0f));
+  sent_.frames += kBufferFrames;
+  for (size_t i = 0; i < pcm.size(); i += 2)
+    if (pcm[i] != 0 || pcm[i + 1] != 0) ++sent_.audibleFrames;
   alBufferData(buffer, AL_FORMAT_STEREO16, pcm.data(),
                static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), mixer_.SampleRate());
 }

@@ -27,6 +27,14 @@ class AudioOutput {
   /// Refills and requeues the buffers the device has finished.
   void Pump();
 
+  /// What has gone to the device so far: stereo frames, and those of them with a sample that is
+  /// not silence (the browser's test of its sound reads these).
+  struct Sent {
+    long long frames = 0;
+    long long audibleFrames = 0;
+  };
+  const Sent& SentSoFar() const { return sent_; }
+
  private:
   explicit AudioOutput(engine::Mixer& mixer) : mixer_(mixer) {}
   void Fill(unsigned buffer);
@@ -36,6 +44,7 @@ class AudioOutput {
   void* context_ = nullptr;
   unsigned source_ = 0;
   unsigned buffers_[kBuffers] = {};
+  Sent sent_;
 };
 
 }  // namespace frontend

@@ -4,9 +4,7 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
-#include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
 #include <nlohmann/json.hpp>
@@ -14,7 +12,6 @@
 #include "engine/core/log.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/runtime/frame_profile.h"
-#include "frontend/window.h"
 
 namespace frontend {
 namespace {
@@ -43,48 +40,19 @@ std::string ApplyField(const engine::FieldInfo& field, void* address, const nloh
 
 }  // namespace
 
-DevOverlay::DevOverlay(Window& window) : window_(window) {
+DevOverlay::DevOverlay(std::unique_ptr<Platform> platform) : platform_(std::move(platform)) {
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // no imgui.ini next to the user's files
   ImGui::StyleColorsDark();
-  if (!ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.GlContext()) ||
-      !ImGui_ImplOpenGL3_Init("#version 330 core"))
+  if (!platform_->Start())
     engine::Log::Warning("The development overlay cannot start on this OpenGL context");
 }
 
 DevOverlay::~DevOverlay() {
-  ImGui_ImplOpenGL3_Shutdown();
-  ImGui_ImplSDL2_Shutdown();
+  platform_->Stop();
   ImGui::DestroyContext();
-}
-
-bool DevOverlay::HandleEvent(const SDL_Event& event) {
-  if (!visible_) return false;
-  ImGui_ImplSDL2_ProcessEvent(&event);
-  // The pointer's place is tested against the panels themselves: Dear ImGui's own answer is the
-  // hover of the last frame, which a click that arrives with no motion before it does not have.
-  switch (event.type) {
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      if (Covers(static_cast<float>(event.button.x), static_cast<float>(event.button.y)))
-        return true;
-      break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERUP: {
-      int width = 0;
-      int height = 0;
-      SDL_GetWindowSize(window_.Handle(), &width, &height);
-      if (Covers(event.tfinger.x * static_cast<float>(width),
-                 event.tfinger.y * static_cast<float>(height)))
-        return true;
-      break;
-    }
-    default:
-      break;
-  }
-  return ImGui::GetIO().WantCaptureMouse;
 }
 
 bool DevOverlay::Covers(float x, float y) const {
@@ -128,7 +96,7 @@ void DevOverlay::EndPanel() {
 void DevOverlay::Draw(engine::Engine& engine, double drawSeconds, double frameSeconds) {
   if (!visible_) return;
   ImGui_ImplOpenGL3_NewFrame();
-  ImGui_ImplSDL2_NewFrame();
+  platform_->NewFrame();
   ImGui::NewFrame();
   panels_.clear();
   DrawSceneTree(engine);

@@ -1,6 +1,7 @@
 #pragma once
-// DevOverlay: the development overlay of the window (F1), on Dear ImGui with its SDL2 and
-// OpenGL3 back ends:
+// DevOverlay: the development overlay (F1), on Dear ImGui with its OpenGL3 back end and the input
+// of the platform it runs on (a window's SDL2 back end, dev_overlay_window.cpp; the page's own in
+// the browser build):
 //   - "Scene": the loaded scene's tree, each object with its active flag (a checkbox);
 //   - "Inspector": the selected object's components with their enabled flags and registered
 //     fields, shown through their codecs and edited where the codec reads the edited value;
@@ -31,8 +32,22 @@ class Window;
 
 class DevOverlay {
  public:
-  /// Starts Dear ImGui on the window's context (which must be current).
+  /// What the overlay needs of where it runs: Dear ImGui's platform back end and its OpenGL3
+  /// back end set up for the context's shading language.
+  class Platform {
+   public:
+    virtual ~Platform() = default;
+    /// Starts both back ends on the current context; false when they cannot start.
+    virtual bool Start() = 0;
+    /// Gives Dear ImGui the display's size, the time and the input since the last frame.
+    virtual void NewFrame() = 0;
+    virtual void Stop() = 0;
+  };
+
+  /// Starts Dear ImGui on the window's context (which must be current), with the window's input.
   explicit DevOverlay(Window& window);
+  /// Starts Dear ImGui on the current context with `platform`'s input.
+  explicit DevOverlay(std::unique_ptr<Platform> platform);
   ~DevOverlay();
   DevOverlay(const DevOverlay&) = delete;
   DevOverlay& operator=(const DevOverlay&) = delete;
@@ -84,7 +99,8 @@ class DevOverlay {
                   float wideHeight);
   void EndPanel();
 
-  Window& window_;
+  std::unique_ptr<Platform> platform_;
+  Window* window_ = nullptr;  // the window's overlay only
   bool visible_ = false;
   engine::Ref<engine::SceneObject> selected_;
   void DrawGamePanel();

@@ -13,6 +13,7 @@
 #include "app/recording/content_digest.h"
 #include "app/session/data_folder.h"
 #include "app/session/game_start.h"
+#include "app/session/level_controls.h"
 #include "app/session/main_scene.h"
 #include "app/session/scene_load_counter.h"
 #include "app/validation/content_validation.h"
@@ -69,6 +70,16 @@ BrowserGame::BrowserGame(std::uint32_t seed) {
   renderer_ = std::make_unique<frontend::GlRenderer>(*fonts_, *sprites_, settings);
   capture_ = &engine_->GetSystem<frontend::FrameCapture>();
   ApplyCanvasSize();
+  sound_ = std::make_unique<BrowserSound>(kContent, std::cerr);
+  overlay_ = std::make_unique<BrowserOverlay>(kCanvas);
+  // The playing scenario steps; no buttons that end a level by hand, since the page's run is
+  // always recorded and a replay could not end it so again.
+  overlay_->Overlay().SetGamePanel([this] {
+    frontend::GamePanel panel;
+    panel.lines = app::LevelControls::PlayingSteps(engine_->GetActiveScene());
+    panel.heading = panel.lines.empty() ? "No scenario step is playing" : "Scenario steps playing:";
+    return panel;
+  });
 
   transcriptWriter_ = std::make_unique<app::Transcript>(transcript_, app::Transcript::Format::Text);
   app::WindowRun::Settings run;
@@ -77,7 +88,11 @@ BrowserGame::BrowserGame(std::uint32_t seed) {
   run.store = startStore;
   run.screen = {width_, height_};
   run.record = &recording_;
-  run.transcript = [this](const app::TranscriptEntry& entry) { transcriptWriter_->Write(entry); };
+  run.transcript = [this](const app::TranscriptEntry& entry) {
+    sound_->OnEntry(entry);
+    transcriptWriter_->Write(entry);
+  };
+  run.feedback = [this](const app::TranscriptEntry& entry) { sound_->OnEntry(entry); };
   run_ = std::make_unique<app::WindowRun>(*engine_, std::move(run));
 }
 
@@ -109,17 +124,23 @@ void BrowserGame::Frame(double nowSeconds) {
   if (lastFrame_ >= 0) renderScale_.AddFrame(nowSeconds - lastFrame_);
   lastFrame_ = nowSeconds;
   ++frames_;
+  const double frameStart = emscripten_get_now();
   ApplyCanvasSize();
-  capture_->Arm(*builder_, width_, height_);
+  // The engine's profile and development lines while the overlay shows, as in a window.
+  if (overlay_->Visible() != engine_->IsProfiling()) engine_->SetProfiling(overlay_->Visible());
+  capture_->Arm(*builder_, width_, height_, frontend::FrameOptions{overlay_->Visible()});
+  overlay_->Overlay().RunPressedAction();
   // CSS pixels from the top-left to canvas units from the bottom-left, as taps are queued.
   std::vector<engine::Vec2> taps;
   for (const engine::Vec2& point : input_.Take()) {
+    if (overlay_->Takes(point)) continue;
     const engine::Vec2 pixels{
         point.x * static_cast<float>(width_ / cssWidth_),
         static_cast<float>(cssHeight_ - point.y) * static_cast<float>(height_ / cssHeight_)};
     const engine::Vec2 units = pixels / uiScale_;
     engine::EventSystem::Current().QueueTap(units);
     taps.push_back(units);
+    ++taps_;
   }
   const float step = static_cast<float>(dt);
   run_->BeforeStep(step, taps, {width_, height_});
@@ -130,8 +151,14 @@ void BrowserGame::Frame(double nowSeconds) {
   // Cameras enabled during the frame take the canvas's size before they are drawn.
   engine::ApplyScreenSize(*engine_, width_, height_);
   run_->AfterStep();
+  sound_->AfterStep();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  const double drawStart = emscripten_get_now();
   renderer_->Draw(capture_->Frame());
+  lastDrawSeconds_ = (emscripten_get_now() - drawStart) / 1000.0;
+  overlay_->Draw(*engine_, cssWidth_, cssHeight_, width_ / cssWidth_, lastDrawSeconds_,
+                 lastFrameSeconds_);
+  lastFrameSeconds_ = (emscripten_get_now() - frameStart) / 1000.0;
   FlushAfterFrame(nowSeconds);
 }
 
@@ -165,8 +192,10 @@ std::string BrowserGame::StoreText() const {
 // now, each {"name", "enemy", "x", "y"} in CSS pixels, "lines": the world's lines (a shot's
 // beam) on screen, each {"name", "color", "points"}, "stepSeconds": the engine's step times
 // of the last frames, "saves" (the store's save number), "failedSaves", "savesFlushed" (copies
-// to storage done), "storedSave" (the save number of the newest copy in storage) and
-// "storage" (false once storage failed)}.
+// to storage done), "storedSave" (the save number of the newest copy in storage), "storage"
+// (false once storage failed), "taps": how many taps the game was given, "audio"
+// (BrowserSound::State) and "overlay": {"visible", "panels": each {"left", "top", "right",
+// "bottom"} in CSS pixels}}.
 std::string BrowserGame::View() {
   const auto cssX = [this](float units) { return units * uiScale_ * cssWidth_ / width_; };
   const auto cssY = [this](float units) {
@@ -232,6 +261,13 @@ std::string BrowserGame::View() {
   view["savesFlushed"] = BrowserStorage::Flushed();
   view["storedSave"] = BrowserStorage::StoredSave();
   view["storage"] = BrowserStorage::Available();
+  view["taps"] = taps_;
+  view["audio"] = sound_->State();
+  view["overlay"] = {{"visible", overlay_->Visible()}, {"panels", nlohmann::json::array()}};
+  if (overlay_->Visible())
+    for (const frontend::DevOverlay::Rect& r : overlay_->Overlay().PanelRects())
+      view["overlay"]["panels"].push_back(
+          {{"left", r.x}, {"top", r.y}, {"right", r.x + r.width}, {"bottom", r.y + r.height}});
   return view.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

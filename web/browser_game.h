@@ -8,7 +8,8 @@
 // builder and renderer on the page's WebGL 2 context. After a frame that saved, the storage is
 // flushed; analytics lines written without a save are flushed half a second after the first of
 // them (in storage within a second), and at once when the page is hidden (a phone switching apps
-// may end it unseen).
+// may end it unseen). The run's transcript entries sound through BrowserSound; F1 shows the
+// development overlay (BrowserOverlay), whose taps are not the game's.
 //
 // The render scale follows the frames' measured durations so that a device that cannot fill
 // every pixel at the display's rate draws fewer (the browser shows the smaller drawing buffer
@@ -33,6 +34,8 @@
 #include "frontend/frame_builder.h"
 #include "frontend/gl_renderer.h"
 #include "frontend/sprite_library.h"
+#include "web/browser_overlay.h"
+#include "web/browser_sound.h"
 #include "web/counted_analytics.h"
 #include "web/touch_input.h"
 
@@ -86,6 +89,8 @@ class BrowserGame {
   std::unique_ptr<frontend::GlRenderer> renderer_;
   frontend::FrameCapture* capture_ = nullptr;
   TouchInput input_{kCanvas};
+  std::unique_ptr<BrowserSound> sound_;
+  std::unique_ptr<BrowserOverlay> overlay_;
   std::ostringstream recording_;
   std::ostringstream transcript_;
   std::unique_ptr<app::Transcript> transcriptWriter_;
@@ -97,6 +102,8 @@ class BrowserGame {
   float uiScale_ = 1.0f;
   double lastFrame_ = -1;
   long long frames_ = 0;
+  long long taps_ = 0;  // taps the game was given
+  double lastDrawSeconds_ = 0, lastFrameSeconds_ = 0;
   std::uint64_t savesFlushed_ = 0;
   std::shared_ptr<CountedAnalytics> analytics_;
   std::uint64_t eventsFlushed_ = 0;

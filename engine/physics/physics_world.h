@@ -132,6 +132,8 @@ class PhysicsWorld : public EngineSystem, private PoseWatcher {
   std::vector<std::pair<const btDbvtNode*, float>> rayStack_;
   Vec3 gravity_;
   int insertedSinceOptimize_ = 0;
+  // Leaves of the broadphase's tree of resting proxies when it was last rebuilt.
+  int restingLeavesAtOptimize_ = 0;
   bool dirty_ = true;
 };
 

@@ -141,8 +141,10 @@
     }, (error) => fail('Sightline cannot start: ' + error));
   };
   document.body.appendChild(script);
-  // On a keyboard: R hands out the run's recording as a file.
+  // On a keyboard: R hands out the run's recording as a file (not while the development overlay
+  // takes the keys, which it marks as handled).
   document.addEventListener('keydown', (event) => {
+    if (event.defaultPrevented) return;
     if (event.key === 'r' && window.sightline.download) window.sightline.download();
   });
 })();

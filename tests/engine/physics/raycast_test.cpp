@@ -353,6 +353,54 @@ TEST_F(RaycastTest, SeesOnlyEnabledCollidersOfActiveObjects) {
   EXPECT_EQ(cast(), "Middle");
 }
 
+// A grid of 400 boxes and spheres, left to settle into the broadphase's tree of resting objects
+// (which is then rebuilt), cast against along the axes (direction components of +0 and -0,
+// origins on the grid's planes) and on diagonals: every cast finds what testing each collider
+// alone finds nearest.
+TEST_F(RaycastTest, AgreesWithEveryColliderCastAloneOnAxesAndDiagonals) {
+  std::vector<engine::Collider*> colliders;
+  for (int x = 0; x < 20; ++x)
+    for (int z = 0; z < 20; ++z) {
+      const Vec3 at(2.0f * static_cast<float>(x), static_cast<float>((x * 7 + z * 3) % 4),
+                    2.0f * static_cast<float>(z));
+      const std::string name = "C" + std::to_string(x) + "_" + std::to_string(z);
+      if ((x + z) % 3 == 0) {
+        colliders.push_back(&Sphere(name, at, 0.4f + 0.1f * static_cast<float>(x % 4)));
+      } else {
+        colliders.push_back(
+            &Box(name, at, Vec3(0.5f + 0.2f * static_cast<float>(z % 5), 1.0f, 0.8f)));
+      }
+    }
+  Steps(6);
+  const std::vector<Vec3> directions = {{1, 0, 0},      {-1, 0, 0},       {0, 0, 1},     {0, 0, -1},
+                                        {0, -1, 0},     {1, -0.0f, 0},    {-0.0f, 0, 1}, {1, 0, 1},
+                                        {-1, -0.2f, 1}, {0.3f, 0.1f, -1}, {-1, 0, -0.5f}};
+  std::vector<Vec3> origins;
+  for (float x : {-3.0f, 0.0f, 2.25f, 10.0f, 19.0f, 41.0f})
+    for (float y : {0.0f, 0.5f, 1.0f, 3.0f, 6.0f})
+      for (float z : {-3.0f, 4.0f, 13.5f, 41.0f}) origins.emplace_back(x, y, z);
+  int hits = 0;
+  for (const Vec3& origin : origins)
+    for (const Vec3& direction : directions) {
+      SCOPED_TRACE("from " + std::to_string(origin.x) + " " + std::to_string(origin.y) + " " +
+                   std::to_string(origin.z) + " along " + std::to_string(direction.x) + " " +
+                   std::to_string(direction.y) + " " + std::to_string(direction.z));
+      std::optional<engine::RaycastHit> nearest;
+      for (engine::Collider* collider : colliders) {
+        auto hit = collider->Raycast(origin, direction, 60.0f);
+        if (hit && (!nearest || hit->distance < nearest->distance)) nearest = hit;
+      }
+      const auto hit = Physics::Raycast(origin, direction, 60.0f);
+      ASSERT_EQ(hit.has_value(), nearest.has_value());
+      if (!hit) continue;
+      ++hits;
+      EXPECT_EQ(hit->distance, nearest->distance);
+      EXPECT_EQ(NameOf(hit), NameOf(nearest));
+    }
+  // The table is only worth something if many of its rays meet something.
+  EXPECT_GT(hits, 300);
+}
+
 TEST_F(RaycastTest, AColliderCanBeCastAgainstAlone) {
   auto& box = Box("Box", {0, 0, 0});
   box.GetSceneObject().SetLayer(Layer("IgnoreRaycast"));
