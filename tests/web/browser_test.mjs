@@ -217,8 +217,13 @@ test('a native recording of every level replays in the browser to the same trans
   // The game is paused meanwhile, so that the replay has the page's thread to itself.
   await page.evaluate(() => window.sightline.pause(true));
   const replayed = await page.evaluate((r) => window.sightline.replay(r), text);
+  // A recording broken in its second line: the reader throws, and the replay catches it and
+  // reports the line, as natively (the build's exceptions work across the whole program).
+  const broken = await page.evaluate(
+      (r) => window.sightline.replay(r), text.split('\n')[0] + '\nnot a frame\n');
   await page.evaluate(() => window.sightline.pause(false));
   assert.equal(replayed.transcript, fs.readFileSync(transcript, 'utf8'));
+  assert.match(broken.transcript, /^error 2\n.*line 2: unknown header line "not"/s);
 });
 
 test('a browser killed during a long run of saves keeps its last complete save', async () => {
