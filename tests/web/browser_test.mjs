@@ -281,6 +281,12 @@ test('the page says plainly what fails', async () => {
      })},
     {what: 'no WebAssembly', expect: /has no WebAssembly/, playable: false,
      prepare: (p) => p.evaluateOnNewDocument(() => { delete window.WebAssembly; })},
+    {what: 'no WebAssembly exceptions', expect: /has no exceptions/, playable: false,
+     prepare: (p) => p.evaluateOnNewDocument(() => {
+       // An older engine: it validates no module that holds a try block (opcode 0x06).
+       const validate = WebAssembly.validate;
+       WebAssembly.validate = (bytes) => !new Uint8Array(bytes).includes(0x06) && validate(bytes);
+     })},
     {what: 'a file that does not download', expect: /sightline\.data could not be downloaded/,
      playable: false,
      prepare: async (p) => {
