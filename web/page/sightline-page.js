@@ -29,6 +29,14 @@
     fail('This browser cannot run Sightline: it has no WebAssembly.');
     return;
   }
+  // The game is built with WebAssembly's own exceptions: a module holding one try block tells
+  // whether this browser has them.
+  const tryBlock = [0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 4, 1, 0x60, 0, 0, 3, 2, 1, 0, 0x0a, 7, 1, 5, 0,
+                    0x06, 0x40, 0x0b, 0x0b];
+  if (!WebAssembly.validate(new Uint8Array(tryBlock))) {
+    fail('This browser cannot run Sightline: its WebAssembly has no exceptions (update the browser).');
+    return;
+  }
   if (!document.createElement('canvas').getContext('webgl2')) {
     fail('This browser cannot draw Sightline: it has no WebGL 2.');
     return;
@@ -114,7 +122,8 @@
         },
         transcript: () => text(module, 'transcript'),
         // Replays a recording headless, as `sightline run --replay` does, in an instance of its
-        // own; resolves to {transcript, milliseconds} (the replay's own time).
+        // own; resolves to {transcript, milliseconds} (the replay's own time) and frameTimes
+        // (`sightline run --frame-times`'s text: each frame's step time).
         replay: async (recording) => {
           const replayer = await SightlineModule({arguments: ['--no-game'], locateFile: (p) => p,
                                                   printErr: (line) => console.warn(line)});
@@ -124,7 +133,8 @@
           const start = performance.now();
           try {
             const transcript = text(replayer, 'replay', buffer);
-            return {transcript, milliseconds: performance.now() - start};
+            const milliseconds = performance.now() - start;
+            return {transcript, milliseconds, frameTimes: text(replayer, 'replay_frame_times')};
           } finally {
             replayer._free(buffer);
           }
