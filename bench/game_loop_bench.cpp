@@ -135,13 +135,17 @@ std::string MainSceneText(bool colliders) {
                                          "enabled": false}]},
     {"name": "Cams", "components": [{"type": "CamController", "fields": {
        "current": {"ref": "mainCamera"}, "vcams": [{"ref": "defaultCam"}],
-       "deathCam": {"ref": "deathCam"}}}]},
+       "deathCam": {"ref": "deathCam"}, "cTargetGroup": {"ref": "lookGroup"}}}]},
+    {"name": "LookGroup", "components": [{"type": "Engine.CameraTargetGroup", "id": "lookGroup",
+       "fields": {"updateMode": "Manual", "targets": [{"target": null, "weight": 1},
+                                                      {"target": null, "weight": 0}]}}]},
     {"name": "TapSurface", "components": [{"type": "TapToShootHandler"}]},
     {"name": "Bullet", "active": false,
      "components": [{"type": "Weapon.Ammo.GenericAmmo", "id": "bullet"}]},
     {"name": "Player", "components": [
        {"type": "Engine.AnimationController", "fields": {"controller": {
-          "parameters": [{"name": "Movement", "type": "Int"}],
+          "parameters": [{"name": "Movement", "type": "Int"},
+                         {"name": "SlowmoFactor", "type": "Float", "defaultFloat": 1}],
           "layers": [{"name": "Base", "states": [{"name": "Idle"}]}]}}},
        {"type": "Engine.SplineProjector", "id": "projector"},
        {"type": "Engine.SplineFollower", "id": "follower", "fields": {"follow": false}},

@@ -89,17 +89,11 @@ frontend::GamePanel GamePanelOf(engine::Engine& engine, bool logged) {
   const engine::Scene& scene = engine.GetActiveScene();
   panel.lines = LevelControls::PlayingSteps(scene);
   panel.heading = panel.lines.empty() ? "No scenario step is playing" : "Scenario steps playing:";
-  const bool levelInPlay = LevelControls::LevelInPlay(scene);
-  const bool inPlay = levelInPlay && !logged;
-  const std::string reason =
-      logged ? "Win level and Lose level are off while the run is recorded or transcribed: a "
-               "replay could not end the level by hand again."
-      : !levelInPlay ? "Win level and Lose level wait for a level in play."
-                     : "";
+  const LevelControls::EndButtons end = LevelControls::EndButtonsNow(scene, logged);
   for (const bool win : {true, false})
     panel.buttons.push_back(
-        {win ? "Win level" : "Lose level", inPlay,
-         [&engine, win] { LevelControls::EndLevel(engine.GetActiveScene(), win); }, reason});
+        {win ? "Win level" : "Lose level", end.enabled,
+         [&engine, win] { LevelControls::EndLevel(engine.GetActiveScene(), win); }, end.reason});
   return panel;
 }
 

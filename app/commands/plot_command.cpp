@@ -252,7 +252,7 @@ int RunPlot(const PlotOptions& options, const std::filesystem::path& contentRoot
   if (const std::vector<engine::ContentError> problems = UseContentFolder(contentRoot);
       !problems.empty()) {
     for (const engine::ContentError& problem : problems) err << problem.ToString() << "\n";
-    err << "sightline plot: the layer settings of " << PlotQuote(contentRoot)
+    err << "sightline plot: the layer or tag settings of " << PlotQuote(contentRoot)
         << " cannot be used\n";
     return kPlotNotPlayable;
   }

@@ -353,7 +353,8 @@ int RunRun(const RunOptions& options, const std::filesystem::path& contentRoot, 
   if (const std::vector<engine::ContentError> problems = UseContentFolder(contentRoot);
       !problems.empty()) {
     for (const engine::ContentError& problem : problems) err << problem.ToString() << "\n";
-    err << "sightline run: the layer settings of " << Quote(contentRoot) << " cannot be used\n";
+    err << "sightline run: the layer or tag settings of " << Quote(contentRoot)
+        << " cannot be used\n";
     return kNotPlayable;
   }
 

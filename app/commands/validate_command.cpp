@@ -11,6 +11,7 @@
 #include "app/validation/json_position.h"
 #include "engine/assets/content_file.h"
 #include "engine/assets/content_root.h"
+#include "engine/assets/declared_tags.h"
 #include "engine/core/escape_control.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/storage/json_text.h"
@@ -161,12 +162,14 @@ int RunValidate(const ValidateOptions& options, const std::filesystem::path& con
                                  : std::filesystem::path());
     CollectNamed(options.paths, files, report);
   }
-  // The layer settings are checked above, as settings.
-  const std::filesystem::path settings = engine::PhysicsLayers::SettingsFile(contentRoot);
-  std::erase_if(report.skipped, [&](const SkippedFile& s) { return SameFile(s.file, settings); });
-  std::erase_if(report.warnings, [&](const engine::ContentError& w) {
-    return w.path.empty() && SameFile(w.file, settings);
-  });
+  // The layer and tag settings are checked above, as settings.
+  for (const std::filesystem::path& settings : {engine::PhysicsLayers::SettingsFile(contentRoot),
+                                                engine::DeclaredTags::SettingsFile(contentRoot)}) {
+    std::erase_if(report.skipped, [&](const SkippedFile& s) { return SameFile(s.file, settings); });
+    std::erase_if(report.warnings, [&](const engine::ContentError& w) {
+      return w.path.empty() && SameFile(w.file, settings);
+    });
+  }
   ValidateContent(files, report, contentRoot);
 
   if (options.format == "json")

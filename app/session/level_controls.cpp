@@ -49,6 +49,18 @@ bool LevelControls::LevelInPlay(const engine::Scene& scene) {
   return false;
 }
 
+LevelControls::EndButtons LevelControls::EndButtonsNow(const engine::Scene& scene, bool logged) {
+  if (logged)
+    return {false,
+            "Win level and Lose level are off while the run is recorded or transcribed: a "
+            "replay could not end the level by hand again."};
+  if (LevelInPlay(scene)) return {true, ""};
+  for (const Ui::LevelEndScreen* screen : scene.FindComponents<Ui::LevelEndScreen>())
+    if (screen->GetSceneObject().IsActiveInHierarchy())
+      return {false, "Win level and Lose level wait for the next level: this one has ended."};
+  return {false, "Win level and Lose level wait for a level in play."};
+}
+
 bool LevelControls::EndLevel(const engine::Scene& scene, bool win) {
   if (!LevelInPlay(scene)) return false;
   if (win) {

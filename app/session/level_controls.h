@@ -22,6 +22,16 @@ class LevelControls {
   static bool LevelInPlay(const engine::Scene& scene);
   /// Ends the level in play with a win or a loss; false (and nothing done) when none is.
   static bool EndLevel(const engine::Scene& scene, bool win);
+
+  /// Whether the overlay's "Win level" and "Lose level" can act now, and when they cannot, the
+  /// reason the overlay shows under them.
+  struct EndButtons {
+    bool enabled = false;
+    std::string reason;
+  };
+  /// `logged`: the run is recorded or transcribed, which a level ended by hand would break (a
+  /// replay could not do it again).
+  static EndButtons EndButtonsNow(const engine::Scene& scene, bool logged);
 };
 
 }  // namespace app

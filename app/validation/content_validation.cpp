@@ -10,6 +10,7 @@
 #include "app/validation/authoring_rules.h"
 #include "engine/assets/asset_library.h"
 #include "engine/assets/content_root.h"
+#include "engine/assets/declared_tags.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/runtime/engine.h"
@@ -139,13 +140,20 @@ std::vector<std::filesystem::path> FindContentFiles(const std::filesystem::path&
 
 std::vector<engine::ContentError> UseContentFolder(const std::filesystem::path& root) {
   engine::SetContentRoot(root);
+  std::vector<engine::ContentError> errors;
   try {
     engine::PhysicsLayers::Load(engine::PhysicsLayers::SettingsFile(root));
-    return {};
   } catch (const engine::ContentLoadError& e) {
     engine::PhysicsLayers::Reset();
-    return e.Errors();
+    errors = e.Errors();
   }
+  try {
+    engine::DeclaredTags::Load(engine::DeclaredTags::SettingsFile(root));
+  } catch (const engine::ContentLoadError& e) {
+    engine::DeclaredTags::Reset();
+    errors.insert(errors.end(), e.Errors().begin(), e.Errors().end());
+  }
+  return errors;
 }
 
 void ValidateContent(const std::vector<std::filesystem::path>& files, ValidationReport& report,

@@ -45,9 +45,10 @@ std::vector<std::filesystem::path> FindContentFiles(
 bool IsSceneOrTemplate(const std::filesystem::path& file);
 
 /// Makes `root` the content folder of what is loaded from now on: the folder every reference of
-/// its files must stay inside (engine::SetContentRoot), and whose physics layer settings the
-/// layer names of its files refer to. Returns the settings' errors; when there are any, the plain
-/// table (only "Default") is used instead, never one from elsewhere.
+/// its files must stay inside (engine::SetContentRoot), whose physics layer settings the layer
+/// names of its files refer to, and whose tag settings declare the tags its objects may carry.
+/// Returns the settings' errors; for a file with errors the plain table (only "Default", only
+/// "Untagged") is used instead, never one from elsewhere.
 std::vector<engine::ContentError> UseContentFolder(const std::filesystem::path& root);
 
 /// Validates `files`, adding them to the report's checked files and their errors and warnings

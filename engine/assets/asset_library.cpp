@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/assets/content_root.h"
+#include "engine/assets/declared_tags.h"
 #include "engine/assets/instantiate.h"
 #include "engine/core/closest_name.h"
 #include "engine/core/component_cast.h"
@@ -194,10 +195,14 @@ class FileReader : public ReadContext {
     }
     Register(j, at, object);
     if (j.contains("tag")) {
-      if (j["tag"].is_string())
-        object.SetTag(j["tag"].get<std::string>());
-      else
+      if (!j["tag"].is_string())
         Expected(at + "/tag", "a text", j["tag"]);
+      else if (const std::string tag = j["tag"].get<std::string>();
+               !DeclaredTags::Get().IsDeclared(tag))
+        Error(at + "/tag", UnknownNameText("tag", tag, DeclaredTags::Get().Names()) +
+                               " (tags are declared in settings/tags.json)");
+      else
+        object.SetTag(tag);
     }
     if (j.contains("layer")) {
       const auto& l = j["layer"];

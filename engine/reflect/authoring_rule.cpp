@@ -92,17 +92,21 @@ void RunAuthoringRules(const TypeInfo& type, const Component& component, RuleRep
     }
 }
 
-void CheckAtWakeUp(const Component& component, std::type_index registered) {
-  const TypeRegistry& registry = TypeRegistry::Global();
-  const TypeInfo* type = registry.FindFor(component);
-  if (type == nullptr) type = registry.Find(registered);
+void CheckAtWakeUp(const Component& component) {
+  const TypeInfo* type = TypeRegistry::Global().FindFor(component);
   if (type == nullptr) return;
   bool any = false;
   for (const TypeInfo* t = type; t != nullptr && !any; t = t->Base()) any = !t->rules.empty();
   if (!any) return;
+  std::vector<const TypeInfo*> chain;
+  CollectChain(type, chain);
   WakeUpReport report(component, type->fullName);
-  RunAuthoringRules(*type, component, report,
-                    [&](const AuthoringRule& rule) { report.SetRule(rule); });
+  for (const TypeInfo* t : chain)
+    for (const AuthoringRule& rule : t->rules) {
+      if (rule.scope == RuleScope::ValidateOnly) continue;
+      report.SetRule(rule);
+      rule.check(component, report);
+    }
 }
 
 std::vector<const AuthoringRule*> AllAuthoringRules() {

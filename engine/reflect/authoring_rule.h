@@ -2,9 +2,11 @@
 // AuthoringRule: a requirement a component's authored content must meet, registered with the
 // component's type so that it has one home, one severity and one wording. The same rule runs in
 // two places: `sightline validate` runs it over the built (not started) objects of a content
-// file and reports each finding at its file and JSON path; a component whose mistakes show only
-// in play calls CheckAtWakeUp from its wake-up, which logs each finding with the object's place
-// in the hierarchy.
+// file and reports each finding at its file and JSON path; the engine runs it when the component
+// wakes up as its object becomes active (CheckAtWakeUp), and logs each finding with the object's
+// place in the hierarchy. A rule that only makes sense on a whole content file (a squad that is
+// asleep before its level starts, every enemy of a level in a fought group) is registered
+// RuleScope::ValidateOnly.
 //
 //   reg.Rule<GenericWeapon>("mag-size", engine::RuleSeverity::Error,
 //                           "a weapon's magazine holds at least one shot",
@@ -25,6 +27,11 @@ class SceneObject;
 struct TypeInfo;
 
 enum class RuleSeverity { Error, Warning };
+
+/// Where a rule runs: in `sightline validate` and at the component's wake-up, or in validate
+/// alone (for rules about the content as a file holds it, which the running scene no longer
+/// shows: objects authored inactive have been woken, a level is placed in the main scene).
+enum class RuleScope { ValidateAndWakeUp, ValidateOnly };
 
 /// Where a rule reports its findings: a validation run (file and JSON path) or a wake-up (log).
 class RuleReport {
@@ -52,6 +59,7 @@ struct AuthoringRule {
   /// A short name, for the list in the documentation ("move-target").
   std::string name;
   RuleSeverity severity = RuleSeverity::Error;
+  RuleScope scope = RuleScope::ValidateAndWakeUp;
   /// What the rule demands, in one sentence.
   std::string summary;
   /// The registered name of the type the rule belongs to (set at registration).
@@ -67,11 +75,13 @@ void RunAuthoringRules(const Component& component, RuleReport& report,
 void RunAuthoringRules(const TypeInfo& type, const Component& component, RuleReport& report,
                        const std::function<void(const AuthoringRule&)>& onRule);
 
-/// Runs the component's rules (its type's and its bases') as a component's wake-up calls it, on
-/// the content as authored: each finding is logged as an error or a warning naming the object's
-/// place, the component's type and the field. A run-time type that is not registered (a test
-/// double, say) is checked as `registered`, the nearest registered type the caller knows of.
-void CheckAtWakeUp(const Component& component, std::type_index registered);
+/// Runs the component's wake-up rules (its type's and its bases', leaving out the ValidateOnly
+/// ones) on the content as authored, before its Awake: each finding is logged as an error or a
+/// warning naming the object's place, the component's type and the field. The engine calls it
+/// for every component that wakes as its object becomes active; one added to an active object
+/// wakes inside AddComponent, before its caller can set its fields, and is not checked. A
+/// run-time type that is not registered is not checked.
+void CheckAtWakeUp(const Component& component);
 
 /// Every registered rule, types in registration order.
 std::vector<const AuthoringRule*> AllAuthoringRules();

@@ -369,13 +369,15 @@ class TypeRegistry {
   }
 
   /// Registers an authoring rule of the component type T (registered before). Throws EngineError
-  /// when T is not registered.
+  /// when T is not registered. `scope` says whether the rule also runs at wake-up.
   template <class T>
   void Rule(std::string name, RuleSeverity severity, std::string summary,
-            std::function<void(const T&, RuleReport&)> check) {
+            std::function<void(const T&, RuleReport&)> check,
+            RuleScope scope = RuleScope::ValidateAndWakeUp) {
     AuthoringRule rule;
     rule.name = std::move(name);
     rule.severity = severity;
+    rule.scope = scope;
     rule.summary = std::move(summary);
     rule.check = [check = std::move(check)](const engine::Component& c, RuleReport& report) {
       if (const T* self = dynamic_cast<const T*>(&c)) check(*self, report);

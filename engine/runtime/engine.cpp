@@ -13,6 +13,7 @@
 #include "engine/core/hierarchy_revision.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/reflect/authoring_rule.h"
 #include "engine/reflect/type_registry.h"
 
 namespace engine {
@@ -110,6 +111,9 @@ void Engine::OnObjectsActivated(const std::vector<SceneObject*>& objects) {
     if (!IsAlive(control) || !c->owner_->IsActiveInHierarchy()) continue;
     if (!c->awoken_) {
       c->awoken_ = true;
+      // The authored content as validation sees it, before the component looks up what is left
+      // empty.
+      Guard(*c, "the authoring rules", [c = c] { CheckAtWakeUp(*c); });
       Guard(*c, "Awake", [c = c] { c->Awake(); });
     }
     if (IsAlive(control) && c->IsEnabled() && c->owner_->IsActiveInHierarchy() && !c->live_)

@@ -7,8 +7,6 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
-#include "engine/reflect/authoring_rule.h"
-#include "engine/reflect/type_registry.h"
 #include "game/injection/injector.h"
 #include "game/weapons/default_damage_handler.h"
 #include "game/weapons/elemental_damage_handler.h"
@@ -19,8 +17,6 @@ using Weapon::TriggerCallbackPair;
 using HitTarget = Weapon::TriggerCallbackPair::HitTarget;
 
 void BaseEnemy::Awake() {
-  // The authored content as validation sees it, before the enemy looks up what is left empty.
-  engine::CheckAtWakeUp(*this, typeid(BaseEnemy));
   AnimatedRagdollEntity::Awake();
   if (!rigidbody) rigidbody = GetComponent<engine::Rigidbody>();
   if (engine::Rigidbody* body = rigidbody.Get()) {

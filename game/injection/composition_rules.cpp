@@ -54,14 +54,16 @@ void CheckSinglesOnce(const InjectorSetup&, engine::RuleReport& report) {
 }  // namespace
 
 void RegisterCompositionRules(engine::TypeRegistry& registry) {
+  // Validate only: both read the whole scene file; at run time the composition reports the
+  // step it stops at itself.
   registry.Rule<InjectorSetup>("single-components", engine::RuleSeverity::Error,
                                "a scene with the composition root holds each single component it "
                                "takes, and the root names the level catalogue",
-                               CheckSingles);
+                               CheckSingles, engine::RuleScope::ValidateOnly);
   registry.Rule<InjectorSetup>("single-components-once", engine::RuleSeverity::Warning,
                                "a scene with the composition root holds no more than one of each "
                                "single component it takes",
-                               CheckSinglesOnce);
+                               CheckSinglesOnce, engine::RuleScope::ValidateOnly);
 }
 
 }  // namespace game

@@ -149,6 +149,7 @@ void CheckEnemiesFought(const GameLevel& /*level*/, RuleReport& report) {
 }  // namespace
 
 void RegisterLevelRules(engine::TypeRegistry& registry) {
+  // Validate only: the running game knows no content folder to look the picture up in.
   registry.Rule<Velmora::Leveling::Biome>(
       "sprite-file", RuleSeverity::Warning,
       "a picture named by content exists in the content folder",
@@ -156,17 +157,20 @@ void RegisterLevelRules(engine::TypeRegistry& registry) {
         if (report.MissingContentFile(biome.icon.path))
           report.Flag("icon", "no picture '" + biome.icon.path +
                                   "' in the content folder: the map shows a plain rectangle");
-      });
+      },
+      engine::RuleScope::ValidateOnly);
   registry.Rule<GameLevel>(
       "level-start", RuleSeverity::Error, "a level names the trigger that starts its scenario",
       [](const GameLevel& level, RuleReport& report) {
         if (!level.startTrigger)
           report.Flag("startTrigger", "no startTrigger is set: the level's scenario never starts");
       });
+  // The flow of a level is followed through the level file's objects alone; at wake-up the
+  // level is one part of the main scene, whose own scenarios and callbacks are not the level's.
   registry.Rule<CustomScenarioSteps::LevelCompletedStep>(
       "level-end-reached", RuleSeverity::Error,
       "a level-completed step is played by a scenario that the level's start leads to",
-      CheckLevelEndReached);
+      CheckLevelEndReached, engine::RuleScope::ValidateOnly);
   registry.Rule<Enemy::EnemyGroup>(
       "group-members", RuleSeverity::Error, "an enemy group has at least one member",
       [](const Enemy::EnemyGroup& group, RuleReport& report) {
@@ -175,13 +179,17 @@ void RegisterLevelRules(engine::TypeRegistry& registry) {
                       "the group is empty: its groupDead never fires, so what waits for it "
                       "waits for good");
       });
+  // Validate only: a squad wakes when its object is activated, so at its wake-up every member
+  // is active, as authored or not.
   registry.Rule<Enemy::EnemyGroup>(
       "squad-asleep", RuleSeverity::Warning,
-      "a squad in a level is authored inactive, so that a step wakes it", CheckSquadAsleep);
+      "a squad in a level is authored inactive, so that a step wakes it", CheckSquadAsleep,
+      engine::RuleScope::ValidateOnly);
+  // Validate only: it reads the whole level file, as the level-end rule does.
   registry.Rule<GameLevel>("enemy-fought", RuleSeverity::Warning,
                            "every standard enemy a level places is in an enemy group that a "
                            "shooting step fights or whose death the level waits for",
-                           CheckEnemiesFought);
+                           CheckEnemiesFought, engine::RuleScope::ValidateOnly);
 }
 
 }  // namespace game

@@ -69,10 +69,14 @@ void RegisterUiRules(engine::TypeRegistry& registry) {
                         "no picture '" + bank.skills[i].buttonSprite.path +
                             "' in the content folder: the shop's button shows a plain rectangle",
                         static_cast<int>(i));
-      });
+      },
+      // Validate only: the running game knows no content folder to look the picture up in.
+      engine::RuleScope::ValidateOnly);
+  // Validate only: it reads the whole scene file for the player's weapon; at run time the weapon
+  // warns when an ability it has no mode for is equipped.
   registry.Rule<Ui::ShopWindow>("shop-weapon-modes", RuleSeverity::Warning,
                                 "every ability the shop sells has a mode on the player's weapon",
-                                CheckShopModes);
+                                CheckShopModes, engine::RuleScope::ValidateOnly);
 }
 
 }  // namespace game

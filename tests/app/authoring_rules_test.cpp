@@ -221,6 +221,10 @@ const BrokenCopy kCases[] = {
      "/object/children/6/children/6/components/0/fields/stateName",
      "the controller 'Enemy' has no state 'Tunt' in its layer 'Base' (did you mean 'Taunt'?): the "
      "step plays nothing"},
+    {"tags (declared in settings/tags.json)", "scenes/main.json",
+     R"([{"op": "replace", "path": "/objects/7/tag", "value": "MainCamra"}])", "/objects/7/tag",
+     "unknown tag 'MainCamra' (did you mean 'MainCamera'?); expected one of Untagged, MainCamera "
+     "(tags are declared in settings/tags.json)"},
     {"sprite-file", "levels/harbour/biome.json",
      R"([{"op": "replace", "path": "/object/components/0/fields/icon",
           "value": "sprites/habour.png"}])",

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,10 +21,13 @@
 #include "app/validation/content_validation.h"
 #include "app/validation/register_all_types.h"
 #include "engine/assets/asset_library.h"
+#include "engine/core/hierarchy_path.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/runtime/engine.h"
 
 namespace {
@@ -72,6 +76,33 @@ const json* FirstComponent(const json& doc, const std::string& type) {
       if (const json* found = FirstComponent(v, type)) return found;
   }
   return nullptr;
+}
+
+/// The world extent of an upright box mesh (its top face level).
+struct Box {
+  float minX, maxX, minZ, maxZ, top;
+};
+
+/// Every box mesh below `root` whose top face is level, with its object's hierarchy path.
+void CollectBoxes(const engine::SceneObject& root, std::vector<std::pair<std::string, Box>>& out) {
+  const engine::Transform& t = root.GetTransform();
+  for (const auto& c : root.Components()) {
+    const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(c.get());
+    if (mesh == nullptr || mesh->shape != engine::PrimitiveShape::Cube ||
+        std::abs(t.Up().y) < 0.999f)
+      continue;
+    Box box{1e30f, -1e30f, 1e30f, -1e30f, -1e30f};
+    for (const float x : {-0.5f, 0.5f})
+      for (const float y : {-0.5f, 0.5f})
+        for (const float z : {-0.5f, 0.5f}) {
+          const engine::Vec3 corner = t.TransformPoint(mesh->size * engine::Vec3(x, y, z));
+          box.minX = std::min(box.minX, corner.x), box.maxX = std::max(box.maxX, corner.x);
+          box.minZ = std::min(box.minZ, corner.z), box.maxZ = std::max(box.maxZ, corner.z);
+          box.top = std::max(box.top, corner.y);
+        }
+    out.emplace_back(engine::HierarchyPath(root), box);
+  }
+  for (const engine::Transform* child : t.Children()) CollectBoxes(child->GetSceneObject(), out);
 }
 
 class DemoContentTest : public testing::Test {
@@ -226,6 +257,36 @@ TEST_F(DemoContentTest, TheLevelsUseEveryKindOfStepEnemyPropEffectAndAmmunition)
       if (type.get() != family && type->DerivesFrom(*family)) required.insert(type->fullName);
   }
   for (const std::string& type : required) EXPECT_GT(used.count(type), 0u) << type;
+}
+
+// Two level faces at one height where they overlap flicker between each other: no level's box
+// has its top at the lobby floor's height over the lobby floor, which every level starts beside.
+TEST_F(DemoContentTest, NoLevelsGroundSharesTheLobbyFloorsHeightOverIt) {
+  engine::Engine engine;
+  auto& library = engine.GetSystem<engine::AssetLibrary>();
+  engine::Scene scene("Main");  // never loaded by the engine, so nothing wakes
+  library.LoadSceneFile(ContentRoot() / "scenes" / "main.json", scene);
+  std::vector<std::pair<std::string, Box>> lobby;
+  for (const engine::SceneObject* root : scene.GetRootObjects())
+    if (root->GetName() == "LobbyFloor") CollectBoxes(*root, lobby);
+  ASSERT_EQ(lobby.size(), 1u);
+  const Box& floor = lobby[0].second;
+
+  int levels = 0;
+  for (const auto& biome : Biomes())
+    for (const fs::path& file : biome) {
+      ++levels;
+      std::vector<std::pair<std::string, Box>> boxes;
+      CollectBoxes(library.LoadTemplate(file), boxes);
+      for (const auto& [path, box] : boxes) {
+        const bool over = box.minX < floor.maxX && box.maxX > floor.minX && box.minZ < floor.maxZ &&
+                          box.maxZ > floor.minZ;
+        EXPECT_FALSE(over && std::abs(box.top - floor.top) < 0.01f)
+            << file.filename() << ": '" << path << "' has its top at " << box.top
+            << ", the lobby floor's height, where it lies under the lobby floor";
+      }
+    }
+  EXPECT_EQ(levels, 8);
 }
 
 }  // namespace

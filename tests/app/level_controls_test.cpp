@@ -1,7 +1,8 @@
 // The overlay's level controls on the demo game played by the bot: no level to end before one
-// plays, a win or a loss reported at once through the game's own path (its end screen shows, the
-// level counts as ended once, and closing the screen advances or replays the level), and a run
-// played up to a later level's start, as `sightline render --level` does.
+// plays (the overlay's end buttons greyed with the reason, as while the run is recorded), a win or
+// a loss reported at once through the game's own path (its end screen shows, the level counts as
+// ended once, and closing the screen advances or replays the level), and a run played up to a later
+// level's start, as `sightline render --level` does.
 
 #include <gtest/gtest.h>
 
@@ -51,8 +52,22 @@ class LevelControlsTest : public testing::Test {
     for (int i = 0; i < count; ++i) ASSERT_TRUE(session->Step());
   }
 
+  // The overlay's end buttons now, as "on" or "off: <reason>".
+  std::string Buttons(bool logged = false) {
+    const app::LevelControls::EndButtons end = app::LevelControls::EndButtonsNow(Scene(), logged);
+    return end.enabled ? (end.reason.empty() ? "on" : "on with a reason: " + end.reason)
+                       : "off: " + end.reason;
+  }
+
   std::unique_ptr<app::RunSession> session;
 };
+
+constexpr const char* kNoLevel = "off: Win level and Lose level wait for a level in play.";
+constexpr const char* kEnded =
+    "off: Win level and Lose level wait for the next level: this one has ended.";
+constexpr const char* kLogged =
+    "off: Win level and Lose level are off while the run is recorded or transcribed: a replay "
+    "could not end the level by hand again.";
 
 TEST_F(LevelControlsTest, EndsThePlayingLevelThroughTheGamesEndScreens) {
   for (const bool win : {true, false}) {
@@ -61,9 +76,13 @@ TEST_F(LevelControlsTest, EndsThePlayingLevelThroughTheGamesEndScreens) {
     // The consent window and the tutorial screen come first: no level plays yet.
     EXPECT_FALSE(app::LevelControls::LevelInPlay(Scene()));
     EXPECT_FALSE(app::LevelControls::EndLevel(Scene(), win));
+    EXPECT_EQ(Buttons(), kNoLevel);
+    EXPECT_EQ(Buttons(true), kLogged);
     ASSERT_TRUE(session->PlayUntilLevel(1).has_value());
     for (int i = 0; i < 600 && !app::LevelControls::LevelInPlay(Scene()); ++i) Frames(1);
     ASSERT_TRUE(app::LevelControls::LevelInPlay(Scene()));
+    EXPECT_EQ(Buttons(), "on");
+    EXPECT_EQ(Buttons(true), kLogged);
     const std::vector<std::string> steps = app::LevelControls::PlayingSteps(Scene());
     ASSERT_FALSE(steps.empty());
     // "<path> (<registered type>)", the level's first step when the level has just started.
@@ -76,6 +95,7 @@ TEST_F(LevelControlsTest, EndsThePlayingLevelThroughTheGamesEndScreens) {
     EXPECT_EQ(Shows<Ui::LevelFailScreen>(), !win);
     EXPECT_FALSE(app::LevelControls::LevelInPlay(Scene()));
     EXPECT_FALSE(app::LevelControls::EndLevel(Scene(), win));
+    EXPECT_EQ(Buttons(), kEnded);
     EXPECT_EQ(session->Observer().LevelEnds(), 1);
     // The bot closes the screen: a win goes on to level 2, a loss plays level 1 again.
     const std::optional<double> next = session->PlayUntilLevel(win ? 2 : 1);

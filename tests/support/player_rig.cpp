@@ -40,11 +40,16 @@ PlayerRig BuildPlayerRig(engine::Engine& eng, const PlayerRigOptions& options) {
   engine::SceneObject& deathCamObject = eng.CreateObject("DeathCam");
   rig.deathCam = &deathCamObject.AddComponent<engine::VirtualCamera>();
   rig.deathCam->SetEnabled(false);
+  // The look-at group as a camera rig is authored: the player's entry, then the look-at entry.
+  engine::SceneObject& lookObject = eng.CreateObject("CamTargets");
+  rig.lookGroup = &lookObject.AddComponent<engine::CameraTargetGroup>();
+  rig.lookGroup->targets = {{{}, 1.0f, 0.5f}, {{}, 0.0f, 0.0f}};
   engine::SceneObject& camsObject = eng.CreateObject("Cams");
   camsObject.SetActive(false);
   rig.cams = &camsObject.AddComponent<CamController>();
   rig.cams->vcams = {rig.defaultCam};
   rig.cams->deathCam = rig.deathCam;
+  rig.cams->cTargetGroup = rig.lookGroup;
   camsObject.SetActive(true);
 
   rig.tap = &eng.CreateObject("TapSurface").AddComponent<TapToShootHandler>();
@@ -85,6 +90,7 @@ PlayerRig BuildPlayerRig(engine::Engine& eng, const PlayerRigOptions& options) {
     rig.player->ikSolver = rig.solver;
   }
   object.SetActive(true);
+  rig.lookGroup->targets[0].target = &object.GetTransform();
 
   kantrel::Injector::Bind<LevelCompletionHandler>(rig.levelEnd);
   kantrel::Injector::Bind<CamController>(rig.cams);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/animation/animation_controller.h"
+#include "engine/camera/camera_target_group.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/math.h"
 #include "engine/core/scene_object.h"
@@ -45,6 +46,8 @@ struct PlayerRig {
   FastIKFabric* solver = nullptr;
   TapToShootHandler* tap = nullptr;
   CamController* cams = nullptr;
+  /// The rig's look-at group: the player, then the look-at entry.
+  engine::CameraTargetGroup* lookGroup = nullptr;
   engine::VirtualCamera* defaultCam = nullptr;
   engine::VirtualCamera* deathCam = nullptr;
   std::shared_ptr<LevelCompletionHandler> levelEnd;

@@ -106,7 +106,7 @@ class ContentTest : public testing_support::EngineTest {
 constexpr const char* kScene = R"({
   "name": "Test",
   "objects": [
-    {"name": "Alpha", "id": "alpha", "tag": "Player", "layer": 0,
+    {"name": "Alpha", "id": "alpha", "tag": "MainCamera", "layer": 0,
      "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0]},
      "components": [
        {"type": "Tests.Gadget", "id": "g1", "fields": {
@@ -125,7 +125,7 @@ TEST_F(ContentTest, LoadsObjectsFieldsAndReferences) {
   ASSERT_TRUE(LoadErrors(kScene).empty());
   engine::SceneObject* alpha = ActiveScene().FindObject("Alpha");
   ASSERT_NE(alpha, nullptr);
-  EXPECT_EQ(alpha->GetTag(), "Player");
+  EXPECT_EQ(alpha->GetTag(), "MainCamera");
   EXPECT_FLOAT_EQ(alpha->GetTransform().GetPosition().y, 2.0f);
   EXPECT_NEAR(alpha->GetTransform().Forward().x, 1.0f, 1e-5f);
   auto* g1 = alpha->GetComponent<Gadget>();
@@ -230,6 +230,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"HideFlagsBeyondAnInt", R"({"objects": [{"hideFlags": 3000000000}]})",
                 "/objects/0/hideFlags",
                 "expected an integer from -2147483648 to 2147483647, got the number 3000000000"},
+        BadCase{"UndeclaredTag", R"({"objects": [{"name": "Cam", "tag": "MainCamra"}]})",
+                "/objects/0/tag",
+                "unknown tag 'MainCamra' (did you mean 'MainCamera'?); expected one of "
+                "Untagged, MainCamera (tags are declared in settings/tags.json)"},
         BadCase{"LayerBeyondItsRange", R"({"objects": [{"layer": 4294967296}]})",
                 "/objects/0/layer", "expected a layer number 0..31 or a layer name"},
         BadCase{

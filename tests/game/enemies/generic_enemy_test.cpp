@@ -375,9 +375,15 @@ TEST_F(GenericEnemyTest, ASolverWithoutAReferenceIsReportedOnceAndTheEnemyStillS
   grunt.solver->referenceForward.Reset();
   grunt.Wake();
   Seconds(0.5);
-  ASSERT_EQ(Errors().size(), 1u);
-  EXPECT_EQ(Errors()[0].rfind("Enemy 'Grunt': its arm solver cannot be used: ", 0), 0u)
+  // The solver's authoring rule at its wake-up, then the enemy that gives up on the solver.
+  ASSERT_EQ(Errors().size(), 2u);
+  EXPECT_NE(Errors()[0].find(
+                "FastIKFabric.referenceForward: no referenceForward is set: every aim of this "
+                "solver fails"),
+            std::string::npos)
       << Errors()[0];
+  EXPECT_EQ(Errors()[1].rfind("Enemy 'Grunt': its arm solver cannot be used: ", 0), 0u)
+      << Errors()[1];
   EXPECT_FALSE(grunt.solver->IsEnabled());
   EXPECT_EQ(fires->size(), 1u);
   grunt.enemy->Aiming(true);  // left alone

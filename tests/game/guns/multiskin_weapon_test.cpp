@@ -167,7 +167,10 @@ TEST_F(MultiskinTest, TheContainerInjectsEveryWeaponOnceWithItsCollaborators) {
   engine::SceneObject& frost = Skin("Frost", false);
   GenericWeapon& plain =
       MakeWeapon<GenericWeapon>(4, AmmoTemplate("Plain"), Nozzle("N0", Vec3(0.0f)));
-  auto& drone = MakeWeapon<Weapon::DroneWeapon>(5, AmmoTemplate("Plain"), Nozzle("N1", Vec3(0.0f)));
+  engine::Transform& droneNozzle = Nozzle("N1", Vec3(0.0f));
+  auto& drone =
+      MakeWeapon<Weapon::DroneWeapon>(5, AmmoTemplate("Plain"), droneNozzle,
+                                      [&](Weapon::DroneWeapon& w) { w.nozzles = {&droneNozzle}; });
   MultiskinWeapon& multi =
       MakeMultiskin({Record(WeaponAbility::Freeze, frost, AmmoTemplate("Ice"))});
   std::vector<int>& plainReports = Watch(plain);
@@ -175,7 +178,7 @@ TEST_F(MultiskinTest, TheContainerInjectsEveryWeaponOnceWithItsCollaborators) {
   std::vector<int>& multiReports = Watch(multi);
 
   kantrel::Injector::InjectAll(ActiveScene());
-  EXPECT_TRUE(Errors().empty());
+  EXPECT_TRUE(Errors().empty()) << Errors()[0];
 
   // One subscription each: switching shooting on refills each magazine once.
   handler.SetEnabled(false);

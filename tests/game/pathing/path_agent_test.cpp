@@ -388,8 +388,12 @@ TEST_F(PathingTest, NodesThatCannotMoveTheAgentAndThingsThatGoAwayMidWalk) {
         log_.Count("Path agent Rig/Walker: node 1 of its path is unset or gone; the agent stops "
                    "there"),
         1);
+    // The agent's authoring rule reported the empty entry at its wake-up already.
+    EXPECT_EQ(log_.Count("'Rig/Walker' Pathing.MovableCharacter.path: node 1 names no node: the "
+                         "agent stops there"),
+              1);
   }
-  EXPECT_EQ(Errors().size(), 2u);  // the two reports above, nothing else
+  EXPECT_EQ(Errors().size(), 3u);  // the reports above, nothing else
 }
 
 TEST_F(PathingTest, APathComponentFeedsAgentsWithoutAPathOfTheirOwn) {

@@ -68,11 +68,19 @@ class GroupZoomTest : public testing_support::EngineTest {
     kantrel::Injector::ResetForTesting();
   }
 
+  // A look-at group as a rig is authored with one: the player's entry and the look-at entry.
+  engine::CameraTargetGroup& lookGroup() {
+    auto& group = Create("LookGroup").AddComponent<engine::CameraTargetGroup>();
+    group.targets = {{player, 1.0f, 0.5f}, {{}, 0.0f, 0.0f}};
+    return group;
+  }
+
   CamController& MakeRig(const std::string& name) {
     engine::SceneObject& object = Create(name);
     object.SetActive(false);
     auto& cams = object.AddComponent<CamController>();
     cams.vcams = {defaultCam};
+    cams.cTargetGroup = &lookGroup();
     cams.playerLookatTarget = player;
     cams.zoominCam = zoomCam;
     cams.zoominTg = zoomTg;

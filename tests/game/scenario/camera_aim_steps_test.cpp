@@ -150,7 +150,8 @@ TEST_F(CameraAimStepsTest, LookAtCallsReachTheCameraRig) {
   auto& step = Add<SwitchCameraStep>("Cut");
   engine::SceneObject& sign = Create("Sign");
   const auto& registry = engine::TypeRegistry::Global();
-  // The rig of the fixture has no look-at group: the rig reports that once.
+  // Without its look-at group the rig reports that once.
+  rig.cams->cTargetGroup = nullptr;
   ASSERT_TRUE(registry.InvokeMethod(step, "LookAt", engine::Ref<engine::Object>(&sign)));
   ASSERT_TRUE(registry.InvokeMethod(step, "LookAtNone", {}));
   EXPECT_EQ(Errors(),
