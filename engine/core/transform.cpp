@@ -47,7 +47,7 @@ Vec3 IntoLocal(const Vec3& inParent, const Vec3& position, const Quat& rotation,
 }  // namespace
 
 // The scene root's pose is undone first, then each level down to this transform's own. Chains
-// up to kShallow deep (every one in the game's content) walk a buffer instead of recursing.
+// up to kShallow deep walk a buffer instead of recursing; deeper ones recurse above it.
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
   constexpr int kShallow = 32;
   const Transform* chain[kShallow];
