@@ -50,8 +50,9 @@ BrowserGame::BrowserGame(std::uint32_t seed) {
   if (!problem.empty()) std::cerr << "the data folder " << problem << "\n";
   store_ = app::OpenSaveStore(BrowserStorage::kFolder, std::cerr, "sightline");
   engine::Services::SetStore(store_);
-  engine::Services::SetAnalytics(std::make_shared<engine::FileAnalyticsService>(
-      std::filesystem::path(BrowserStorage::kFolder) / engine::FileAnalyticsService::kFileName));
+  analytics_ = std::make_shared<CountedAnalytics>(std::filesystem::path(BrowserStorage::kFolder) /
+                                                  engine::FileAnalyticsService::kFileName);
+  engine::Services::SetAnalytics(analytics_);
   engine::Services::SetDevice(std::make_shared<BrowserDeviceServices>());
   savesFlushed_ = store_->SaveNumber();
   // What the store holds before the game touches it: where a replay starts from.
@@ -103,9 +104,11 @@ void BrowserGame::ApplyCanvasSize() {
   emscripten_get_element_css_size(kCanvas, &cssWidth_, &cssHeight_);
   cssWidth_ = std::max(1.0, cssWidth_);
   cssHeight_ = std::max(1.0, cssHeight_);
-  const double ratio = emscripten_get_device_pixel_ratio();
-  const int width = std::max(1, static_cast<int>(std::lround(cssWidth_ * ratio)));
-  const int height = std::max(1, static_cast<int>(std::lround(cssHeight_ * ratio)));
+  pixelRatio_ = std::max(0.1, emscripten_get_device_pixel_ratio());
+  renderScale_.SetFloor(kLegiblePixels / pixelRatio_);
+  const double pixels = pixelRatio_ * renderScale_.Scale();
+  const int width = std::max(1, static_cast<int>(std::lround(cssWidth_ * pixels)));
+  const int height = std::max(1, static_cast<int>(std::lround(cssHeight_ * pixels)));
   if (width != width_ || height != height_) {
     emscripten_set_canvas_element_size(kCanvas, width, height);
     width_ = width;
@@ -117,6 +120,8 @@ void BrowserGame::ApplyCanvasSize() {
 void BrowserGame::Frame(double nowSeconds) {
   const double dt =
       lastFrame_ < 0 ? 1.0 / 60.0 : std::min(kMaxFrameSeconds, nowSeconds - lastFrame_);
+  // The real time between frames (a stall included) is what the render scale judges.
+  if (lastFrame_ >= 0) renderScale_.AddFrame(nowSeconds - lastFrame_);
   lastFrame_ = nowSeconds;
   ++frames_;
   const double frameStart = emscripten_get_now();
@@ -154,23 +159,43 @@ void BrowserGame::Frame(double nowSeconds) {
   overlay_->Draw(*engine_, cssWidth_, cssHeight_, width_ / cssWidth_, lastDrawSeconds_,
                  lastFrameSeconds_);
   lastFrameSeconds_ = (emscripten_get_now() - frameStart) / 1000.0;
+  FlushAfterFrame(nowSeconds);
+}
+
+void BrowserGame::FlushAfterFrame(double nowSeconds) {
+  // A save goes out at once; analytics lines alone wait half a second, so that a burst of
+  // events makes one copy, not one a frame.
   if (store_->SaveNumber() != savesFlushed_) {
-    savesFlushed_ = store_->SaveNumber();
-    BrowserStorage::Flush();
+    FlushNow();
+    return;
   }
+  if (analytics_->Events() == eventsFlushed_) return;
+  if (eventsWaitingSince_ < 0) eventsWaitingSince_ = nowSeconds;
+  if (nowSeconds - eventsWaitingSince_ >= kEventsWaitSeconds) FlushNow();
+}
+
+void BrowserGame::FlushNow() {
+  savesFlushed_ = store_->SaveNumber();
+  eventsFlushed_ = analytics_->Events();
+  eventsWaitingSince_ = -1;
+  BrowserStorage::Flush(savesFlushed_);
 }
 
 std::string BrowserGame::StoreText() const {
   return engine::FileKeyValueStore::Serialize(store_->Values());
 }
 
-// {"frame", "width"/"height" (drawable pixels), "cssWidth"/"cssHeight", "elements": the UI
+// {"frame", "width"/"height" (drawable pixels), "cssWidth"/"cssHeight", "pixelRatio",
+// "renderScale" (drawable pixels per CSS pixel over the pixel ratio), "elements": the UI
 // elements that show, drawing order, each {"name", "text" (labels), "clicks", "left", "top",
 // "right", "bottom" in CSS pixels from the canvas's top-left}, "targets": what a tap can shoot
 // now, each {"name", "enemy", "x", "y"} in CSS pixels, "lines": the world's lines (a shot's
 // beam) on screen, each {"name", "color", "points"}, "stepSeconds": the engine's step times
-// of the last frames, "taps": how many taps the game was given, "audio" (BrowserSound::State)
-// and "overlay": {"visible", "panels": each {"left", "top", "right", "bottom"} in CSS pixels}}.
+// of the last frames, "saves" (the store's save number), "failedSaves", "savesFlushed" (copies
+// to storage done), "storedSave" (the save number of the newest copy in storage), "storage"
+// (false once storage failed), "taps": how many taps the game was given, "audio"
+// (BrowserSound::State) and "overlay": {"visible", "panels": each {"left", "top", "right",
+// "bottom"} in CSS pixels}}.
 std::string BrowserGame::View() {
   const auto cssX = [this](float units) { return units * uiScale_ * cssWidth_ / width_; };
   const auto cssY = [this](float units) {
@@ -181,6 +206,8 @@ std::string BrowserGame::View() {
                          {"height", height_},
                          {"cssWidth", cssWidth_},
                          {"cssHeight", cssHeight_},
+                         {"pixelRatio", pixelRatio_},
+                         {"renderScale", renderScale_.Scale()},
                          {"elements", nlohmann::json::array()},
                          {"targets", nlohmann::json::array()}};
   for (const engine::UiElement& e : engine::UiSystem::Current().CollectElements()) {
@@ -232,6 +259,7 @@ std::string BrowserGame::View() {
   view["saves"] = store_->SaveNumber();
   view["failedSaves"] = store_->FailedSaves();
   view["savesFlushed"] = BrowserStorage::Flushed();
+  view["storedSave"] = BrowserStorage::StoredSave();
   view["storage"] = BrowserStorage::Available();
   view["taps"] = taps_;
   view["audio"] = sound_->State();

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace web {
@@ -16,6 +17,11 @@ bool available = true;
 bool flushing = false;
 bool flushAgain = false;
 int flushed = 0;
+// The save number the folder holds at the newest flush asked for, the one being copied, and the
+// one in storage.
+std::uint64_t requestedSave = 0;
+std::uint64_t copyingSave = 0;
+std::uint64_t storedSave = 0;
 
 }  // namespace
 
@@ -62,14 +68,20 @@ void BrowserStorage::Load(std::function<void()> done) {
   MountAndLoad(kFolder);
 }
 
-void BrowserStorage::Flush() {
+void BrowserStorage::Flush(std::uint64_t saveNumber) {
   if (!available) return;
+  requestedSave = std::max(requestedSave, saveNumber);
   if (flushing) {
     flushAgain = true;
     return;
   }
   flushing = true;
+  copyingSave = requestedSave;
   SyncOut();
+}
+
+std::uint64_t BrowserStorage::StoredSave() {
+  return storedSave;
 }
 
 bool BrowserStorage::Available() {
@@ -91,14 +103,17 @@ EMSCRIPTEN_KEEPALIVE void sightline_storage_loaded(int ok) {
 
 EMSCRIPTEN_KEEPALIVE void sightline_storage_flushed(int ok) {
   web::flushing = false;
-  if (ok != 0) ++web::flushed;
+  if (ok != 0) {
+    ++web::flushed;
+    web::storedSave = web::copyingSave;
+  }
   if (ok == 0) {
     web::available = false;
     return;
   }
   if (web::flushAgain) {
     web::flushAgain = false;
-    web::BrowserStorage::Flush();
+    web::BrowserStorage::Flush(web::requestedSave);
   }
 }
 }

@@ -9,6 +9,7 @@
 // When IndexedDB is unavailable (a private window that refuses it, storage full) the game plays
 // on with its files in memory only, and the page says that progress will not be kept.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -23,8 +24,12 @@ class BrowserStorage {
   /// storage is unavailable, which Available() then tells).
   static void Load(std::function<void()> done);
   /// Copies the folder's changed files to persistent storage (one copy at a time; a flush asked
-  /// for while one runs follows it).
-  static void Flush();
+  /// for while one runs follows it). `saveNumber` is the save store's save number the folder
+  /// holds now.
+  static void Flush(std::uint64_t saveNumber);
+  /// The save number of the newest copy that reached persistent storage whole (0: none since
+  /// the page started).
+  static std::uint64_t StoredSave();
   /// False once storage failed (at load or at a flush).
   static bool Available();
   /// Flushes that completed.

@@ -23,6 +23,8 @@
 namespace {
 
 std::unique_ptr<web::BrowserGame> game;
+// The frame times file of the last replay.
+std::string lastFrameTimes;
 
 EM_JS(void, ShowFailure, (const char* message), {
   if (Module.sightlineFail) Module.sightlineFail(UTF8ToString(message));
@@ -53,6 +55,14 @@ void Tick() {
   }
 }
 
+// The page's address ending in "?antialias=1" asks for a multisampled canvas (smooth edges, at
+// about the cost of drawing every pixel several times).
+// clang-format off
+EM_JS(int, AsksForAntialias, (), {
+  return new URLSearchParams(location.search).get("antialias") === "1" ? 1 : 0;
+});
+// clang-format on
+
 bool MakeContext() {
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
@@ -60,11 +70,18 @@ bool MakeContext() {
   attributes.minorVersion = 0;
   attributes.depth = EM_TRUE;
   attributes.alpha = EM_FALSE;
-  attributes.antialias = EM_FALSE;
+  attributes.antialias = AsksForAntialias() != 0 ? EM_TRUE : EM_FALSE;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
       emscripten_webgl_create_context(web::BrowserGame::kCanvas, &attributes);
   if (context <= 0) return false;
   return emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS;
+}
+
+// A page that is hidden may be ended without another frame (a phone switching apps): what the
+// game wrote goes to storage now.
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+  if (game && event->hidden) game->FlushNow();
+  return EM_FALSE;
 }
 
 void Start() {
@@ -79,6 +96,7 @@ void Start() {
     return;
   }
   ShowStarted();
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
   emscripten_set_main_loop(Tick, 0, 0);
 }
 
@@ -118,19 +136,21 @@ EMSCRIPTEN_KEEPALIVE void sightline_free(char* text) {
 
 /// Replays `recording` headless as `sightline run --replay` does, in a data folder of its own
 /// in memory; returns its transcript, or its error output after a line "error". Only in an
-/// instance started with "--no-game" (see main).
+/// instance started with "--no-game" (see main). sightline_replay_frame_times then gives the
+/// replay's frame times as `--frame-times` writes them.
 EMSCRIPTEN_KEEPALIVE char* sightline_replay(const char* recording) {
   static int replays = 0;
   const std::string folder = "/tmp/replay-" + std::to_string(++replays);
   const std::string recordingFile = folder + ".recording";
   const std::string transcriptFile = folder + ".transcript";
+  lastFrameTimes = folder + ".frames";
   {
     std::ofstream out(recordingFile, std::ios::binary);
     out << recording;
   }
-  std::vector<std::string> args = {"sightline",    "run",         "--content",  "/content",
-                                   "--replay",     recordingFile, "--data-dir", folder,
-                                   "--transcript", transcriptFile};
+  std::vector<std::string> args = {"sightline",    "run",          "--content",     "/content",
+                                   "--replay",     recordingFile,  "--data-dir",    folder,
+                                   "--transcript", transcriptFile, "--frame-times", lastFrameTimes};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   std::ostringstream out, err;
@@ -140,6 +160,13 @@ EMSCRIPTEN_KEEPALIVE char* sightline_replay(const char* recording) {
   transcript << in.rdbuf();
   if (status != 0) return Copy("error " + std::to_string(status) + "\n" + err.str());
   return Copy(transcript.str());
+}
+
+EMSCRIPTEN_KEEPALIVE char* sightline_replay_frame_times() {
+  std::ifstream in(lastFrameTimes, std::ios::binary);
+  std::ostringstream times;
+  times << in.rdbuf();
+  return Copy(times.str());
 }
 }
 

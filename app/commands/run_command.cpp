@@ -164,6 +164,13 @@ int Play(const RunOptions& options, const std::shared_ptr<const Recording>& repl
     }
   }
   std::ostream& lines = options.transcript.empty() ? out : file.Stream();
+  OutputFile frameTimesFile;
+  if (!options.frameTimes.empty()) {
+    if (const std::string problem = frameTimesFile.Open(options.frameTimes, {}); !problem.empty()) {
+      err << "--frame-times " << Quote(options.frameTimes) << ": the file " << problem << "\n";
+      return kUnusable;
+    }
+  }
 
   const std::shared_ptr<engine::FileKeyValueStore> store =
       OpenSaveStore(dataFolder, err, "sightline run");
@@ -202,6 +209,12 @@ int Play(const RunOptions& options, const std::shared_ptr<const Recording>& repl
     settings.levelTimeLimit = h.levelTimeLimit;
     settings.replay = replay;
   }
+  if (frameTimesFile.IsOpen()) {
+    std::ostream& times = frameTimesFile.Stream();
+    settings.frameTimes = [&times](double seconds, bool fight) {
+      times << std::llround(seconds * 1e6) << (fight ? " fight\n" : " other\n");
+    };
+  }
   std::unique_ptr<RecordingWriter> recorder;
   if (recordFile.IsOpen()) {
     recorder = std::make_unique<RecordingWriter>(recordFile.Stream());
@@ -234,8 +247,10 @@ int Play(const RunOptions& options, const std::shared_ptr<const Recording>& repl
     if (replay) header.screen = replay->header.screen;
     recorder->Begin(header);
   }
-  for (const auto& [option, path, kept] : {std::tuple{"--record ", &options.record, &recordFile},
-                                           std::tuple{"--transcript ", &options.transcript, &file}})
+  for (const auto& [option, path, kept] :
+       {std::tuple{"--record ", &options.record, &recordFile},
+        std::tuple{"--transcript ", &options.transcript, &file},
+        std::tuple{"--frame-times ", &options.frameTimes, &frameTimesFile}})
     if (const std::string problem = kept->Keep(); !problem.empty()) {
       err << option << Quote(*path) << ": the file " << problem << "\n";
       return kUnusable;
@@ -331,6 +346,10 @@ CLI::App* AddRunCommand(CLI::App& cli, RunOptions& options) {
       "--replay", options.replay,
       "Play the taps of a recording at their frames, with its time steps and settings, instead "
       "of the bot");
+  run->add_option("--frame-times", options.frameTimes,
+                  "Write every frame's engine step time to this file, one line a frame: "
+                  "microseconds, then \"fight\" while a level's enemies are being fought, else "
+                  "\"other\"");
   for (const char* name :
        {"--autoplay", "--skill", "--seed", "--consent", "--levels", "--time-limit"})
     replay->excludes(run->get_option(name));

@@ -27,6 +27,8 @@ struct RunOptions {
   std::string record;
   /// Play this recording's taps instead of the bot (its header gives the settings above).
   std::string replay;
+  /// Write every frame's engine step time to this file; empty for none.
+  std::string frameTimes;
 };
 
 }  // namespace app

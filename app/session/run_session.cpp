@@ -1,6 +1,7 @@
 #include "app/session/run_session.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <vector>
 
@@ -67,7 +68,15 @@ bool RunSession::Step() {
     for (std::size_t i = std::min(tapsLeftQueued_, pending.size()); i < pending.size(); ++i)
       settings_.record->Tap(pending[i]);
   }
-  runner_->Step(dt);
+  if (settings_.frameTimes) {
+    const RunObserver::Progress progress = observer_.CurrentProgress();
+    const auto start = std::chrono::steady_clock::now();
+    runner_->Step(dt);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    settings_.frameTimes(took.count(), progress.playing && progress.enemiesLeft > 0);
+  } else {
+    runner_->Step(dt);
+  }
   if (screen) engine::ApplyScreenSize(runner_->GetEngine(), screen->width, screen->height);
   tapsLeftQueued_ = static_cast<std::size_t>(events.PendingTapCount());
   const int loads = runner_->SceneLoads();

@@ -51,6 +51,10 @@ class RunSession {
     /// Writes every frame played to this writer (it must outlive the session); the caller
     /// begins and ends it.
     RecordingWriter* record = nullptr;
+    /// Called after every frame with the seconds the engine's step took (the game's logic and
+    /// physics, without the bot, the recording or the observer) and whether a level was being
+    /// fought when the frame began (started, not ended, enemies left). Empty: not measured.
+    std::function<void(double seconds, bool fight)> frameTimes;
   };
 
   enum class End {

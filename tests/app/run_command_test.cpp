@@ -788,4 +788,36 @@ TEST_F(RunCommandTest, WhatAUserCanGetWrongIsOneMessageNamingItAStatusAndNothing
   fs::permissions(folder / "unreadable", fs::perms::owner_all);
 }
 
+// Every frame's step time: one well-formed line a frame, "fight" while the level's enemies are
+// being fought, and measuring changes nothing of the run.
+TEST_F(RunCommandTest, FrameTimesGiveOneLineAFrameAndLeaveTheRunAsItIs) {
+  const std::string times = (folder / "frames.txt").string();
+  const Outcome measured =
+      Play(folder / "measured", {"--levels", "1", "--frame-times", times, "--consent", "yes"});
+  ASSERT_EQ(measured.status, 0) << measured.err;
+  const Outcome plain = Play(folder / "plain", {"--levels", "1", "--consent", "yes"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(measured.out, plain.out);
+
+  std::ifstream in(times);
+  std::string line;
+  std::vector<bool> fight;
+  while (std::getline(in, line)) {
+    const std::size_t space = line.find(' ');
+    ASSERT_NE(space, std::string::npos) << line;
+    EXPECT_TRUE(std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(space),
+                            [](char c) { return c >= '0' && c <= '9'; }))
+        << line;
+    const std::string kind = line.substr(space + 1);
+    ASSERT_TRUE(kind == "fight" || kind == "other") << line;
+    fight.push_back(kind == "fight");
+  }
+  ASSERT_FALSE(fight.empty());
+  // The consent window and the tutorial come first; the level's fight follows, and the win
+  // screen after it is no fight.
+  EXPECT_FALSE(fight.front());
+  EXPECT_FALSE(fight.back());
+  EXPECT_GT(std::count(fight.begin(), fight.end(), true), 60);
+}
+
 }  // namespace

@@ -13,7 +13,7 @@ import {fileURLToPath} from 'node:url';
 
 import {startServer} from '../../web/serve.mjs';
 import {centre, frame, launch, newProfile, onScreen, openPhonePage, pixel, region, runNative, shown, sleep,
-        state, tap, waitFor} from './phone.mjs';
+        state, storedFile, tap, waitFor, writtenFile} from './phone.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const webRoot = process.env.SIGHTLINE_WEB_ROOT || path.join(root, 'build/web');
@@ -35,6 +35,21 @@ after(async () => {
   fs.rmSync(profile, {recursive: true, force: true});
 });
 
+// The part of the segment from `a` to `b` (CSS points) inside the screen, a pixel in from its
+// edges: its ends.
+function onScreenPart(a, b, s) {
+  let from = 0, to = 1;
+  const d = {x: b.x - a.x, y: b.y - a.y};
+  for (const [p, dp, size] of [[a.x, d.x, s.cssWidth], [a.y, d.y, s.cssHeight]]) {
+    if (dp === 0) continue;
+    const t1 = (1 - p) / dp, t2 = (size - 1 - p) / dp;
+    from = Math.max(from, Math.min(t1, t2));
+    to = Math.min(to, Math.max(t1, t2));
+  }
+  const at = (t) => ({x: a.x + d.x * t, y: a.y + d.y * t});
+  return [at(from), at(Math.max(from, to))];
+}
+
 // The consent window, the tutorial and the fight of level 1 until its win screen, by touch.
 async function playLevelOne(p) {
   const accept = await waitFor(p, (s) => shown(s, (e) => e.name === 'Accept' && e.clicks),
@@ -54,17 +69,19 @@ async function playLevelOne(p) {
   const tutor = await waitFor(p, (s) => shown(s, (e) => e.name === 'TutorScreen' && e.clicks),
                               'the tutorial screen');
   await tap(p, centre(tutor));
-  const checks = {enemy: null, beam: null};
+  const checks = {enemy: null, beam: null, analytics: null};
   // Software WebGL draws a phone's pixels slowly; the game's steps stretch with it.
   const end = Date.now() + 300000;
+  let s = null, retries = 0;
   while (Date.now() < end) {
-    const s = await state(p);
+    s = await state(p);
     const next = shown(s, (e) => e.name === 'Next' && e.clicks);
     if (next) return {next, state: s, checks};
     // Software WebGL is slow at a phone's pixel count: when the guards win, the level is tried
     // again.
     const retry = shown(s, (e) => e.name === 'Retry' && e.clicks);
     if (retry) {
+      ++retries;
       await tap(p, centre(retry));
       await sleep(500);
       continue;
@@ -80,6 +97,16 @@ async function playLevelOne(p) {
       await sleep(100);
       continue;
     }
+    if (!checks.analytics) {
+      // The level's start was reported to the analytics file, which no save copies to storage:
+      // its lines reach IndexedDB on their own within a second.
+      const written = await writtenFile(p, 'analytics.jsonl');
+      if (written && written.includes('"level_start"')) {
+        await sleep(1000);
+        checks.analytics = {written, stored: await storedFile(p, 'analytics.jsonl')};
+        continue;
+      }
+    }
     if (!checks.enemy) {
       // One frame: where the enemy is and what colour the screen has there.
       const shot = await frame(p);
@@ -93,7 +120,8 @@ async function playLevelOne(p) {
       const beamShot = await frame(p);
       const beam = beamShot.state.lines.find((l) => l.name.startsWith('Beam'));
       if (beam) {
-        const a = beam.points[0], b = beam.points[beam.points.length - 1];
+        // The part of the line on screen (it starts at the gun, which may be beside the view).
+        const [a, b] = onScreenPart(beam.points[0], beam.points[beam.points.length - 1], beamShot.state);
         const samples = [0.3, 0.5, 0.7].map((t) => {
           const at = {x: a.x + (b.x - a.x) * t, y: a.y + (b.y - a.y) * t};
           // The brightest pixel within a CSS pixel of the line (it is a few pixels wide).
@@ -112,7 +140,10 @@ async function playLevelOne(p) {
     }
     for (const target of s.targets.filter((t) => t.enemy)) await tap(p, target);
   }
-  throw new Error('level 1 did not end in time');
+  // What the page showed last, to tell a slow fight from a screen the test does not know.
+  const seen = s ? s.elements.filter((e) => onScreen(e, s)).map((e) => e.name).join(', ') : 'nothing';
+  throw new Error(`level 1 did not end in time (tries lost: ${retries}; frame ${s && s.frame} at ` +
+                  `render scale ${s && s.renderScale}; on screen: ${seen})`);
 }
 
 test('level 1 plays by touch to its win (the policy in a new tab), and the screen shows the enemy, the beam and the coins', async () => {
@@ -130,6 +161,9 @@ test('level 1 plays by touch to its win (the policy in a new tab), and the scree
   for (const [br, bg, bb] of checks.beam.samples)
     assert.ok(br > 200 && bg > 180 && br - bb > 40, `beam colour: ${checks.beam.samples}`);
 
+  assert.ok(checks.analytics, 'the level start was reported');
+  assert.ok(checks.analytics.stored !== null && checks.analytics.stored.startsWith(checks.analytics.written),
+            'the analytics lines written a second ago are in IndexedDB');
   assert.equal(shown(won, (e) => e.name === 'Reward').text.trim(), '+100');
   const coins = shown(won, (e) => e.name === 'Amount');
   assert.equal(coins.text, '0');
@@ -187,38 +221,45 @@ test('a native recording of every level replays in the browser to the same trans
   assert.equal(replayed.transcript, fs.readFileSync(transcript, 'utf8'));
 });
 
-test('a browser killed while it saves keeps its last complete save', async () => {
-  // Purchases in the shop, each one save; the browser dies right after the last one.
-  let s = await state(page);
-  const open = shown(s, (e) => e.name === 'ShopOpen' && e.clicks);
-  assert.ok(open, 'the shop button shows');
-  await tap(page, centre(open));
-  const saved = [await page.evaluate(() => window.sightline.store())];
-  await waitFor(page, (st) => shown(st, (e) => e.name === 'ShopOffer' && e.clicks), 'the shop');
-  // The panel slides in; its offers are tapped where it comes to rest.
-  await sleep(1500);
-  s = await state(page);
-  // Each offer the coins pay for (its price label inside it is at most the coin label).
-  const coins = Number(shown(s, (e) => e.name === 'Amount').text);
-  const inside = (inner, outer) => inner.left >= outer.left && inner.right <= outer.right &&
-                                   inner.top >= outer.top && inner.bottom <= outer.bottom;
-  const offers = s.elements.filter((e) => e.name === 'ShopOffer' && e.clicks && onScreen(e, s) &&
-    s.elements.some((p) => p.name === 'Price' && inside(p, e) && Number(p.text) <= coins));
-  for (const offer of offers) {
-    const saves = (await state(page)).saves;
-    await tap(page, centre(offer));
-    const changed = await waitFor(page, (st) => st.saves > saves && st, 'a purchase', 3000).catch(() => null);
-    if (changed) saved.push(await page.evaluate(() => window.sightline.store()));
+test('a browser killed during a long run of saves keeps its last complete save', async () => {
+  // The settings window: every tap on its sound switch or a volume steps it and saves, a save
+  // every few frames. (The first tap may only start the level that waits for one.)
+  const buttons = ['Sound', 'Master volume', 'Music volume', 'Effects volume'];
+  let settings = null;
+  for (let tries = 0; !settings && tries < 5; ++tries) {
+    const gear = await waitFor(page, (st) => shown(st, (e) => e.name === 'SettingsButton' && e.clicks),
+                               'the settings button');
+    await tap(page, centre(gear));
+    settings = await waitFor(page, (st) => buttons.every((name) => shown(st, (e) => e.name === name && e.clicks)) && st,
+                             'the settings window', 3000).catch(() => null);
   }
-  assert.ok(saved.length > 1, 'at least one purchase saved');
-  assert.equal((await state(page)).failedSaves, 0);
+  assert.ok(settings, 'the settings window opens');
+  const store = () => page.evaluate(() => window.sightline.store());
+  // Each save's store text, by its save number.
+  const saved = new Map([[settings.saves, await store()]]);
+  for (let i = 0; i < 32; ++i) {
+    const button = shown(settings, (e) => e.name === buttons[i % buttons.length] && e.clicks);
+    const saves = (await state(page)).saves;
+    await tap(page, centre(button));
+    const st = await waitFor(page, (x) => x.saves > saves && x, 'a settings save', 5000);
+    saved.set(st.saves, await store());
+  }
+  // The last save has just been made and its copy to IndexedDB is under way: the browser dies.
+  const last = await state(page);
+  assert.equal(last.failedSaves, 0);
   browser.process().kill('SIGKILL');
   await sleep(500);
   browser = await launch(profile);
   page = await openPhonePage(browser, url);
   const restored = await page.evaluate(() => window.sightline.store());
-  assert.ok(saved.includes(restored), 'the store after the kill is one of the saves made');
-  assert.ok(saved.indexOf(restored) >= saved.length - 2, 'at most the save in flight is lost');
+  // Whole saves only: the store is exactly one of the stores saved, not a mixture of two, and
+  // none older than the newest copy IndexedDB had completed before the kill.
+  // (A text may come twice: the switch has two states, a volume five.)
+  const numbers = [...saved].filter(([, text]) => text === restored).map(([n]) => n);
+  assert.ok(numbers.length > 0, 'the store after the kill is one of the saves made');
+  assert.ok(last.storedSave > Math.min(...saved.keys()), 'copies to IndexedDB completed during the run');
+  assert.ok(Math.max(...numbers) >= last.storedSave,
+            `restored save ${numbers}; in storage before the kill: ${last.storedSave}; the last: ${last.saves}`);
   assert.equal(await page.evaluate(() => document.getElementById('notice').textContent), '');
 });
 

@@ -8,11 +8,10 @@ import path from 'node:path';
 import {PNG} from 'pngjs';
 import puppeteer from 'puppeteer-core';
 
-// A phone of 390 x 844 CSS pixels. Its pixel ratio is 3 on the device; the test plays at 1
-// (SIGHTLINE_WEB_RATIO sets another), because Chromium's software WebGL draws the renderer's
-// shadows and sky over 3.5 million pixels at about 12 frames a second (2: about 25), too slow
-// for the test to win a fight.
-const ratio = Number(process.env.SIGHTLINE_WEB_RATIO || 1);
+// A phone of 390 x 844 CSS pixels at its pixel ratio of 3 (SIGHTLINE_WEB_RATIO sets another).
+// Chromium's software WebGL cannot fill its 3.5 million pixels sixty times a second; the game's
+// render scale draws fewer and the browser stretches them to the canvas.
+const ratio = Number(process.env.SIGHTLINE_WEB_RATIO || 3);
 export const phone = {width: 390, height: 844, deviceScaleFactor: ratio, isMobile: true, hasTouch: true};
 const userAgent =
   'Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36';
@@ -125,4 +124,36 @@ export function nativeProgram(root) {
 export function runNative(root, args) {
   return execFileSync(nativeProgram(root), ['--content', path.join(root, 'content'), ...args],
                       {encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe']});
+}
+
+// A file of the game's data folder as IndexedDB holds it (what a reload would find), as text;
+// null when it is not there. The folder's files are the records of emscripten's IDBFS database
+// named after the folder, keyed by their paths.
+export function storedFile(page, name) {
+  return page.evaluate((file) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) {
+        db.close();
+        resolve(null);
+        return;
+      }
+      const request = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get('/data/' + file);
+      request.onerror = () => reject(request.error);
+      request.onsuccess = () => {
+        db.close();
+        const entry = request.result;
+        resolve(entry && entry.contents ? new TextDecoder().decode(entry.contents) : null);
+      };
+    };
+  }), name);
+}
+
+// A file of the game's data folder as the game has written it (in memory), as text; null when
+// it is not there.
+export async function writtenFile(page, name) {
+  const base64 = await page.evaluate((file) => window.sightline.dataFile(file), name);
+  return base64 === null ? null : Buffer.from(base64, 'base64').toString('utf8');
 }

@@ -114,7 +114,8 @@
         },
         transcript: () => text(module, 'transcript'),
         // Replays a recording headless, as `sightline run --replay` does, in an instance of its
-        // own; resolves to {transcript, milliseconds} (the replay's own time).
+        // own; resolves to {transcript, milliseconds} (the replay's own time) and frameTimes
+        // (`sightline run --frame-times`'s text: each frame's step time).
         replay: async (recording) => {
           const replayer = await SightlineModule({arguments: ['--no-game'], locateFile: (p) => p,
                                                   printErr: (line) => console.warn(line)});
@@ -124,7 +125,8 @@
           const start = performance.now();
           try {
             const transcript = text(replayer, 'replay', buffer);
-            return {transcript, milliseconds: performance.now() - start};
+            const milliseconds = performance.now() - start;
+            return {transcript, milliseconds, frameTimes: text(replayer, 'replay_frame_times')};
           } finally {
             replayer._free(buffer);
           }
