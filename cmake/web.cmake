@@ -30,12 +30,13 @@ target_link_libraries(sightline_web_libs INTERFACE
                       ${SIGHTLINE_WEB_PREFIX}/lib/libLinearMath.a ${SIGHTLINE_WEB_PREFIX}/lib/libz.a
                       ${SIGHTLINE_WEB_PREFIX}/lib/libimgui.a)
 # The game throws and catches (content errors, storage errors): exceptions are on in every unit
-# and at the link.
+# and at the link, as WebAssembly's own exceptions; emscripten's JavaScript ones (-fexceptions)
+# send every call that may throw through JavaScript and slow the whole program.
 # clang 14 finds the coroutine library only in std::experimental and says so at every coroutine
 # (engine/runtime/coroutine.h); that is this toolchain's way, not a fault of the code.
-target_compile_options(sightline_web_libs INTERFACE -fexceptions
+target_compile_options(sightline_web_libs INTERFACE -fwasm-exceptions
                        -Wno-deprecated-experimental-coroutine)
-target_link_options(sightline_web_libs INTERFACE -fexceptions)
+target_link_options(sightline_web_libs INTERFACE -fwasm-exceptions)
 add_library(nlohmann_json::nlohmann_json ALIAS sightline_web_libs)
 add_library(glm::glm ALIAS sightline_web_libs)
 add_library(CLI11::CLI11 ALIAS sightline_web_libs)

@@ -217,8 +217,13 @@ test('a native recording of every level replays in the browser to the same trans
   // The game is paused meanwhile, so that the replay has the page's thread to itself.
   await page.evaluate(() => window.sightline.pause(true));
   const replayed = await page.evaluate((r) => window.sightline.replay(r), text);
+  // A recording broken in its second line: the reader throws, and the replay catches it and
+  // reports the line, as natively (the build's exceptions work across the whole program).
+  const broken = await page.evaluate(
+      (r) => window.sightline.replay(r), text.split('\n')[0] + '\nnot a frame\n');
   await page.evaluate(() => window.sightline.pause(false));
   assert.equal(replayed.transcript, fs.readFileSync(transcript, 'utf8'));
+  assert.match(broken.transcript, /^error 2\n.*line 2: unknown header line "not"/s);
 });
 
 test('a browser killed during a long run of saves keeps its last complete save', async () => {
@@ -276,6 +281,12 @@ test('the page says plainly what fails', async () => {
      })},
     {what: 'no WebAssembly', expect: /has no WebAssembly/, playable: false,
      prepare: (p) => p.evaluateOnNewDocument(() => { delete window.WebAssembly; })},
+    {what: 'no WebAssembly exceptions', expect: /has no exceptions/, playable: false,
+     prepare: (p) => p.evaluateOnNewDocument(() => {
+       // An older engine: it validates no module that holds a try block (opcode 0x06).
+       const validate = WebAssembly.validate;
+       WebAssembly.validate = (bytes) => !new Uint8Array(bytes).includes(0x06) && validate(bytes);
+     })},
     {what: 'a file that does not download', expect: /sightline\.data could not be downloaded/,
      playable: false,
      prepare: async (p) => {

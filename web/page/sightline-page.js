@@ -29,6 +29,14 @@
     fail('This browser cannot run Sightline: it has no WebAssembly.');
     return;
   }
+  // The game is built with WebAssembly's own exceptions: a module holding one try block tells
+  // whether this browser has them.
+  const tryBlock = [0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 4, 1, 0x60, 0, 0, 3, 2, 1, 0, 0x0a, 7, 1, 5, 0,
+                    0x06, 0x40, 0x0b, 0x0b];
+  if (!WebAssembly.validate(new Uint8Array(tryBlock))) {
+    fail('This browser cannot run Sightline: its WebAssembly has no exceptions (update the browser).');
+    return;
+  }
   if (!document.createElement('canvas').getContext('webgl2')) {
     fail('This browser cannot draw Sightline: it has no WebGL 2.');
     return;
