@@ -24,17 +24,43 @@ Mat4 Transform::WorldToLocalMatrix() const {
   return glm::inverse(LocalToWorldMatrix());
 }
 
+// A point goes through each local pose in turn, from this transform up to the scene root (not
+// through a composed matrix, whose rounding differs): world positions, and so every recorded
+// run, depend on these exact steps. A loop does the same steps as the recursion it replaced.
 Vec3 Transform::TransformPoint(const Vec3& local) const {
-  Vec3 p = localPosition_ + localRotation_ * (localScale_ * local);
-  return parent_ != nullptr ? parent_->TransformPoint(p) : p;
+  Vec3 p = local;
+  for (const Transform* t = this; t != nullptr; t = t->parent_)
+    p = t->localPosition_ + t->localRotation_ * (t->localScale_ * p);
+  return p;
 }
 
+namespace {
+
+// The inverse of one local pose: the steps of Transform::InverseTransformPoint at one level.
+Vec3 IntoLocal(const Vec3& inParent, const Vec3& position, const Quat& rotation,
+               const Vec3& scale) {
+  const Vec3 unrotated = glm::inverse(rotation) * (inParent - position);
+  return {scale.x != 0 ? unrotated.x / scale.x : 0.0f, scale.y != 0 ? unrotated.y / scale.y : 0.0f,
+          scale.z != 0 ? unrotated.z / scale.z : 0.0f};
+}
+
+}  // namespace
+
+// The scene root's pose is undone first, then each level down to this transform's own. Chains
+// up to kShallow deep walk a buffer instead of recursing; deeper ones recurse above it.
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-  const Vec3 inParent = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
-  const Vec3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
-  return {localScale_.x != 0 ? unrotated.x / localScale_.x : 0.0f,
-          localScale_.y != 0 ? unrotated.y / localScale_.y : 0.0f,
-          localScale_.z != 0 ? unrotated.z / localScale_.z : 0.0f};
+  constexpr int kShallow = 32;
+  const Transform* chain[kShallow];
+  int depth = 0;
+  const Transform* t = this;
+  for (; t != nullptr && depth < kShallow; t = t->parent_) chain[depth++] = t;
+  // Deeper chains: the part above the buffer first, the same steps by recursion.
+  Vec3 p = t != nullptr ? t->InverseTransformPoint(world) : world;
+  while (depth > 0) {
+    const Transform& level = *chain[--depth];
+    p = IntoLocal(p, level.localPosition_, level.localRotation_, level.localScale_);
+  }
+  return p;
 }
 
 Vec3 Transform::TransformVector(const Vec3& local) const {

@@ -12,6 +12,14 @@ namespace engine::tween::detail {
 namespace {
 // Frame deltas are floats summed in double; a loop that ends within this margin has ended.
 constexpr double kEndMargin = 1e-5;
+
+// floor(loopsDone) as a count. The position is never negative here, and for a non-negative
+// value below 2^63 the conversion's truncation is the floor: this saves a call into the maths
+// library on every tween's every frame (targets without SSE4.1 have no floor instruction).
+long long LoopsStarted(double loopsDone) {
+  if (loopsDone >= 0.0 && loopsDone < 9.0e18) return static_cast<long long>(loopsDone);
+  return static_cast<long long>(std::floor(loopsDone));
+}
 }  // namespace
 
 bool TweenCore::IsActive() const {
@@ -104,7 +112,7 @@ void TweenCore::GotoElapsed(double e) {
     loop = loopCount - 1;
   } else {
     const double loopsDone = pos / d;
-    loop = static_cast<long long>(std::floor(loopsDone));
+    loop = LoopsStarted(loopsDone);
     inLoop = std::clamp(loopsDone - static_cast<double>(loop), 0.0, 1.0);
   }
   elapsed_ = delay + pos;

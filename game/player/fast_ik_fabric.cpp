@@ -116,9 +116,10 @@ void FastIKFabric::ResolveIK() {
 
   const size_t count = bones_.size();
   const size_t last = count - 1;
-  for (size_t i = 0; i < count; ++i) positions_[i] = PositionRootSpace(*bones_[i]);
-  const Vec3 aimPosition = PositionRootSpace(*aim);
-  const Quat aimRotation = RotationRootSpace(*aim);
+  const RootFrame frame = CurrentRootFrame();
+  for (size_t i = 0; i < count; ++i) positions_[i] = PositionIn(frame, *bones_[i]);
+  const Vec3 aimPosition = PositionIn(frame, *aim);
+  const Quat aimRotation = RotationIn(frame, *aim);
 
   const Vec3 toAim = aimPosition - positions_[0];
   if (glm::dot(toAim, toAim) >= completeLength_ * completeLength_) {
@@ -151,7 +152,7 @@ void FastIKFabric::ResolveIK() {
   }
 
   if (const engine::Transform* pole = Pole.Get()) {
-    const Vec3 polePosition = PositionRootSpace(*pole);
+    const Vec3 polePosition = PositionIn(frame, *pole);
     for (size_t i = 1; i < last; ++i) {
       const Vec3 normal = engine::math::SafeNormalize(positions_[i + 1] - positions_[i - 1]);
       if (glm::dot(normal, normal) == 0.0f) continue;  // neighbours coincide: no plane
@@ -166,14 +167,46 @@ void FastIKFabric::ResolveIK() {
   for (size_t i = 0; i < count; ++i) {
     engine::Transform& bone = *bones_[i];
     if (i == last)
-      SetRotationRootSpace(
-          bone, aimRotation * glm::inverse(startRotationTarget_) * startRotationBone_[i]);
+      SetRotationIn(frame, bone,
+                    aimRotation * glm::inverse(startRotationTarget_) * startRotationBone_[i]);
     else
-      SetRotationRootSpace(bone, engine::math::FromToRotation(startDirectionSucc_[i],
-                                                              positions_[i + 1] - positions_[i]) *
-                                     startRotationBone_[i]);
-    SetPositionRootSpace(bone, positions_[i]);
+      SetRotationIn(
+          frame, bone,
+          engine::math::FromToRotation(startDirectionSucc_[i], positions_[i + 1] - positions_[i]) *
+              startRotationBone_[i]);
+    SetPositionIn(frame, bone, positions_[i]);
   }
+}
+
+FastIKFabric::RootFrame FastIKFabric::CurrentRootFrame() const {
+  RootFrame frame;
+  frame.root = root_.Get();
+  if (frame.root == nullptr) return frame;
+  frame.position = frame.root->GetPosition();
+  frame.rotation = frame.root->GetRotation();
+  frame.inverseRotation = glm::inverse(frame.rotation);
+  return frame;
+}
+
+// The same arithmetic as PositionRootSpace and its kin, with the root's pose read once.
+Vec3 FastIKFabric::PositionIn(const RootFrame& frame, const engine::Transform& t) {
+  if (frame.root == nullptr) return t.GetPosition();
+  return frame.inverseRotation * (t.GetPosition() - frame.position);
+}
+
+Quat FastIKFabric::RotationIn(const RootFrame& frame, const engine::Transform& t) {
+  if (frame.root == nullptr) return t.GetRotation();
+  return frame.inverseRotation * t.GetRotation();
+}
+
+void FastIKFabric::SetPositionIn(const RootFrame& frame, engine::Transform& t,
+                                 const Vec3& position) {
+  t.SetPosition(frame.root == nullptr ? position : frame.rotation * position + frame.position);
+}
+
+void FastIKFabric::SetRotationIn(const RootFrame& frame, engine::Transform& t,
+                                 const Quat& rotation) {
+  t.SetRotation(frame.root == nullptr ? rotation : frame.rotation * rotation);
 }
 
 Vec3 FastIKFabric::PositionRootSpace(const engine::Transform& t) const {
@@ -186,22 +219,4 @@ Quat FastIKFabric::RotationRootSpace(const engine::Transform& t) const {
   const engine::Transform* root = root_.Get();
   if (root == nullptr) return t.GetRotation();
   return glm::inverse(root->GetRotation()) * t.GetRotation();
-}
-
-void FastIKFabric::SetPositionRootSpace(engine::Transform& t, const Vec3& position) const {
-  const engine::Transform* root = root_.Get();
-  if (root == nullptr) {
-    t.SetPosition(position);
-    return;
-  }
-  t.SetPosition(root->GetRotation() * position + root->GetPosition());
-}
-
-void FastIKFabric::SetRotationRootSpace(engine::Transform& t, const Quat& rotation) const {
-  const engine::Transform* root = root_.Get();
-  if (root == nullptr) {
-    t.SetRotation(rotation);
-    return;
-  }
-  t.SetRotation(root->GetRotation() * rotation);
 }

@@ -87,10 +87,24 @@ class FastIKFabric : public engine::Behaviour {
   void ResolveIK();
   engine::Routine ShotRoutine();
 
+  // The root's world pose as one solve uses it: read once, since the solve moves only bones below
+  // the root. With no root, root space is world space.
+  struct RootFrame {
+    const engine::Transform* root = nullptr;
+    engine::Vec3 position{0.0f};
+    engine::Quat rotation{1, 0, 0, 0};
+    engine::Quat inverseRotation{1, 0, 0, 0};
+  };
+  RootFrame CurrentRootFrame() const;
+  static engine::Vec3 PositionIn(const RootFrame& frame, const engine::Transform& t);
+  static engine::Quat RotationIn(const RootFrame& frame, const engine::Transform& t);
+  static void SetPositionIn(const RootFrame& frame, engine::Transform& t,
+                            const engine::Vec3& position);
+  static void SetRotationIn(const RootFrame& frame, engine::Transform& t,
+                            const engine::Quat& rotation);
+
   engine::Vec3 PositionRootSpace(const engine::Transform& t) const;
   engine::Quat RotationRootSpace(const engine::Transform& t) const;
-  void SetPositionRootSpace(engine::Transform& t, const engine::Vec3& position) const;
-  void SetRotationRootSpace(engine::Transform& t, const engine::Quat& rotation) const;
 
   std::vector<float> bonesLength_;
   float completeLength_ = 0.0f;

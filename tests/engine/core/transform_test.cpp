@@ -84,6 +84,48 @@ TEST_F(TransformTest, WorldPoseComposesThroughParents) {
   ExpectNear(child.GetLocalPosition(), {0, 2.5f, 0});
 }
 
+// Points go up and down a chain one local pose at a time, bit for bit as those steps written out
+// give (recorded runs depend on it), whether the chain fits the walk's buffer of 32 levels or
+// not. The reference below is the textbook recursion.
+Vec3 ReferencePointUp(const engine::Transform& t, const Vec3& local) {
+  const Vec3 p = t.GetLocalPosition() + t.GetLocalRotation() * (t.GetLocalScale() * local);
+  return t.GetParent() != nullptr ? ReferencePointUp(*t.GetParent(), p) : p;
+}
+
+Vec3 ReferencePointDown(const engine::Transform& t, const Vec3& world) {
+  const Vec3 inParent =
+      t.GetParent() != nullptr ? ReferencePointDown(*t.GetParent(), world) : world;
+  const Vec3 unrotated = glm::inverse(t.GetLocalRotation()) * (inParent - t.GetLocalPosition());
+  const Vec3 s = t.GetLocalScale();
+  return {s.x != 0 ? unrotated.x / s.x : 0.0f, s.y != 0 ? unrotated.y / s.y : 0.0f,
+          s.z != 0 ? unrotated.z / s.z : 0.0f};
+}
+
+TEST_F(TransformTest, PointsThroughChainsOfAnyDepthTakeEachLevelsStepsExactly) {
+  for (const int depth : {1, 2, 31, 32, 33, 70}) {
+    std::vector<engine::Transform*> chain;
+    for (int i = 0; i < depth; ++i) {
+      auto& t = Create("level" + std::to_string(i)).GetTransform();
+      if (!chain.empty()) t.SetParent(chain.back(), false);
+      const float f = static_cast<float>(i);
+      t.SetLocalPosition({0.3f * f, -0.7f, 1.1f + f});
+      t.SetLocalRotation(engine::math::FromEuler({7.0f * f, 13.0f + f, -3.0f * f}));
+      // A zero scale on one axis at one level: its inverse gives 0 there.
+      t.SetLocalScale(i == 5 ? Vec3(1.5f, 0.0f, 1.0f) : Vec3(1.0f + 0.01f * f, 1.0f, 0.9f));
+      chain.push_back(&t);
+    }
+    const engine::Transform& deepest = *chain.back();
+    const Vec3 point{0.25f, -4.0f, 9.5f};
+    const Vec3 up = deepest.TransformPoint(point);
+    const Vec3 referenceUp = ReferencePointUp(deepest, point);
+    EXPECT_EQ(up, referenceUp) << "depth " << depth;
+    const Vec3 down = deepest.InverseTransformPoint(point);
+    const Vec3 referenceDown = ReferencePointDown(deepest, point);
+    EXPECT_EQ(down, referenceDown) << "depth " << depth;
+    if (depth <= 5) ExpectNear(deepest.InverseTransformPoint(up), point, 1e-3f);
+  }
+}
+
 // World poses are kept between changes; every kind of change to any ancestor must show in the
 // grandchild's next read, which is checked against its freshly composed matrix.
 TEST_F(TransformTest, AKeptWorldPoseFollowsEveryChangeAboveIt) {
