@@ -7,6 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/runtime/time.h"
 #include "game/weapons/shoot_target.h"
 
 namespace Misc {
@@ -26,7 +27,14 @@ void RagdollBase::Ragdoll(bool ragdoll) {
   const int limp = engine::Physics::NameToLayer("EnemyMesh");
   const int zone = engine::Physics::NameToLayer("Default");
   // Jointed bones rest against each other's limits; the bones of such a body settle together.
-  const bool jointed = !GetComponentsInChildren<engine::CharacterJoint>().empty();
+  const std::vector<engine::CharacterJoint*> joints =
+      GetComponentsInChildren<engine::CharacterJoint>();
+  const bool jointed = !joints.empty();
+  // A frozen body thaws first: the joints that held no limb come back as they were.
+  if (frozen_)
+    for (engine::CharacterJoint* joint : joints) joint->SetEnabled(true);
+  frozen_ = false;
+  limpTime_ = ragdoll ? 0.0f : -1.0f;
   for (engine::Rigidbody* body : GetComponentsInChildren<engine::Rigidbody>()) {
     engine::SceneObject& bone = body->GetSceneObject();
     auto* target = bone.GetComponent<IShootTarget>();
@@ -44,6 +52,25 @@ void RagdollBase::Ragdoll(bool ragdoll) {
     if (layer >= 0) bone.SetLayer(layer);
   }
   OnRagdollSwitch(ragdoll);
+}
+
+void RagdollBase::FixedUpdate() {
+  if (limpTime_ < 0.0f) return;
+  limpTime_ += engine::Time::FixedDeltaTime();
+  if (limpTime_ >= kFreezeAfter) Freeze();
+}
+
+void RagdollBase::Freeze() {
+  // A body on the ground otherwise never quite rests: bones at their joints' limits twitch and
+  // wake each other, and a root without colliders falls for ever, carrying its bones along.
+  for (engine::CharacterJoint* joint : GetComponentsInChildren<engine::CharacterJoint>())
+    joint->SetEnabled(false);
+  for (engine::Rigidbody* body : GetComponentsInChildren<engine::Rigidbody>()) {
+    body->SetKinematic(true);
+    body->SetUseGravity(false);
+  }
+  limpTime_ = -1.0f;
+  frozen_ = true;
 }
 
 void RagdollBase::SwitchLimb(engine::Rigidbody& body, engine::CharacterJoint& joint, bool ragdoll,

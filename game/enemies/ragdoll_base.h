@@ -20,7 +20,24 @@ class RagdollBase : public engine::Behaviour {
   /// Then OnRagdollSwitch.
   void Ragdoll(bool ragdoll);
 
+  /// Counts the time limp; once it reaches kFreezeAfter, Freeze.
+  void FixedUpdate() override;
+
+  /// True once a limp body has lain long enough to be frozen where it lies.
+  bool IsFrozen() const { return frozen_; }
+
+  /// Seconds limp before the body is frozen: long past the fall of a body that is shot down.
+  static constexpr float kFreezeAfter = 2.0f;
+
  private:
+  /// Every body of the object turns kinematic where it lies, without gravity, and every joint
+  /// is switched off: the drawn pose stays, and the simulation has nothing left to move.
+  void Freeze();
+
+  /// Seconds limp so far; negative while animated or frozen.
+  float limpTime_ = -1.0f;
+  bool frozen_ = false;
+
   static void SwitchLimb(engine::Rigidbody& body, engine::CharacterJoint& joint, bool ragdoll,
                          int limpLayer);
 
