@@ -2,12 +2,13 @@
 
 #include <vector>
 
+#include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/character_joint.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/runtime/time.h"
+#include "engine/tween/tweens.h"
 #include "game/weapons/shoot_target.h"
 
 namespace Misc {
@@ -34,7 +35,13 @@ void RagdollBase::Ragdoll(bool ragdoll) {
   if (frozen_)
     for (engine::CharacterJoint* joint : joints) joint->SetEnabled(true);
   frozen_ = false;
-  limpTime_ = ragdoll ? 0.0f : -1.0f;
+  freezeCall_.Kill(false);
+  if (ragdoll) {
+    const engine::Ref<RagdollBase> self(this);
+    freezeCall_ = engine::tween::DelayedCall(kFreezeAfter, [self] {
+                    if (RagdollBase* actor = self.Get()) actor->Freeze();
+                  }).SetLink(GetSceneObject());
+  }
   for (engine::Rigidbody* body : GetComponentsInChildren<engine::Rigidbody>()) {
     engine::SceneObject& bone = body->GetSceneObject();
     auto* target = bone.GetComponent<IShootTarget>();
@@ -54,12 +61,6 @@ void RagdollBase::Ragdoll(bool ragdoll) {
   OnRagdollSwitch(ragdoll);
 }
 
-void RagdollBase::FixedUpdate() {
-  if (limpTime_ < 0.0f) return;
-  limpTime_ += engine::Time::FixedDeltaTime();
-  if (limpTime_ >= kFreezeAfter) Freeze();
-}
-
 void RagdollBase::Freeze() {
   // A body on the ground otherwise never quite rests: bones at their joints' limits twitch and
   // wake each other, and a root without colliders falls for ever, carrying its bones along.
@@ -69,7 +70,6 @@ void RagdollBase::Freeze() {
     body->SetKinematic(true);
     body->SetUseGravity(false);
   }
-  limpTime_ = -1.0f;
   frozen_ = true;
 }
 

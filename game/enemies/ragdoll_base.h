@@ -2,6 +2,7 @@
 // RagdollBase: an actor whose hierarchy of bones switches between animated and physical.
 
 #include "engine/core/component.h"
+#include "engine/tween/tween.h"
 
 namespace engine {
 class CharacterJoint;
@@ -17,11 +18,9 @@ class RagdollBase : public engine::Behaviour {
   /// layer) or animated (kinematic, no gravity, shoot targets enabled, bones on "Default").
   /// A limb (a jointed bone without a shoot target: an arm, a leg) has its body, colliders and
   /// joint only while physical: animated, it is switched off and only drawn.
+  /// Physical, the body is frozen where it lies kFreezeAfter seconds later (Freeze).
   /// Then OnRagdollSwitch.
   void Ragdoll(bool ragdoll);
-
-  /// Counts the time limp; once it reaches kFreezeAfter, Freeze.
-  void FixedUpdate() override;
 
   /// True once a limp body has lain long enough to be frozen where it lies.
   bool IsFrozen() const { return frozen_; }
@@ -34,8 +33,9 @@ class RagdollBase : public engine::Behaviour {
   /// is switched off: the drawn pose stays, and the simulation has nothing left to move.
   void Freeze();
 
-  /// Seconds limp so far; negative while animated or frozen.
-  float limpTime_ = -1.0f;
+  /// The call that freezes the body once it has lain limp kFreezeAfter seconds (in game time,
+  /// which stops with the game); a switch before then cancels it.
+  engine::tween::Tween freezeCall_;
   bool frozen_ = false;
 
   static void SwitchLimb(engine::Rigidbody& body, engine::CharacterJoint& joint, bool ragdoll,

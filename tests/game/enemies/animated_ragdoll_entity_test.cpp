@@ -493,6 +493,46 @@ TEST_F(RagdollSwitchTest, ARagdolledBodyFallsAndItsControllerWaits) {
   EXPECT_FLOAT_EQ(body->GetCurrentStateInfo(0).normalizedTime, animated);
 }
 
+// A body that has lain limp a while is frozen where it lies: kinematic, no gravity, joints
+// off, so that it keeps its fallen pose and costs the simulation nothing. Going limp again
+// starts the wait afresh: a call left over from the earlier fall freezes nothing.
+TEST_F(RagdollSwitchTest, ALimpBodyIsFrozenWhereItLiesAfterAWhile) {
+  auto& entity = Skeleton();
+  engine::Rigidbody& forearm = Bone(arm->GetSceneObject(), "Forearm");
+  auto& joint = forearm.GetSceneObject().AddComponent<engine::CharacterJoint>();
+  joint.connectedBody = arm;
+  const float wait = Misc::RagdollBase::kFreezeAfter;
+
+  entity.Ragdoll(true);
+  Seconds(wait * 0.5);
+  entity.Ragdoll(false);
+  entity.Ragdoll(true);
+  Seconds(wait * 0.75);  // past the first fall's wait, short of the second's
+  EXPECT_FALSE(entity.IsFrozen());
+  EXPECT_FALSE(hips->IsKinematic());
+  EXPECT_TRUE(joint.IsEnabled());
+
+  Seconds(wait * 0.5);
+  ASSERT_TRUE(entity.IsFrozen());
+  for (engine::Rigidbody* bone : {hips, head, arm, &forearm}) {
+    EXPECT_TRUE(bone->IsKinematic()) << bone->GetName();
+    EXPECT_FALSE(bone->UseGravity()) << bone->GetName();
+  }
+  EXPECT_FALSE(joint.IsEnabled());
+  EXPECT_EQ(engine::PhysicsWorld::Current().HoldingJointCount(), 0);
+  const engine::Vec3 lying = hips->GetTransform().GetPosition();
+  const engine::Vec3 limb = forearm.GetTransform().GetPosition();
+  Seconds(1.0);
+  EXPECT_EQ(hips->GetTransform().GetPosition(), lying);
+  EXPECT_EQ(forearm.GetTransform().GetPosition(), limb);
+
+  // A frozen body goes limp again with its joints.
+  entity.Ragdoll(true);
+  EXPECT_FALSE(entity.IsFrozen());
+  EXPECT_FALSE(hips->IsKinematic());
+  EXPECT_TRUE(joint.IsEnabled());
+}
+
 // ---- content ----------------------------------------------------------------------------------
 
 TEST_F(RagdollEntityTest, AnAuthoredActorWakesWithItsAuthoredControllers) {

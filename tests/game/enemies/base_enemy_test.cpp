@@ -98,8 +98,8 @@ TEST_F(BaseEnemyTest, ADefaultHitPushesThePartRagdollsCompletesAndPushesTheBodyA
 
   EXPECT_EQ(enemy.journal,
             (Lines{"part event", "HitBegin", "Ragdoll(true)", "BodyComplete", "Ragdoll(true)"}));
-  EXPECT_EQ(tweensAtFall, 0);          // the fall comes before the default effect,
-  EXPECT_EQ(monoTweens, 4);            // which ran before the completion
+  EXPECT_EQ(tweensAtFall, 1);          // the fall's freeze call, before the default effect,
+  EXPECT_EQ(monoTweens, 5);            // which ran before the completion
   EXPECT_EQ(routinesAtCompletion, 0);  // the push is started after it
   EXPECT_EQ(torsoListenersAtCompletion, 2);
   EXPECT_EQ(enemy.RunningRoutineCount(), 1);

@@ -154,10 +154,11 @@ TEST_F(SplineEnemyTest, ADefaultHitRunsTheDeathRoutineOnceAfterTheDefaultEffect)
 
   rig.head->Trigger(ShotWith());
   EXPECT_EQ(lines, (Lines{"Dead", "OnDead"}));
-  EXPECT_EQ(tweensAtDead, 1);  // the hit's default effect, before the routine
+  // The hit's default effect and its fall's freeze call, before the routine.
+  EXPECT_EQ(tweensAtDead, 2);
   EXPECT_TRUE(enabledAtOnDead);
   // The routine ran the default effect once more, then disabled the enemy.
-  EXPECT_EQ(engine::tween::ActiveTweenCount() - tweensBefore, 2);
+  EXPECT_EQ(engine::tween::ActiveTweenCount() - tweensBefore, 3);
   EXPECT_FALSE(rig.enemy->IsEnabled());
   EXPECT_FALSE(rig.body->IsKinematic());  // fallen as a ragdoll
   rig.torso->Trigger(ShotWith());         // the fallen body takes no second hit
@@ -208,7 +209,8 @@ TEST_F(SplineEnemyTest, DieRunsTheRoutineOnceThenRagdollsAndTheDeadEnemyNeitherA
   EXPECT_EQ(lines, (Lines{"Dead", "OnDead"}));
   EXPECT_TRUE(kinematicAtDead);  // the ragdoll comes after the routine
   EXPECT_FALSE(rig.body->IsKinematic());
-  EXPECT_EQ(engine::tween::ActiveTweenCount() - tweensBefore, 1);
+  // The routine's tween and the fall's freeze call.
+  EXPECT_EQ(engine::tween::ActiveTweenCount() - tweensBefore, 2);
   EXPECT_FALSE(rig.enemy->IsEnabled());
   EXPECT_TRUE(rig.enemy->IsDead());
   Frames(3);
