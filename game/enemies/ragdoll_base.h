@@ -26,7 +26,7 @@ class RagdollBase : public engine::Behaviour {
   bool IsFrozen() const { return frozen_; }
 
   /// Seconds limp before the body is frozen: long past the fall of a body that is shot down.
-  static constexpr float kFreezeAfter = 2.0f;
+  static constexpr float kFreezeAfter = 1.5f;
 
  private:
   /// Every body of the object turns kinematic where it lies, without gravity, and every joint
