@@ -427,7 +427,9 @@ TEST_F(DemoLookTest, EnemiesHeadsArmsAndLegsAreDrawnWhereTheirBonesAre) {
   int moved = 0;
   for (size_t i = 0; i < bones.size(); ++i) {
     const Bone& bone = bones[i];
-    EXPECT_FALSE(bone.body->IsKinematic()) << bone.name << " of a fallen enemy";
+    // Limp, or frozen where it fell: not back in the animation's hands.
+    EXPECT_TRUE(!bone.body->IsKinematic() || nearest->IsFrozen())
+        << bone.name << " of a fallen enemy";
     moved += glm::distance(bone.body->GetPosition(), stood[i]) > 0.3f ? 1 : 0;
     frame.opaque.clear();
     for (frontend::MeshDraw draw : all) {
